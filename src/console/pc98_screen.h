@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace teno {
+
+// Colours numbered as the coloured direct write numbers them.
+enum class Color : uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kYellow = 6,
+  kWhite = 7,
+};
+
+struct ScreenCell {
+  enum class Kind : uint8_t { kSingle, kLead, kTrail };
+  unsigned char byte = ' ';
+  Kind kind = Kind::kSingle;
+  Color color = Color::kWhite;
+  bool reverse = false;
+};
+
+// The PC-98 text console as a pure model: 80 x 25 cells of Shift-JIS bytes,
+// a cursor and two flags. It is the one truth about the screen; the terminal
+// only draws it. Rows and columns are 1-based, as the console numbers them.
+class Pc98Screen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+
+  Pc98Screen();
+
+  // The console write: interprets escape sequences, draws in the attribute
+  // they set, and takes "\n" as CR LF (text mode).
+  void Write(std::string_view bytes);
+
+  // The coloured direct write: no escape sequences, draws in the colour of
+  // SetTextColor (0-7), and takes "\n" as a bare line feed.
+  void SetTextColor(int color);
+  void DirectWrite(std::string_view bytes);
+
+  void MoveCursor(int column, int row);
+  int CursorColumn() const;
+  int CursorRow() const;
+
+  // Blanks every row and puts the cursor at column 1, row 1.
+  void ClearWindow();
+  // At the cursor row: rows below move down, a blank row is inserted.
+  void InsertLine();
+  // At the cursor row: the row is removed, rows below move up.
+  void DeleteLine();
+
+  bool CursorVisible() const;
+  bool FunctionKeyRowVisible() const;
+
+  const ScreenCell& Cell(int column, int row) const;
+  // The row's bytes, trailing blanks removed.
+  std::string RowBytes(int row) const;
+  // The row as UTF-8 (0x5C as "¥", 0x7E as "‾"), trailing blanks removed.
+  std::string RowText(int row) const;
+
+  // Counts every change, so a drawer can tell whether to draw again.
+  uint64_t Generation() const;
+
+ private:
+  std::array<std::array<ScreenCell, kColumns>, kRows> cells_;
+  int column_ = 1;
+  int row_ = 1;
+  bool cursor_visible_ = true;
+  bool function_key_row_visible_ = true;
+  Color text_color_ = Color::kWhite;     // of the direct write
+  Color write_color_ = Color::kWhite;    // set by escape sequences
+  bool write_reverse_ = false;
+  std::string pending_escape_;           // an escape sequence split across writes
+  uint64_t generation_ = 0;
+};
+
+}  // namespace teno

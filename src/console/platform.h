@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/beeper.h"
+#include "console/keyboard.h"
+#include "console/pc98_screen.h"
+#include "console/system.h"
+
+namespace teno {
+
+// Everything the program needs of the machine.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual Pc98Screen& Screen() = 0;
+  virtual Beeper& Tones() = 0;
+  virtual Keyboard& Keys() = 0;
+  virtual System& Dos() = 0;
+  // Ends the run with `code`. With `keep_text` the screen's text stays on
+  // the terminal afterwards (the usage and command-list exits).
+  [[noreturn]] virtual void Exit(int code, bool keep_text) = 0;
+};
+
+}  // namespace teno

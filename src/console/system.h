@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teno {
+
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// A file opened for reading in DOS text mode: CR LF arrives as LF and a 0x1A
+// byte ends the file.
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  bool Open(const std::string& path);
+  bool IsOpen() const;
+  void Close();
+  // As fgets: reads at most size - 1 bytes, up to and including an LF, and
+  // NUL-terminates. Returns false at the end of the file (nothing read).
+  bool ReadLine(char* buffer, size_t size);
+  // The next byte, or -1 at the end of the file.
+  int ReadByte();
+
+ private:
+  int fd_ = -1;
+  bool ended_ = false;
+  bool pending_cr_ = false;
+  std::vector<unsigned char> buffer_;
+  size_t position_ = 0;
+  bool Fill();
+};
+
+// How an append ended.
+struct AppendResult {
+  bool ok = false;
+  int error = 0;  // errno of the failure, 0 when ok
+};
+
+// The DOS services on POSIX. File operations that fail for a device reason
+// call the critical-error handler before they report failure.
+class System {
+ public:
+  // DOS critical-error code (0 write protect, 2 not ready, 10 write fault,
+  // 12 general failure) and the mount point of the file's directory.
+  using CriticalErrorHandler = std::function<void(int code, std::string_view where)>;
+
+  virtual ~System() = default;
+
+  void SetCriticalErrorHandler(CriticalErrorHandler handler);
+
+  // Opens for reading and closes again.
+  bool CanOpenForReading(const std::string& path);
+  // Opens for appending (creating the file when missing) and closes again.
+  bool CanOpenForAppending(const std::string& path);
+  // Appends `text` in text mode (LF becomes CR LF), creating the file; never
+  // truncates what was there. A partial write is cut back to the old length;
+  // a good write is flushed to disk before it reports ok.
+  AppendResult AppendText(const std::string& path, std::string_view text);
+  bool DeleteFile(const std::string& path);
+
+  // Runs a program by path with an argument vector, no shell, stdio on
+  // /dev/null, and waits for it. Returns false when it could not be started.
+  bool RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+
+  // The file `path` names, found in its directory ignoring ASCII case; the
+  // path itself when no such file exists.
+  static std::string FindCaseBlind(const std::string& path);
+
+  virtual std::optional<std::string> GetEnvironment(const std::string& name) const = 0;
+  virtual LocalDateTime Now() const = 0;
+  // The running program's path (/proc/self/exe on Linux).
+  virtual std::string ProgramPath() const = 0;
+
+ protected:
+  // Runs the handler when `error` (an errno) is a device fault.
+  void ReportIfCritical(int error, const std::string& path);
+
+ private:
+  CriticalErrorHandler critical_error_handler_;
+};
+
+// The real machine's environment, clock and program path.
+class PosixSystem : public System {
+ public:
+  std::optional<std::string> GetEnvironment(const std::string& name) const override;
+  LocalDateTime Now() const override;
+  std::string ProgramPath() const override;
+};
+
+}  // namespace teno

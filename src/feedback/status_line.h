@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+// Writes the catalogue entry of MessageNumber on row 24 (and runs the
+// entry's own cues and waits); the cursor goes back where it was.
+void ShowStatusLine(Teno& t);
+// The error buzz T03, then the error rule picks the message to show.
+void ErrorBuzz(Teno& t);
+void ClearStatusLine(Teno& t);
+void ClearNoticeRow(Teno& t);
+// Rows 4-24 move up one row; the cursor stays on the same text.
+void ScrollTextArea(Teno& t);
+// Blanks the rows from the cursor row up to row 3.
+void ClearTextRowsUp(Teno& t);
+
+}  // namespace teno

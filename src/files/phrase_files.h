@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+void InsertPhrase(Teno& t, int line);    // ".1"-".7"
+void LoadScriptName(Teno& t, int line);  // "..1"-"..7"
+
+}  // namespace teno

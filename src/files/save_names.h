@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "shell/state.h"
+
+namespace teno {
+
+// True when the file exists or could be created (a created file is removed).
+bool ProbeSaveName(Teno& t, const std::string& name);
+
+// Start-up: the name from TENOTXT, then the one from the first argument.
+void ResolveEnvironmentSaveName(Teno& t);
+void ResolveArgumentSaveName(Teno& t, const std::string& argument);
+
+void UseStandardName(Teno& t);     // "..0"
+void UseDateTimeName(Teno& t);     // "..="
+void UseCommandLineName(Teno& t);  // "..+"
+void UseEnvironmentName(Teno& t);  // "..*"
+void StartNameEntry(Teno& t);      // "..-"
+void UseEnteredName(Teno& t);      // "../"
+
+// Ends of the save-name entry.
+void FinishNameEntry(Teno& t);       // the blank cell
+void EndNameEntryByLength(Teno& t);  // a character after the 30th
+void AbandonNameEntry(Teno& t);      // the cancel key with an empty cell
+
+// At save time: the final SaveFileName for SaveNameState, with its warnings.
+void ResolveSaveTimeName(Teno& t);
+
+}  // namespace teno

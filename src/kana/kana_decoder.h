@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+// Decodes the DotString (empty: the blank cell) into the OutputChunk, or
+// carries out the prefix, command cell or blank-cell command.
+void DecodeKanaCell(Teno& t);
+
+}  // namespace teno

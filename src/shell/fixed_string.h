@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace teno {
+
+// Shift-JIS lead bytes: a lead byte and the byte after it are one character.
+constexpr bool IsShiftJisLead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Length of the longest prefix of `text` that holds whole characters only and
+// is at most `limit` bytes long.
+constexpr size_t WholeCharacterPrefix(std::string_view text, size_t limit) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t width = IsShiftJisLead(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + width > limit || end + width > text.size()) break;
+    end += width;
+  }
+  return end;
+}
+
+// A NUL-terminated byte buffer of fixed size: `Size` bytes hold at most
+// Size - 1 bytes of text. Nothing is ever written past the end: an append that
+// does not fit is refused whole (Append) or cut at a whole character (AppendCut).
+template <size_t Size>
+class FixedString {
+ public:
+  static_assert(Size >= 2);
+  static constexpr size_t kCapacity = Size - 1;
+
+  constexpr FixedString() = default;
+  explicit constexpr FixedString(std::string_view text) { AppendCut(text); }
+
+  constexpr size_t size() const { return length_; }
+  constexpr bool empty() const { return length_ == 0; }
+  constexpr size_t room() const { return kCapacity - length_; }
+  constexpr const char* c_str() const { return bytes_.data(); }
+  constexpr std::string_view view() const { return {bytes_.data(), length_}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr unsigned char operator[](size_t i) const { return bytes_[i]; }
+  constexpr unsigned char back() const { return bytes_[length_ - 1]; }
+
+  // Empties the buffer and zeroes every byte, as the text's "clear" does.
+  constexpr void Clear() {
+    bytes_.fill(0);
+    length_ = 0;
+  }
+
+  // Appends all of `text`, or nothing when it does not fit.
+  constexpr bool Append(std::string_view text) {
+    if (text.size() > room()) return false;
+    for (char c : text) bytes_[length_++] = c;
+    return true;
+  }
+  constexpr bool Append(char c) { return Append(std::string_view(&c, 1)); }
+
+  // Appends as much of `text` as fits, ending at a whole character.
+  constexpr void AppendCut(std::string_view text) {
+    Append(text.substr(0, WholeCharacterPrefix(text, room())));
+  }
+
+  constexpr void Assign(std::string_view text) {
+    Clear();
+    AppendCut(text);
+  }
+
+  // Keeps the first `length` bytes; the rest are zeroed.
+  constexpr void Truncate(size_t length) {
+    while (length_ > length) bytes_[--length_] = 0;
+  }
+
+  constexpr void PopBack() {
+    if (length_ > 0) bytes_[--length_] = 0;
+  }
+
+  friend constexpr bool operator==(const FixedString& a, std::string_view b) {
+    return a.view() == b;
+  }
+
+ private:
+  std::array<char, Size> bytes_{};
+  size_t length_ = 0;
+};
+
+}  // namespace teno

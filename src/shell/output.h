@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "shell/state.h"
+
+namespace teno {
+
+enum class PipelineStep { kCapitals, kLineLength };
+
+// Takes the OutputChunk through the pipeline from `from` to the screen and
+// the TextBuffer (or the active entry sink), with the character cue.
+void RunOutputPipeline(Teno& t, PipelineStep from);
+
+// True when `bytes` more bytes fit in the TextBuffer. Otherwise the error
+// buzz sounds and the next turn of the key loop saves the text.
+bool RoomInText(Teno& t, size_t bytes);
+
+void WriteSpace(Teno& t);  // the "0" key
+void Backspace(Teno& t);
+void EraseLastByte(Teno& t);
+void WriteTenKeyCharacter(Teno& t, int key);
+void WriteTenKeySpace(Teno& t);
+void TenKeyBackspace(Teno& t);
+void ToggleStringMemo(Teno& t);  // "./"
+void WriteMemoText(Teno& t);     // ".="
+
+}  // namespace teno

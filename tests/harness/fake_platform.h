@@ -1,0 +1,148 @@
+#pragma once
+
+// The one way tests build a platform: a Pc98Screen, scripted keys, a beeper
+// that records on a virtual clock, a fixed date and time, a temporary
+// directory, and an exit that ends the run.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+#include "shell/state.h"
+
+namespace teno::testing {
+
+struct BeepEvent {
+  enum class Kind { kMark, kStart, kStop, kWait, kDrain };
+  Kind kind;
+  int value;          // cue number, Hz, or ms; 0 otherwise
+  int64_t at_ms;      // virtual time when the event happened
+  bool operator==(const BeepEvent&) const = default;
+};
+
+// Records every beeper call; Wait advances the virtual clock, nothing sleeps.
+class RecordingBeeper : public Beeper {
+ public:
+  void StartTone(int hz) override;
+  void StopTone() override;
+  void Wait(int ms) override;
+  void Drain() override;
+  void Mark(int cue) override;
+
+  const std::vector<BeepEvent>& Events() const { return events_; }
+  // The numbered cues in order, as "T01 T31 T02".
+  std::string CueLog() const;
+  int64_t NowMs() const { return now_ms_; }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<BeepEvent> events_;
+  int64_t now_ms_ = 0;
+};
+
+// Keys as typed. A key pushed with an arrival time is seen by PollKey only
+// once the beeper's clock has reached it; ReadKey takes keys in order and
+// ends the run (KeysExhausted) when none are left.
+class FakeKeyboard : public Keyboard {
+ public:
+  explicit FakeKeyboard(const RecordingBeeper& clock) : clock_(clock) {}
+  // Keys written as typed: "16\r", "..\r", "\x1b" for ESC.
+  void Push(std::string_view keys, int64_t arrives_at_ms = 0);
+  void PushKey(int code, int64_t arrives_at_ms = 0);
+  int ReadKey() override;
+  int PollKey() override;
+  size_t Remaining() const { return keys_.size(); }
+
+ private:
+  struct Pending {
+    int code;
+    int64_t arrives_at_ms;
+  };
+  const RecordingBeeper& clock_;
+  std::deque<Pending> keys_;
+};
+
+// Thrown by FakeKeyboard::ReadKey when the script has no key left.
+struct KeysExhausted {};
+// Thrown by FakePlatform::Exit.
+struct ExitRequest {
+  int code;
+  bool keep_text;
+};
+
+// Real files, in a fresh temporary directory that is removed afterwards; a
+// fixed clock, a private environment, and the program at <dir>/teno.
+class FakeSystem : public System {
+ public:
+  FakeSystem();
+  ~FakeSystem() override;
+  FakeSystem(const FakeSystem&) = delete;
+  FakeSystem& operator=(const FakeSystem&) = delete;
+
+  std::optional<std::string> GetEnvironment(const std::string& name) const override;
+  LocalDateTime Now() const override { return now; }
+  std::string ProgramPath() const override { return directory + "/teno"; }
+
+  // A path inside the temporary directory.
+  std::string PathOf(std::string_view name) const;
+  // Writes a file (bytes as given) inside the temporary directory.
+  void WriteFile(std::string_view name, std::string_view bytes) const;
+  // The bytes of a file, or nullopt when it does not exist.
+  std::optional<std::string> ReadFile(std::string_view name) const;
+
+  std::string directory;  // also the working directory during a run
+  std::map<std::string, std::string> environment;
+  LocalDateTime now{2026, 5, 12, 13, 45, 0};
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform() : keyboard(beeper) {}
+  Pc98Screen& Screen() override { return screen; }
+  Beeper& Tones() override { return beeper; }
+  Keyboard& Keys() override { return keyboard; }
+  System& Dos() override { return system; }
+  [[noreturn]] void Exit(int code, bool keep_text) override;
+
+  Pc98Screen screen;
+  RecordingBeeper beeper;
+  FakeKeyboard keyboard;
+  FakeSystem system;
+};
+
+struct RunResult {
+  bool exited = false;  // false: the keys ran out first
+  int exit_code = 0;
+  bool keep_text = false;
+};
+
+// A whole run of the real start-up and key loop on the fake platform.
+// The state stays for the test to inspect after Run.
+class TenoRun {
+ public:
+  TenoRun() : teno(platform) {}
+  // `words` are the command-line words after the program name.
+  RunResult Run(std::vector<std::string> words, std::string_view keys);
+  // Runs `body` with the state as a program routine would; the run ends
+  // when it calls Exit or reads past the scripted keys.
+  template <typename Body>
+  RunResult Call(Body body);
+
+  FakePlatform platform;
+  Teno teno;
+
+ private:
+  RunResult Guard(void (*body)(void*), void* context);
+};
+
+template <typename Body>
+RunResult TenoRun::Call(Body body) {
+  return Guard([](void* context) { (*static_cast<Body*>(context))(); }, &body);
+}
+
+}  // namespace teno::testing
