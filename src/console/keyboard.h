@@ -5,6 +5,8 @@ namespace teno {
 // Key codes as the key loop knows them (the PC-98 codes).
 namespace key {
 constexpr int kNone = -1;
+// SIGHUP, SIGTERM or SIGINT arrived: the program is asked to end.
+constexpr int kTerminate = -2;
 constexpr int kBackspace = 8;  // also ←
 constexpr int kDown = 10;
 constexpr int kUp = 11;
@@ -21,7 +23,8 @@ constexpr int kFunction = 127;  // f-keys and SHIFT+f-keys
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Waits for one key and returns its code, without echo.
+  // Waits for one key and returns its code, without echo; key::kTerminate
+  // once a termination signal has arrived.
   virtual int ReadKey() = 0;
   // Returns the pending key (consuming it) or key::kNone at once.
   virtual int PollKey() = 0;
