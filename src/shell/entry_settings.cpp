@@ -1,0 +1,202 @@
+#include "shell/entry_settings.h"
+
+#include <cctype>
+
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+
+namespace teno {
+namespace {
+
+void Announce(Teno& t, Cue cue, int message) {
+  PlayCue(t, cue);
+  ShowModeLine(t);
+  t.MessageNumber = message;
+  ShowStatusLine(t);
+}
+
+bool RefusedInSearchEntry(Teno& t) {
+  if (!t.state.SearchOpen) return false;
+  t.MessageNumber = 97;
+  PlayCue(t, Cue::T06);
+  ErrorBuzz(t);
+  return true;
+}
+
+// Leaving braille for the pager or NABCC codes drops the cell in progress.
+void LeaveBraille(Teno& t) {
+  t.settings.TemporaryLetterSet = 0;
+  t.state.EditCommandCount = 0;
+  t.state.DotPrefixCount = 0;
+  t.state.ReserveFlag = 0;
+  t.state.PendingPrefix = 0;
+  t.DotString.Clear();
+  t.OutputChunk.Clear();
+  t.keys.Clear();
+}
+
+}  // namespace
+
+void ToggleTenKeyMode(Teno& t) {
+  if (t.settings.TenKeyMode == 0) {
+    t.settings.TenKeyMode = 1;
+    Announce(t, Cue::T14, 22);
+  } else {
+    t.settings.TenKeyMode = 0;
+    Announce(t, Cue::T13, 23);
+  }
+}
+
+void SwitchInputMode(Teno& t) {
+  EntrySettings& s = t.settings;
+  if (s.CellCode == 0 && s.SameShapeLayout == 0) {
+    PlayCue(t, Cue::T53);
+    t.MessageNumber = 17;
+  } else if (s.CellCode == 0) {
+    PlayCue(t, Cue::T52);
+    t.MessageNumber = 19;
+  } else if (s.CellCode == 1) {
+    PlayCue(t, Cue::T54);
+    t.MessageNumber = 18;
+  } else {
+    s.SameShapeLayout = 1;
+    s.DictOn = s.SavedDictOn;
+    PlayCue(t, Cue::T55);
+    t.MessageNumber = 61;
+  }
+  ShowStatusLine(t);
+  s.CapitalState = 0;
+
+  if (s.CellCode == 0 && s.SameShapeLayout == 0) {
+    s.CellCode = 1;
+    s.NabccActive = 0;
+    s.SavedDictOn = s.DictOn;
+    s.DictOn = 0;
+    LeaveBraille(t);
+  } else if (s.CellCode == 0) {
+    s.SameShapeLayout = 0;
+  } else if (s.CellCode == 1) {
+    s.CellCode = 2;
+    s.NabccActive = 1;
+    LeaveBraille(t);
+  } else {
+    s.CellCode = 0;
+    s.NabccActive = 0;
+    s.SameShapeLayout = 1;
+    s.DictOn = s.SavedDictOn;
+  }
+  ShowModeLine(t);
+}
+
+void SwitchLetterSet(Teno& t) {
+  EntrySettings& s = t.settings;
+  if (s.TemporaryLetterSet == 1) {
+    t.state.PendingPrefix = 0;
+    s.TemporaryLetterSet = 0;
+  }
+  ++s.LetterSet;
+  s.CapitalState = 0;
+  if (s.LetterSet == 1) {
+    Announce(t, Cue::T20, 14);
+  } else if (s.LetterSet == 2) {
+    Announce(t, Cue::T21, 15);
+  } else {
+    PlayCue(t, Cue::T22);
+    s.LetterSet = 0;
+    ShowModeLine(t);
+    t.MessageNumber = 16;
+    ShowStatusLine(t);
+  }
+}
+
+void ToggleWidth(Teno& t) {
+  if (RefusedInSearchEntry(t)) return;
+  if (t.settings.WidthKana == 0) {
+    t.settings.WidthKana = 1;
+    Announce(t, Cue::T60, 20);
+  } else {
+    t.settings.WidthKana = 0;
+    Announce(t, Cue::T61, 21);
+  }
+}
+
+void SwitchSide(Teno& t) {
+  EntrySettings& s = t.settings;
+  if (s.CellCode != 2 && s.SameShapeLayout != 1) {
+    t.MessageNumber = 90;
+    ErrorBuzz(t);
+    return;
+  }
+  if (s.EmbossedSide == 1) {
+    s.EmbossedSide = 0;
+    PlayCue(t, Cue::T78);
+    PlayCue(t, Cue::T83);
+    PlayCue(t, Cue::T83);
+    t.MessageNumber = 92;
+  } else {
+    s.EmbossedSide = 1;
+    PlayCue(t, Cue::T78);
+    t.MessageNumber = 91;
+  }
+  ShowStatusLine(t);
+  ShowModeLine(t);
+}
+
+void SetCharacterMonitor(Teno& t, bool on) {
+  t.settings.CharacterMonitor = on ? 1 : 0;
+  t.MessageNumber = on ? 105 : 104;
+  ShowStatusLine(t);
+}
+
+// The kanji dictionaries are not part of this build yet: both commands are
+// refused, so the user hears that nothing changed.
+void ToggleDictionary(Teno& t) {
+  if (RefusedInSearchEntry(t)) return;
+  ErrorBuzz(t);
+}
+
+void LoadEightDotDictionary(Teno& t) {
+  if (RefusedInSearchEntry(t)) return;
+  ErrorBuzz(t);
+}
+
+namespace {
+
+struct Switch {
+  char letter;
+  char digit;
+  void (*apply)(Teno&);
+};
+
+// The dictionary requests are answered once the screen stands (start-up).
+constexpr Switch kSwitches[] = {
+    {'m', '2', [](Teno& t) { t.settings.CellCode = 1; }},
+    {'m', '3',
+     [](Teno& t) {
+       t.settings.CellCode = 2;
+       t.settings.NabccActive = 1;
+     }},
+    {'m', '4', [](Teno& t) { t.settings.SameShapeLayout = 1; }},
+    {'g', '1', [](Teno& t) { t.settings.LetterSet = 1; }},
+    {'g', '2', [](Teno& t) { t.settings.LetterSet = 2; }},
+    {'z', '1', [](Teno& t) { t.settings.WidthKana = 1; }},
+    {'z', '2', [](Teno& t) { t.settings.WidthKana = 2; }},
+    {'d', '6', [](Teno& t) { t.state.PendingPrefix = signal::kStartupSixDotDictionary; }},
+    {'d', '8', [](Teno& t) { t.state.PendingPrefix = signal::kStartupEightDotDictionary; }},
+};
+
+}  // namespace
+
+void ApplySwitchWord(Teno& t, std::string_view word) {
+  // Every position from the second character to the last but one may start
+  // a letter-digit pair; anything else is skipped.
+  for (size_t i = 1; i + 1 < word.size(); ++i) {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+    for (const Switch& option : kSwitches) {
+      if (option.letter == letter && option.digit == word[i + 1]) option.apply(t);
+    }
+  }
+}
+
+}  // namespace teno

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+#include "shell/state.h"
+
+namespace teno {
+
+void ToggleTenKeyMode(Teno& t);              // ","
+void SwitchInputMode(Teno& t);               // "/"
+void SwitchLetterSet(Teno& t);               // "*"
+void ToggleWidth(Teno& t);                   // ".0"
+void SwitchSide(Teno& t);                    // ".,"
+void SetCharacterMonitor(Teno& t, bool on);  // "...6" and "...5"
+void ToggleDictionary(Teno& t);              // ".9"
+void LoadEightDotDictionary(Teno& t);        // ".8"
+
+// The switch word of the command line ("/m3z1"), applied in the order written.
+void ApplySwitchWord(Teno& t, std::string_view word);
+
+}  // namespace teno

@@ -1,0 +1,585 @@
+#include "shell/key_loop.h"
+
+#include <array>
+
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "files/phrase_files.h"
+#include "files/save.h"
+#include "files/save_names.h"
+#include "kana/kana_decoder.h"
+#include "shell/entry_settings.h"
+#include "shell/key_maps.h"
+#include "shell/output.h"
+#include "shell/startup.h"
+
+namespace teno {
+namespace {
+
+constexpr int kCellKeyLimit = 7;
+constexpr int kLongCellKeyLimit = 30;  // kanji codes and search keys
+constexpr int kLastTextRow = 23;
+
+// What the dispatch of one key leads to.
+enum class Next {
+  kReadKey,       // the next key of the same cell
+  kRedispatch,    // dispatch `key` as if it had just been read
+  kEndTurn,       // the cell in progress is done with
+  kCompleteCell,  // the cell is complete (RETURN, the key limit)
+  kDecodeCell,    // straight to the decoder (the + key, the automatic save)
+};
+
+struct Step {
+  Next next;
+  int key = 0;
+  bool apply_key_maps = true;
+};
+
+constexpr Step kReadNext{Next::kReadKey};
+constexpr Step kEndTurn{Next::kEndTurn};
+constexpr Step kComplete{Next::kCompleteCell};
+constexpr Step kDecode{Next::kDecodeCell};
+
+constexpr Step Redispatch(int key, bool apply_key_maps = true) {
+  return {Next::kRedispatch, key, apply_key_maps};
+}
+
+bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+void Refuse(Teno& t, int message) {
+  t.MessageNumber = message;
+  ErrorBuzz(t);
+}
+
+bool RefusedInSearchEntry(Teno& t) {
+  if (!t.state.SearchOpen) return false;
+  t.MessageNumber = 97;
+  PlayCue(t, Cue::T06);
+  ErrorBuzz(t);
+  return true;
+}
+
+// A refused key: the buzz, and the cell in progress is dropped.
+Step Buzz(Teno& t) {
+  ErrorBuzz(t);
+  return kEndTurn;
+}
+
+[[noreturn]] void EndOnRequest(Teno& t) {
+  if (!t.text.empty()) {
+    t.state.DotPrefixCount = 2;
+    SaveText(t);
+  }
+  if (!t.text.empty()) {
+    // The chosen name failed; the standard name in the working directory is
+    // the last place the text can go without asking anyone.
+    t.state.SaveNameState = 0;
+    t.state.DotPrefixCount = 2;
+    SaveText(t);
+  }
+  Shutdown(t);
+}
+
+Step Cancel(Teno& t) {
+  EntrySettings& s = t.settings;
+  EntryState& st = t.state;
+  ClearStatusLine(t);
+  PlayCue(t, Cue::T05);
+  st.DateTimeCount = 0;
+  st.EditCommandCount = 0;
+  st.ReserveFlag = 0;
+  st.PendingPrefix = 0;
+  st.DotPrefixCount = 0;
+  if (s.CapitalState == 1) s.CapitalState = 0;
+  if (s.TemporaryLetterSet == 1) {
+    s.LetterSet = 0;
+    s.TemporaryLetterSet = 0;
+    PlayCue(t, Cue::T22);
+  }
+  ShowModeLine(t);
+  if (st.MemoRecording && t.MemoText.empty()) {
+    st.MemoRecording = 0;
+    Refuse(t, 59);
+  } else if (st.NameEntryActive && t.keys.empty()) {
+    AbandonNameEntry(t);
+  } else {
+    t.MessageNumber = 30;
+    ShowStatusLine(t);
+  }
+  return kEndTurn;
+}
+
+Step AddKey(Teno& t, int key, int limit) {
+  PlayCue(t, Cue::T02);
+  t.keys.Append(static_cast<char>(key));
+  return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;
+}
+
+Step Repeat(Teno& t) {
+  if (t.LastChunk.empty()) return Buzz(t);
+  t.OutputChunk = t.LastChunk;
+  PlayCue(t, Cue::T51);
+  RunOutputPipeline(t, PipelineStep::kCapitals);
+  return kEndTurn;
+}
+
+// The NABCC, pager and English decoders are not in this build: their cells
+// are refused.
+void DecodeWithoutDecoder(Teno& t) {
+  t.OutputChunk.Clear();
+  ErrorBuzz(t);
+}
+
+void DecodeNabccCell(Teno& t) {
+  t.NabccKeyString = SortNabccKeys(t.keys);
+  DecodeWithoutDecoder(t);
+}
+
+void DecodeAndOutput(Teno& t) {
+  if (t.settings.CellCode == 1) {
+    if (t.keys.empty()) {
+      DecodeKanaCell(t);
+    } else {
+      DecodeWithoutDecoder(t);
+    }
+  } else if (t.settings.CellCode == 2 && !t.keys.empty()) {
+    DecodeNabccCell(t);
+  } else {
+    t.DotString = SortDotKeys(t.keys);
+    if (t.state.EnglishCell == 1) {
+      t.state.EnglishCell = 0;
+      DecodeWithoutDecoder(t);
+    } else {
+      DecodeKanaCell(t);
+    }
+  }
+  RunOutputPipeline(t, PipelineStep::kCapitals);
+}
+
+void CompleteCell(Teno& t) {
+  if (!t.keys.empty()) t.PreviousKeyEntry = t.keys;
+  DecodeAndOutput(t);
+}
+
+// ".*": the previous cell comes back and can be completed again or added to.
+Step RecallPreviousCell(Teno& t) {
+  if (t.PreviousKeyEntry.empty()) {
+    Refuse(t, 41);
+    return kEndTurn;
+  }
+  PlayCue(t, Cue::T76);
+  t.MessageNumber = 62;
+  ShowStatusLine(t);
+  t.keys = t.PreviousKeyEntry;
+  return kReadNext;
+}
+
+// ".-": the last cell of a kanji code goes, up to its "0" separator.
+Step ClearLastCell(Teno& t) {
+  if (t.keys.empty()) {
+    Refuse(t, 41);
+    return kEndTurn;
+  }
+  t.RemovedCell.Clear();
+  do {
+    t.RemovedCell.Append(static_cast<char>(t.keys.back()));
+    t.keys.PopBack();
+  } while (!t.keys.empty() && t.keys.back() != '0');
+  PlayCue(t, Cue::T75);
+  t.MessageNumber = 63;
+  ShowStatusLine(t);
+  return kReadNext;
+}
+
+// "9" then "1": the last key of the cell in progress goes.
+Step DeleteLastKey(Teno& t) {
+  if (t.keys.empty()) {
+    Refuse(t, 44);
+    return kEndTurn;
+  }
+  PlayCue(t, Cue::T07);
+  t.MessageNumber = 65;
+  ShowStatusLine(t);
+  t.keys.PopBack();
+  return kReadNext;
+}
+
+// "7": the backspace, or with the delete menu the line join. The line join
+// (menu item 1) is not in this build; past item 1 the key is refused anyway.
+Step JoinOrBackspace(Teno& t) {
+  int& count = t.state.EditCommandCount;
+  if (count > 0) {
+    count = 0;
+    return Buzz(t);
+  }
+  Backspace(t);
+  return kEndTurn;
+}
+
+Step DeleteMenu(Teno& t) {
+  EntryState& st = t.state;
+  if (st.NameEntryActive) {
+    Refuse(t, 89);
+    return kEndTurn;
+  }
+  if (st.SearchOpen) {
+    st.DotPrefixCount = 0;
+    RefusedInSearchEntry(t);
+    return kEndTurn;
+  }
+  constexpr std::array<Cue, 4> kItemCues = {Cue::T32, Cue::T33, Cue::T34, Cue::T35};
+  int& count = st.EditCommandCount;
+  for (;;) {
+    count = count % 4 + 1;
+    PlayCue(t, kItemCues[count - 1]);
+    t.MessageNumber = count;
+    ShowStatusLine(t);
+    for (;;) {
+      const int key = ReadKey(t);
+      if (key == '9' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) break;
+      if (t.settings.SameShapeLayout) {
+        if (key == '8') {
+          count = 0;
+          return Cancel(t);
+        }
+        // The physical 1 and 7 act as in the dot-number layout, on either side.
+        if (key == '1' || key == '7') return Redispatch(key, false);
+      }
+      if (t.settings.CellCode > 0) {
+        if (key == '8') return Cancel(t);
+        if (key == '7') return JoinOrBackspace(t);
+        if (key == '1') {
+          if (count != 1) return Redispatch(key);
+          count = 0;
+          return DeleteLastKey(t);
+        }
+        if (key != key::kReturn) {
+          count = 0;
+          ErrorBuzz(t);
+          continue;
+        }
+      }
+      if (key == key::kReturn || key == '8' || key == '1' || key == '9' || key == '7') {
+        if (key == key::kReturn) t.keys.Clear();
+        ClearStatusLine(t);
+        return Redispatch(key);
+      }
+      ErrorBuzz(t);
+      count = 0;
+    }
+  }
+}
+
+Step DateTimeMenu(Teno& t) {
+  if (t.state.NameEntryActive) {
+    Refuse(t, 89);
+    return kEndTurn;
+  }
+  constexpr std::array<Cue, 3> kItemCues = {Cue::T44, Cue::T45, Cue::T46};
+  int& count = t.state.DateTimeCount;
+  count = count % 3 + 1;
+  PlayCue(t, kItemCues[count - 1]);
+  t.MessageNumber = 8 + count;
+  ShowStatusLine(t);
+  for (;;) {
+    const int key = ReadKey(t);
+    ClearStatusLine(t);
+    if (t.settings.CellCode == 1 || t.settings.SameShapeLayout == 1) {
+      if (key == '7' || key == '9') {
+        ErrorBuzz(t);
+        continue;
+      }
+      if (key == '8') return Cancel(t);
+    }
+    if (key == key::kReturn || key == '8' || key == '-') {
+      if (key == key::kReturn) t.keys.Clear();
+      return Redispatch(key);
+    }
+    ErrorBuzz(t);
+  }
+}
+
+// "...=": the line being written, on the status line.
+Step ShowCurrentLine(Teno& t) {
+  if (t.text.empty() || t.text.back() < 0x20) {
+    PlayCue(t, Cue::T23);
+    Refuse(t, 41);
+    return kEndTurn;
+  }
+  t.MessageNumber = 107;
+  ShowStatusLine(t);
+  return kEndTurn;
+}
+
+Step EndWith(void (*command)(Teno&), Teno& t) {
+  command(t);
+  return kEndTurn;
+}
+
+struct PrefixCommand {
+  int count;  // how many "." keys
+  char first_key;
+  char last_key;
+  Step (*run)(Teno&, int key);
+};
+
+// Every command reached through the "." prefix keys. The commands marked
+// "not in this build" belong to features still to come and are refused.
+constexpr PrefixCommand kPrefixCommands[] = {
+    {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
+    {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
+    {1, ',', ',', [](Teno& t, int) { return EndWith(SwitchSide, t); }},
+    {1, '+', '+', [](Teno& t, int) { return Buzz(t); }},  // search entry: not in this build
+    {1, '/', '/', [](Teno& t, int) { return EndWith(ToggleStringMemo, t); }},
+    {1, '=', '=', [](Teno& t, int) { return EndWith(WriteMemoText, t); }},
+    {1, '1', '7',
+     [](Teno& t, int key) {
+       if (!RefusedInSearchEntry(t)) InsertPhrase(t, key - '0');
+       return kEndTurn;
+     }},
+    {1, '0', '0', [](Teno& t, int) { return EndWith(ToggleWidth, t); }},
+    {1, '9', '9', [](Teno& t, int) { return EndWith(ToggleDictionary, t); }},
+    {1, '8', '8', [](Teno& t, int) { return EndWith(LoadEightDotDictionary, t); }},
+    {2, '1', '7',
+     [](Teno& t, int key) {
+       LoadScriptName(t, key - '0');
+       return kEndTurn;
+     }},
+    {2, '0', '0', [](Teno& t, int) { return EndWith(UseStandardName, t); }},
+    {2, ',', ',', [](Teno& t, int) { return Buzz(t); }},  // command list: not in this build
+    {2, '9', '9', [](Teno& t, int) { return EndWith(PlayModeStatus, t); }},
+    {2, '=', '=', [](Teno& t, int) { return EndWith(UseDateTimeName, t); }},
+    {2, '+', '+', [](Teno& t, int) { return EndWith(UseCommandLineName, t); }},
+    {2, '*', '*', [](Teno& t, int) { return EndWith(UseEnvironmentName, t); }},
+    {2, '-', '-', [](Teno& t, int) { return EndWith(StartNameEntry, t); }},
+    {2, '/', '/', [](Teno& t, int) { return EndWith(UseEnteredName, t); }},
+    {3, '1', '4', [](Teno& t, int) { return Buzz(t); }},  // speech switches: not in this build
+    {3, '5', '5',
+     [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
+    {3, '6', '6',
+     [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
+    {3, '7', '7', [](Teno& t, int) { return Buzz(t); }},  // dictionary swap: not in this build
+    {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
+    {3, '0', '0', [](Teno& t, int) { return Buzz(t); }},  // read-aloud: not in this build
+    {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
+};
+
+const PrefixCommand* FindPrefixCommand(int count, int key) {
+  for (const PrefixCommand& command : kPrefixCommands) {
+    if (command.count == count && key >= command.first_key && key <= command.last_key) {
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
+Step DotPrefix(Teno& t) {
+  constexpr std::array<Cue, 4> kCountCues = {Cue::T24, Cue::T25, Cue::T26, Cue::T27};
+  int& count = t.state.DotPrefixCount;
+  count = count % 4 + 1;
+  PlayCue(t, kCountCues[count - 1]);
+  t.MessageNumber = 4 + count;
+  ShowStatusLine(t);
+  for (;;) {
+    const int key = ReadKey(t);
+    ClearStatusLine(t);
+    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) {
+      count = 0;
+      return Cancel(t);
+    }
+    if (key == '9' && count == 1 && t.settings.CellCode > 0) {
+      count = 0;
+      return DeleteMenu(t);
+    }
+    if (const PrefixCommand* command = FindPrefixCommand(count, key)) {
+      count = 0;
+      return command->run(t, key);
+    }
+    if (key == key::kReturn) {
+      t.keys.Clear();
+      return Redispatch(key);
+    }
+    if (key == '8' || key == '.') return Redispatch(key);
+    ErrorBuzz(t);
+    count = 0;
+  }
+}
+
+// The "0" key of the braille codes.
+Step ZeroKey(Teno& t, int limit) {
+  EntrySettings& s = t.settings;
+  if (RefusedInSearchEntry(t)) return kEndTurn;
+  if (s.LetterSet == 2 && !t.keys.empty()) {
+    t.state.EnglishCell = 1;
+    return kComplete;
+  }
+  if (s.TemporaryLetterSet == 1 && s.LetterSet > 0) {
+    t.state.PendingPrefix = 0;
+    s.LetterSet = 0;
+    s.TemporaryLetterSet = 0;
+    PlayCue(t, Cue::T22);
+    ShowModeLine(t);
+    t.MessageNumber = 16;
+    ShowStatusLine(t);
+  }
+  if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
+  WriteSpace(t);
+  return kEndTurn;
+}
+
+Step DispatchNabccKey(Teno& t, int key, int limit) {
+  switch (key) {
+    case key::kReturn:
+      if (t.keys.empty()) return kDecode;
+      DecodeNabccCell(t);
+      RunOutputPipeline(t, PipelineStep::kCapitals);
+      return kEndTurn;
+    case '0':
+      WriteSpace(t);
+      return kEndTurn;
+    case '+':
+      Backspace(t);
+      return kEndTurn;
+    case '*':
+      return Cancel(t);
+    case '3':
+    case '6':
+    case '9':
+    case '-':
+      return Buzz(t);
+    case key::kEscape:
+      Shutdown(t);
+    default:
+      return AddKey(t, key, limit);
+  }
+}
+
+Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
+  EntrySettings& s = t.settings;
+  EntryState& st = t.state;
+  if (st.SearchOpen && (key == ',' || key == '-')) {
+    RefusedInSearchEntry(t);
+    return kEndTurn;
+  }
+  if (st.HintLinePending) {
+    st.HintLinePending = 0;
+    EraseHintLine(t);
+  }
+  const bool braille_keys = s.TenKeyMode == 0;
+  if (braille_keys && apply_key_maps) {
+    if (s.EmbossedSide && (s.CellCode == 2 || s.SameShapeLayout)) key = KeyMapEmbossed(key);
+    if (s.SameShapeLayout) key = KeyMapSameShape(key);
+  }
+  if (st.CursorRestorePending) {
+    st.CursorRestorePending = 0;
+    t.screen().Write("\e[>5l");
+    ClearStatusLine(t);
+  }
+  if (key == '/' && braille_keys) return EndWith(SwitchInputMode, t);
+  if (s.NabccActive && braille_keys && key != '.' && key != ',' && key != '=') {
+    return DispatchNabccKey(t, key, limit);
+  }
+  if (key == '=' && braille_keys) return Repeat(t);
+  if (key == key::kReturn) return kComplete;
+  // The command list and the read-aloud are not in this build.
+  if (key == key::kHelp || key == key::kHome) return Buzz(t);
+  if (key == key::kEscape) Shutdown(t);
+  if (key == '-' && braille_keys) return DateTimeMenu(t);
+  const bool dot_keys = braille_keys && s.CellCode == 0;
+  if (key == '0' && dot_keys) return ZeroKey(t, limit);
+  if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
+  if (key == '8' && dot_keys) return Cancel(t);
+  if (key == '1' && s.CellCode == 0 && st.EditCommandCount == 1) {
+    st.EditCommandCount = 0;
+    return DeleteLastKey(t);
+  }
+  if (key == '*' && braille_keys) {
+    if (s.CellCode > 0) return Cancel(t);
+    return EndWith(SwitchLetterSet, t);
+  }
+  if (key == '+' && braille_keys) {
+    if (s.CellCode > 0) return EndWith(Backspace, t);
+    if (s.LetterSet == 1) return Buzz(t);
+    st.ReserveFlag = 1;
+    return kDecode;
+  }
+  if (key == ',') return EndWith(ToggleTenKeyMode, t);
+  if (key == '.') {
+    if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
+    if (st.NameEntryActive) {
+      Refuse(t, 89);
+      return kEndTurn;
+    }
+    return DotPrefix(t);
+  }
+  if (key == '9' && dot_keys) return DeleteMenu(t);
+  if (braille_keys) {
+    if (!IsDigit(key)) {
+      ErrorBuzz(t);
+      return kReadNext;
+    }
+    return AddKey(t, key, limit);
+  }
+  if (key == key::kBackspace) return EndWith(TenKeyBackspace, t);
+  // Control keys (the arrows, SHIFT+HOME, the f-keys) are no text.
+  if (key < 0x20 || key == 0x7F) return Buzz(t);
+  WriteTenKeyCharacter(t, key);
+  return kEndTurn;
+}
+
+void ShowReadyNotice(Teno& t) {
+  t.screen().Write("  \e[18mテノ 入力ＯＫ\e[m\r");
+  PlayCue(t, Cue::T31);
+  t.screen().Write("\e[0K");
+}
+
+void RunTurn(Teno& t) {
+  if (t.FirstTurn) {
+    t.FirstTurn = false;
+    ShowReadyNotice(t);
+  }
+  t.keys.Clear();
+  if (t.screen().CursorRow() > kLastTextRow) ScrollTextArea(t);
+  if (t.state.AutoSaveRequest) {
+    t.state.ReserveFlag = 0;
+    t.state.DotPrefixCount = 2;
+    DecodeAndOutput(t);
+    return;
+  }
+  const int limit = (t.settings.DictOn || t.state.SearchOpen) ? kLongCellKeyLimit : kCellKeyLimit;
+  Step step = kReadNext;
+  for (;;) {
+    const int key = step.next == Next::kRedispatch ? step.key : ReadKey(t);
+    const bool apply_key_maps = step.next == Next::kRedispatch ? step.apply_key_maps : true;
+    if (t.MessageNumber > 0) ClearStatusLine(t);
+    step = Dispatch(t, key, limit, apply_key_maps);
+    switch (step.next) {
+      case Next::kReadKey:
+      case Next::kRedispatch:
+        continue;
+      case Next::kEndTurn:
+        return;
+      case Next::kCompleteCell:
+        CompleteCell(t);
+        return;
+      case Next::kDecodeCell:
+        DecodeAndOutput(t);
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+int ReadKey(Teno& t) {
+  const int key = t.platform.Keys().ReadKey();
+  if (key == key::kTerminate) EndOnRequest(t);
+  return key;
+}
+
+void RunKeyLoop(Teno& t) {
+  for (;;) RunTurn(t);
+}
+
+}  // namespace teno

@@ -1,0 +1,285 @@
+#include "shell/output.h"
+
+#include "codes/width_conversion.h"
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "files/save_names.h"
+
+namespace teno {
+namespace {
+
+constexpr int kLineLimit = 75;  // bytes; the console itself never has to wrap
+
+void WriteByte(Teno& t, char byte) { t.screen().Write(std::string_view(&byte, 1)); }
+
+bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+
+void BreakLine(Teno& t) {
+  t.screen().Write("\n");
+  t.text.Append('\n');
+  t.state.ColumnCount = 0;
+  PlayCue(t, Cue::T12);
+}
+
+void ApplyCapitals(Teno& t) {
+  Chunk& chunk = t.OutputChunk;
+  if (chunk.empty()) return;
+  if (t.settings.CapitalState == 1) {
+    if (IsLowercase(chunk[0])) {
+      Chunk upper;
+      upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
+      upper.Append(chunk.view().substr(1));
+      chunk = upper;
+      t.settings.CapitalState = 0;
+    }
+  } else if (t.settings.CapitalState == 2) {
+    Chunk upper;
+    for (unsigned char byte : chunk.view()) {
+      upper.Append(static_cast<char>(IsLowercase(byte) ? byte - 'a' + 'A' : byte));
+    }
+    chunk = upper;
+  }
+}
+
+// Every addition to the memo stops the recording when it would pass the
+// memo's room; the memo keeps what it holds.
+void AddToMemo(Teno& t, std::string_view bytes) {
+  if (!t.state.MemoRecording) return;
+  if (t.MemoText.size() + bytes.size() > kMemoLimit) {
+    t.MessageNumber = 58;
+    PlayCue(t, Cue::T70);
+    ShowStatusLine(t);
+    t.state.MemoRecording = 0;
+  } else {
+    t.MemoText.Append(bytes);
+  }
+}
+
+void WriteSinkColour(Teno& t) {
+  if (t.state.NameEntryActive) t.screen().Write("\e[46m");
+  if (t.state.MemoRecording) t.screen().Write("\e[22m");
+  if (t.state.SearchOpen) t.screen().Write("\e[47m");
+}
+
+void EchoAndStore(Teno& t) {
+  const Chunk chunk = t.OutputChunk;
+  if (chunk.empty()) return;
+  WriteSinkColour(t);
+  if (chunk.size() > 1) {
+    for (unsigned char byte : chunk.view()) {
+      WriteByte(t, static_cast<char>(byte));
+      if (t.state.SearchOpen) {
+        t.SearchKey.Append(static_cast<char>(byte));
+      } else {
+        t.text.Append(static_cast<char>(byte));
+      }
+      ++t.state.ColumnCount;
+    }
+    PlayCue(t, Cue::T30);
+    t.OutputChunk.Clear();
+    return;
+  }
+  const char byte = static_cast<char>(chunk[0]);
+  const bool below_notice_row = t.screen().CursorRow() > 2;
+  WriteByte(t, byte);
+  if (t.state.SearchOpen) {
+    t.SearchKey.Append(byte);
+  } else if (below_notice_row) {
+    t.text.Append(byte);
+  }
+  if (byte != '\n') {
+    if (!(byte == ' ' && t.settings.CellCode > 0)) PlayCue(t, Cue::T30);
+    ++t.state.ColumnCount;
+  }
+}
+
+bool TextEndsInDoubleByte(const Teno& t) {
+  const std::string_view text = t.text.view();
+  const size_t line_length = std::min<size_t>(t.state.ColumnCount, text.size());
+  const std::string_view line = text.substr(text.size() - line_length);
+  bool last_is_pair = false;
+  for (size_t i = 0; i < line.size();) {
+    last_is_pair = IsShiftJisLead(static_cast<unsigned char>(line[i])) && i + 1 < line.size();
+    i += last_is_pair ? 2 : 1;
+  }
+  return last_is_pair;
+}
+
+}  // namespace
+
+bool RoomInText(Teno& t, size_t bytes) {
+  if (bytes <= t.text.room()) return true;
+  ErrorBuzz(t);
+  t.state.AutoSaveRequest = 1;
+  return false;
+}
+
+void RunOutputPipeline(Teno& t, PipelineStep from) {
+  if (from == PipelineStep::kCapitals) {
+    ApplyCapitals(t);
+    const Chunk& chunk = t.OutputChunk;
+    if (t.settings.WidthKana > 0 && !chunk.empty() && !IsShiftJisLead(chunk[0])) {
+      ConvertChunkWidth(t);
+    }
+  }
+  const bool breaks_line =
+      static_cast<int>(t.OutputChunk.size()) + t.state.ColumnCount > kLineLimit;
+  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
+  if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) {
+    t.OutputChunk.Clear();
+    return;
+  }
+  if (breaks_line) BreakLine(t);
+  // The memo's own text written back is not recorded again.
+  if (t.OutputChunk.view() != t.MemoText.view()) AddToMemo(t, t.OutputChunk.view());
+  if (t.state.NameEntryActive) {
+    t.settings.WidthKana = 0;
+    ShowModeLine(t);
+    t.NameEntryBuffer.AppendCut(t.OutputChunk.view());
+    if (t.state.ColumnCount >= kNameEntryLimit) {
+      EndNameEntryByLength(t);
+      t.OutputChunk.Clear();
+      return;
+    }
+  }
+  if (t.settings.CharacterMonitor && !t.keys.empty()) CharacterMonitorTones(t);
+  EchoAndStore(t);
+}
+
+void WriteSpace(Teno& t) {
+  const bool full_width = t.settings.WidthKana > 0;
+  const std::string_view space = full_width ? "　" : " ";
+  const bool breaks_line = t.state.ColumnCount > kLineLimit;
+  if (!RoomInText(t, space.size() + (breaks_line ? 1 : 0))) return;
+  if (breaks_line) BreakLine(t);
+  PlayCue(t, Cue::T10);
+  AddToMemo(t, space);
+  t.screen().Write(space);
+  t.text.Append(space);
+  t.state.ColumnCount += static_cast<int>(space.size());
+  t.state.PendingPrefix = 0;
+}
+
+void EraseLastByte(Teno& t) {
+  t.screen().Write("\e[1D \e[1D");
+  if (t.state.SearchOpen) {
+    t.SearchKey.PopBack();
+  } else {
+    t.text.PopBack();
+  }
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.ReserveFlag = 0;
+  t.state.DotPrefixCount = 0;
+  --t.state.ColumnCount;
+  if (t.state.MemoRecording) t.MemoText.PopBack();
+  if (t.state.NameEntryActive) t.NameEntryBuffer.PopBack();
+}
+
+void Backspace(Teno& t) {
+  if (t.state.ColumnCount == 0) {
+    t.MessageNumber = t.text.empty() ? 53 : 51;
+    if (t.screen().CursorRow() == 2 || t.state.NameEntryActive) t.MessageNumber = 101;
+    ErrorBuzz(t);
+    return;
+  }
+  PlayCue(t, Cue::T08);
+  t.screen().Write("\e[>5h");
+  if (!t.state.SearchOpen && TextEndsInDoubleByte(t)) {
+    const std::string_view text = t.text.view();
+    t.screen().Write("\e[2D");
+    t.screen().Write(text.substr(text.size() - 2));
+    EraseLastByte(t);
+    PlayCue(t, Cue::T92);
+  }
+  if (t.state.SearchOpen) {
+    if (!t.SearchKey.empty()) {
+      t.screen().Write("\e[1D");
+      WriteByte(t, static_cast<char>(t.SearchKey.back()));
+    }
+  } else if (!t.text.empty() && !IsShiftJisLead(t.text.back())) {
+    t.screen().Write("\e[1D");
+    WriteByte(t, static_cast<char>(t.text.back()));
+  }
+  EraseLastByte(t);
+  t.screen().Write("\e[>5l");
+}
+
+namespace {
+
+void EndTenKeyLine(Teno& t) {
+  if (t.state.ColumnCount > kLineLimit && RoomInText(t, 1)) BreakLine(t);
+}
+
+}  // namespace
+
+void WriteTenKeyCharacter(Teno& t, int key) {
+  if (!RoomInText(t, 1)) return;
+  const char byte = static_cast<char>(key);
+  WriteByte(t, byte);
+  t.text.Append(byte);
+  AddToMemo(t, std::string_view(&byte, 1));
+  PlayCue(t, Cue::T30);
+  ++t.state.ColumnCount;
+  EndTenKeyLine(t);
+}
+
+void WriteTenKeySpace(Teno& t) {
+  if (!RoomInText(t, 1)) return;
+  PlayCue(t, Cue::T10);
+  t.screen().Write(" ");
+  t.text.Append(' ');
+  ++t.state.ColumnCount;
+  if (t.state.PendingPrefix == signal::kNumberMode) t.state.PendingPrefix = 0;
+  AddToMemo(t, " ");
+  EndTenKeyLine(t);
+}
+
+void TenKeyBackspace(Teno& t) {
+  if (t.state.ColumnCount == 0) {
+    ErrorBuzz(t);
+    return;
+  }
+  PlayCue(t, Cue::T08);
+  t.screen().Write("\e[1D \e[1D");
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.ReserveFlag = 0;
+  t.state.DotPrefixCount = 0;
+  --t.state.ColumnCount;
+  t.text.PopBack();
+}
+
+void ToggleStringMemo(Teno& t) {
+  if (t.state.SearchOpen) {
+    t.MessageNumber = 97;
+    PlayCue(t, Cue::T06);
+    ErrorBuzz(t);
+    return;
+  }
+  if (!t.state.MemoRecording || t.MemoText.empty()) {
+    t.state.MemoRecording = 1;
+    t.MemoText.Clear();
+    PlayCue(t, Cue::T69);
+    t.MessageNumber = 55;
+  } else {
+    t.state.MemoRecording = 0;
+    PlayCue(t, Cue::T70);
+    t.MessageNumber = 56;
+  }
+  ShowStatusLine(t);
+}
+
+void WriteMemoText(Teno& t) {
+  if (t.MemoText.empty()) {
+    t.MessageNumber = 41;
+    ErrorBuzz(t);
+    return;
+  }
+  t.OutputChunk.Assign(t.MemoText.view());
+  PlayCue(t, Cue::T84);
+  RunOutputPipeline(t, PipelineStep::kLineLength);
+}
+
+}  // namespace teno
