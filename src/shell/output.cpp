@@ -123,6 +123,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
       ConvertChunkWidth(t);
     }
   }
+  if (t.OutputChunk.empty()) return;
   const bool breaks_line =
       static_cast<int>(t.OutputChunk.size()) + t.state.ColumnCount > kLineLimit;
   const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();

@@ -40,6 +40,12 @@ constexpr std::array<std::string_view, 16> kCriticalErrorTexts = {
 };
 constexpr int kGeneralFailure = 12;
 
+// The title fills row 1 exactly, so the console's wrap and the CR LF leave
+// the cursor on row 3; the usage and hint lines go one row up from there.
+constexpr char kTitleLine[] =
+    " テンキーのみによる片手ライター(テノ)                               Linux 版 1.0\r\n";
+static_assert(sizeof(kTitleLine) - 1 == Pc98Screen::kColumns + 2);
+
 bool IsSwitchWord(std::string_view word) {
   return !word.empty() && (word[0] == '-' || word[0] == '/');
 }
@@ -111,7 +117,7 @@ void AnswerStartupDictionaryRequest(Teno& t) {
 
 void ShowBanner(Teno& t) {
   t.screen().SetTextColor(6);
-  t.screen().DirectWrite(" テンキーのみによる片手ライター(テノ)   Linux 版 1.0\r\n");
+  t.screen().DirectWrite(kTitleLine);
   t.screen().SetTextColor(7);
 }
 

@@ -1,0 +1,261 @@
+#include "shell/key_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/fake_platform.h"
+#include "shell/script_support.h"
+
+namespace teno::testing {
+namespace {
+
+struct Script {
+  const char* name;
+  std::vector<std::string> words;
+  const char* keys;
+  const char* cues;  // after the start-up's
+};
+
+void ExpectCues(const Script& script, TenoRun& run) {
+  SCOPED_TRACE(script.name);
+  run.Run(script.words, script.keys);
+  EXPECT_EQ(CuesAfterStartup(run), script.cues);
+}
+
+TEST(KeyLoop, TheModeSwitchGoesRoundFourModes) {
+  struct Case {
+    const char* keys;
+    const char* cues;
+    const char* label;
+    int cell_code, same_shape;
+  } cases[] = {
+      {"/", "T53", "ポケベル的番号式", 1, 0},
+      {"//", "T53 T54", "ＮＡＢＣＣ書形式", 2, 0},
+      {"///", "T53 T54 T55", "点字書側同形態式", 0, 1},
+      {"////", "T53 T54 T55 T52", "点字書側点番号式", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun run;
+    run.Run({}, c.keys);
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+    EXPECT_EQ(run.teno.settings.SameShapeLayout, c.same_shape);
+    EXPECT_EQ(run.teno.settings.NabccActive, c.cell_code == 2 ? 1 : 0);
+    EXPECT_NE(run.platform.screen.RowText(25).find(c.label), std::string::npos);
+  }
+}
+
+TEST(KeyLoop, TheModeSwitchDropsTheCellInProgress) {
+  TenoRun run;
+  run.Run({}, "12/");
+  EXPECT_TRUE(run.teno.keys.empty());
+  EXPECT_EQ(run.teno.settings.CellCode, 1);
+}
+
+TEST(KeyLoop, TheLetterSetKeyGoesRoundThreeSets) {
+  TenoRun run;
+  run.Run({}, "***");
+  EXPECT_EQ(CuesAfterStartup(run), "T20 T21 T22");
+  EXPECT_EQ(run.teno.settings.LetterSet, 0);
+}
+
+TEST(KeyLoop, TheLetterSetKeyCancelsInThePagerAndNabccCodes) {
+  for (const char* word : {"/m2", "/m3"}) {
+    SCOPED_TRACE(word);
+    TenoRun run;
+    run.Run({word}, "*");
+    EXPECT_EQ(CuesAfterStartup(run), "T05");
+    EXPECT_EQ(run.teno.settings.LetterSet, 0);
+  }
+}
+
+TEST(KeyLoop, WidthSwitchFromKatakanaGoesToHalfWidthThenHiragana) {
+  TenoRun run;
+  run.Run({"/z2"}, ".0.0");
+  EXPECT_EQ(CuesAfterStartup(run), "T24 T61 T24 T60");
+  EXPECT_EQ(run.teno.settings.WidthKana, 1);
+}
+
+TEST(KeyLoop, TheTenKeySwitchWorksInEveryMode) {
+  for (const char* word : {"/m2", "/m3", "/m4", "/z1"}) {
+    SCOPED_TRACE(word);
+    TenoRun run;
+    run.Run({word}, ",");
+    EXPECT_EQ(run.teno.settings.TenKeyMode, 1);
+    EXPECT_NE(run.platform.screen.RowText(25).find("テンキーボード式"), std::string::npos);
+    TenoRun back;
+    back.Run({word}, ",,");
+    EXPECT_EQ(CuesAfterStartup(back), "T14 T13");
+    EXPECT_EQ(back.teno.settings.TenKeyMode, 0);
+  }
+}
+
+TEST(KeyLoop, PrefixCountsRunInACircle) {
+  TenoRun run;
+  run.Run({}, ".....");
+  EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T26 T27 T24");
+  EXPECT_EQ(run.teno.state.DotPrefixCount, 1);
+  EXPECT_EQ(run.platform.screen.RowText(24),
+            std::string(44, ' ') + "ファンクションＥＴＣ");
+}
+
+TEST(KeyLoop, AKeyThePrefixDoesNotKnowKeepsTheWait) {
+  const Script scripts[] = {
+      {"refused", {}, ".5", "T24 T03"},
+      {"then RETURN is a plain line end", {}, ".5\r", "T24 T03 T12"},
+      {"then . starts at one", {}, ".5.", "T24 T03 T24"},
+      {"ESC is refused in the wait", {}, ".\x1b", "T24 T03"},
+      {"ESC is refused in the delete menu", {}, "9\x1b", "T32 T03"},
+      {"ESC is refused in the date menu", {}, "-\x1b", "T44 T03"},
+      {"the date menu comes round", {}, "----", "T44 T45 T46 T44"},
+  };
+  for (const Script& script : scripts) {
+    TenoRun run;
+    ExpectCues(script, run);
+  }
+  TenoRun run;
+  run.Run({}, ".5\r");
+  EXPECT_EQ(run.teno.text.view(), "\n");
+}
+
+TEST(KeyLoop, EscapeOutsideAWaitEndsTheProgram) {
+  TenoRun run;
+  const RunResult result = run.Run({}, "12\x1b");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+TEST(KeyLoop, NineOneDeletesTheLastKeyOnlyAtTheFirstMenuItem) {
+  struct Case {
+    const char* keys;
+    const char* text;
+  } cases[] = {
+      {"2991\r", "\xB2"},  // "9 9 1" adds dot 1: ｲ
+      {"1912\r", "\xAF"},  // "9 1" removes the 1: ｯ
+      {"12914\r", "\xB3"},  // the 2 goes, 1 and 4 give ｳ
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun run;
+    run.Run({}, c.keys);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+  }
+}
+
+TEST(KeyLoop, SevenDotKeysCompleteTheCell) {
+  TenoRun run;
+  run.Run({}, "1111116");
+  EXPECT_EQ(run.teno.text.view(), "\xB1");  // only the first six keys count: ｱ
+  EXPECT_TRUE(run.teno.keys.empty());
+}
+
+TEST(KeyLoop, NabccRefusesKeysWithoutADot) {
+  for (const char* key : {"3", "6", "9", "-"}) {
+    SCOPED_TRACE(key);
+    TenoRun run;
+    run.Run({"/m3"}, std::string("1") + key + "\r");
+    EXPECT_EQ(CuesAfterStartup(run), "T02 T03 T12");
+    EXPECT_EQ(run.teno.text.view(), "\n");  // the dropped cell left the blank cell
+  }
+}
+
+TEST(KeyLoop, NabccTakesHelpAndHomeIntoTheCell) {
+  TenoRun run;
+  run.Run({"/m3"}, "1)\x1a");
+  EXPECT_EQ(CuesAfterStartup(run), "T02 T02 T02");
+  EXPECT_EQ(run.teno.keys.view(), "1)\x1a");
+}
+
+TEST(KeyLoop, TheTenKeyModeTypesCommandKeysAsCharacters) {
+  TenoRun run;
+  run.Run({}, ",+*-/=0123456789.9,");
+  EXPECT_EQ(run.teno.text.view(), "+*-/=0123456789 9");
+  EXPECT_EQ(run.teno.settings.TenKeyMode, 0);
+  EXPECT_EQ(run.platform.screen.RowText(3), "+*-/=0123456789 9");
+}
+
+TEST(KeyLoop, TheTenKeyModeRefusesControlKeys) {
+  for (int code : {9, 10, 11, 12, 30, 127}) {
+    SCOPED_TRACE(code);
+    TenoRun run;
+    run.platform.keyboard.Push(",");
+    run.platform.keyboard.PushKey(code);
+    run.Run({}, "");
+    EXPECT_EQ(CuesAfterStartup(run), "T14 T03");
+    EXPECT_TRUE(run.teno.text.empty());
+  }
+}
+
+TEST(KeyLoop, ANonDigitKeepsTheCellInProgress) {
+  TenoRun run;
+  run.Run({}, "1!6\r");
+  EXPECT_EQ(CuesAfterStartup(run), "T02 T03 T02 T30");
+  EXPECT_EQ(run.teno.text.view(), "\xB6");
+}
+
+TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
+  TenoRun run;
+  run.Run({}, "..8");
+  EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T05");
+  EXPECT_EQ(run.teno.state.DotPrefixCount, 0);
+  EXPECT_EQ(run.platform.screen.RowText(24), std::string(44, ' ') + "キャンセル");
+}
+
+TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
+  TenoRun run;
+  run.Run({}, "16\r.*\r");
+  EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
+}
+
+TEST(KeyLoop, PreviousCellStandbyWithNothingStoredIsRefused) {
+  TenoRun run;
+  run.Run({}, ".*");
+  EXPECT_EQ(CuesAfterStartup(run), "T24 T03 T68");
+  EXPECT_EQ(run.teno.MessageNumber, 41);
+}
+
+TEST(KeyLoop, RepeatWritesTheLastChunkAgain) {
+  TenoRun run;
+  run.Run({}, "16\r=");
+  EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
+  EXPECT_EQ(CuesAfterStartup(run), "T02 T02 T30 T51 T30");
+  TenoRun nothing;
+  nothing.Run({}, "=");
+  EXPECT_EQ(CuesAfterStartup(nothing), "T03");
+}
+
+TEST(KeyLoop, TheSameShapeLayoutMapsThePhysicalKeys) {
+  // Physical 8 is dot 1, physical 5 dot 2: ｲ. Physical 3 is the backspace.
+  TenoRun run;
+  run.Run({"/m4"}, "85\r3");
+  EXPECT_TRUE(run.teno.text.empty());
+  EXPECT_EQ(CuesAfterStartup(run), "T02 T02 T30 T08");
+}
+
+TEST(KeyLoop, SameShapeNineThenPhysicalOneDeletesTheLastKeyOnEitherSide) {
+  struct Case {
+    const char* keys;
+    const char* text;
+  } cases[] = {
+      {"8791\r", "\xB1"},    // writing side: 8 is dot 1, 7 dot 4; dot 1 is left: ｱ
+      {".,8791\r", "\xA5"},  // embossed side: 8 is dot 4, 7 dot 1; dot 4 is left: ･
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun run;
+    run.Run({"/m4"}, c.keys);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+  }
+}
+
+TEST(KeyLoop, ShowsTheCurrentLine) {
+  TenoRun run;
+  run.Run({}, "16\r1\r...=");
+  EXPECT_EQ(run.platform.screen.RowText(24), "\xEF\xBD\xB6\xEF\xBD\xB1");  // ｶｱ
+  TenoRun empty;
+  empty.Run({}, "...=");
+  EXPECT_EQ(CuesAfterStartup(empty), "T24 T25 T26 T23 T03 T68");
+}
+
+}  // namespace
+}  // namespace teno::testing

@@ -1,0 +1,178 @@
+#include "shell/output.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/fake_platform.h"
+#include "shell/key_loop.h"
+#include "shell/script_support.h"
+
+namespace teno::testing {
+namespace {
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(Writing, ACellBecomesTextWithItsCues) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    std::string text;
+    const char* cues;
+  } cases[] = {
+      {"half-width", {}, "16\r", "\xB6", "T02 T02 T30"},
+      {"hiragana", {"/z1"}, "16\r", "か", "T02 T02 T30"},
+      {"katakana", {"/z2"}, "16\r", "カ", "T02 T02 T30"},
+      {"voiced prefix", {"/z1"}, "5+16\r", "が", "T02 T28 T02 T02 T30"},
+      {"number mode", {}, "3456\r1\r12\r", "12", "T02 T02 T02 T02 T28 T02 T30 T02 T02 T30"},
+      {"space", {"/z1"}, "0", "　", "T10"},
+      {"line end", {}, "1\r\r1\r", "\xB1\n\xB1", "T02 T30 T12 T02 T30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run(c.words, c.keys);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+  }
+}
+
+TEST(Writing, TheSeventySixthByteStartsANewLine) {
+  TenoRun run;
+  run.Run({}, Repeated("1\r", 76));
+  EXPECT_EQ(run.teno.text.view(), Repeated("\xB1", 75) + "\n\xB1");
+  EXPECT_EQ(run.teno.state.ColumnCount, 1);
+  const std::string log = CuesAfterStartup(run);
+  EXPECT_EQ(log.substr(log.size() - 11), "T02 T12 T30");
+  EXPECT_EQ(run.platform.screen.RowText(4), "\xEF\xBD\xB1");
+}
+
+TEST(Writing, AFullWidthLineHoldsThirtySevenCharacters) {
+  TenoRun run;
+  run.Run({"/z1"}, Repeated("1\r", 38));
+  EXPECT_EQ(run.teno.text.view(), Repeated("あ", 37) + "\nあ");
+}
+
+TEST(Writing, ASpaceBreaksTheLineOnlyWhenItIsAlreadyPastTheLimit) {
+  struct Case {
+    int column;
+    bool breaks;
+  } cases[] = {{74, false}, {75, false}, {76, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    TenoRun run;
+    run.Call([&] {
+      run.teno.text.Append(std::string(c.column, 'a'));
+      run.teno.state.ColumnCount = c.column;
+      WriteSpace(run.teno);
+    });
+    const std::string expected = std::string(c.column, 'a') + (c.breaks ? "\n " : " ");
+    EXPECT_EQ(run.teno.text.view(), expected);
+    EXPECT_EQ(run.teno.state.ColumnCount, c.breaks ? 1 : c.column + 1);
+  }
+}
+
+TEST(Writing, CapitalsApplyToTheFirstLetterOrToEveryLetter) {
+  struct Case {
+    int capital_state;
+    const char* chunk;
+    const char* text;
+    int capital_state_after;
+  } cases[] = {
+      {1, "1a", "1a", 1},        // a digit first: the capital waits
+      {1, "ab", "Ab", 0},
+      {2, "know", "KNOW", 2},
+      {0, "ab", "ab", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    TenoRun run;
+    run.Call([&] {
+      run.teno.settings.CapitalState = c.capital_state;
+      run.teno.OutputChunk.Assign(c.chunk);
+      RunOutputPipeline(run.teno, PipelineStep::kCapitals);
+    });
+    EXPECT_EQ(run.teno.text.view(), c.text);
+    EXPECT_EQ(run.teno.settings.CapitalState, c.capital_state_after);
+  }
+}
+
+TEST(Writing, BackspaceRemovesAWholeDoubleByteCharacter) {
+  TenoRun run;
+  run.Run({"/z1"}, "16\r1\r7");
+  EXPECT_EQ(run.teno.text.view(), "か");
+  EXPECT_EQ(run.teno.state.ColumnCount, 2);
+  EXPECT_EQ(run.platform.screen.RowText(3), "か");
+  TenoRun twice;
+  twice.Run({"/z1"}, "16\r77");
+  EXPECT_TRUE(twice.teno.text.empty());
+  EXPECT_EQ(twice.platform.screen.RowText(3), "");
+  const std::string log = CuesAfterStartup(twice);
+  EXPECT_EQ(log, "T02 T02 T30 T08 T92 T03 T73");  // the second one meets the text's top
+  EXPECT_EQ(twice.teno.MessageNumber, 53);
+}
+
+TEST(Writing, BackspaceAtALineStartDoesNotJoinLines) {
+  TenoRun run;
+  run.Run({}, "1\r\r7");
+  EXPECT_EQ(run.teno.text.view(), "\xB1\n");
+  EXPECT_EQ(run.teno.MessageNumber, 51);
+}
+
+TEST(Writing, TheMemoStopsAtTheChunkThatWouldPassItsRoom) {
+  TenoRun full;
+  full.Run({}, "./" + Repeated("1\r", 23));
+  EXPECT_EQ(full.teno.state.MemoRecording, 0);
+  EXPECT_EQ(full.teno.MessageNumber, 58);
+  EXPECT_EQ(full.teno.MemoText.view(), Repeated("\xB1", 22));
+  EXPECT_EQ(full.teno.text.view(), Repeated("\xB1", 23));  // the text still got all 23
+  TenoRun written;
+  written.Run({}, "./" + Repeated("1\r", 23) + ".=");
+  EXPECT_EQ(written.teno.text.view(), Repeated("\xB1", 45));
+}
+
+TEST(Writing, TheMemoIsWrittenBackWithoutRecordingItAgain) {
+  TenoRun run;
+  run.Run({}, "./16\r1\r./.=");
+  EXPECT_EQ(run.teno.text.view(), "\xB6\xB1\xB6\xB1");
+  EXPECT_EQ(run.teno.MemoText.view(), "\xB6\xB1");
+  TenoRun empty;
+  empty.Run({}, ".=");
+  EXPECT_EQ(empty.teno.MessageNumber, 41);
+}
+
+TEST(Writing, AChunkThatDoesNotFitIsRefusedAndTheTextSaved) {
+  TenoRun run;
+  run.Call([&] {
+    run.teno.text.Append(std::string(4990, 'a'));
+    run.teno.OutputChunk.Assign(std::string(20, 'b'));
+    RunOutputPipeline(run.teno, PipelineStep::kCapitals);
+  });
+  EXPECT_EQ(run.teno.text.size(), 4990u);
+  EXPECT_EQ(run.teno.state.AutoSaveRequest, 1);
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
+}
+
+TEST(Writing, TheCharacterCueAsksForASaveAboveTheLimit) {
+  TenoRun run;
+  run.Run({}, "");
+  run.teno.text.Append(std::string(4980, 'a'));
+  run.platform.keyboard.Push("1\r");
+  run.Call([&] { RunKeyLoop(run.teno); });
+  EXPECT_EQ(run.teno.state.AutoSaveRequest, 0);  // the next turn saved the text
+  EXPECT_TRUE(run.teno.text.empty());
+  EXPECT_EQ(*run.platform.system.ReadFile("tenomemo.txt"), std::string(4980, 'a') + "\xB1\r\n");
+}
+
+TEST(Writing, TheTenKeyModeBreaksTheLineAfterTheCharacter) {
+  TenoRun run;
+  run.Run({}, "," + std::string(76, '1'));
+  EXPECT_EQ(run.teno.text.view(), std::string(76, '1') + "\n");
+  EXPECT_EQ(run.teno.state.ColumnCount, 0);
+}
+
+}  // namespace
+}  // namespace teno::testing

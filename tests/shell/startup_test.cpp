@@ -1,0 +1,148 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/fake_platform.h"
+#include "shell/script_support.h"
+
+namespace teno::testing {
+namespace {
+
+const std::string kTitle =
+    " テンキーのみによる片手ライター(テノ)                               Linux 版 1.0";
+const std::string kUsage =
+    " USAGE: TENO [(セーブファイル名) (/{m2～m4}{g1･g2}{z1･Z2}{d6･d8})]";
+
+TEST(Startup, DrawsTheWritingScreenAndWaitsForTheFirstKey) {
+  TenoRun run;
+  const RunResult result = run.Run({}, "");
+  EXPECT_FALSE(result.exited);
+  const Pc98Screen& screen = run.platform.screen;
+  EXPECT_EQ(screen.RowText(1), kTitle);
+  EXPECT_EQ(screen.RowText(2),
+            "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー");
+  EXPECT_EQ(screen.RowText(3), "");  // the ready notice is erased again
+  EXPECT_EQ(screen.RowText(24), "");
+  EXPECT_EQ(screen.RowText(25), "  現在モード ＝    点字書側点番号式    半角    カタカナ");
+  EXPECT_EQ(screen.Cell(1, 1).color, Color::kYellow);
+  EXPECT_EQ(screen.Cell(5, 2).color, Color::kCyan);
+  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_FALSE(screen.FunctionKeyRowVisible());
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31");
+  EXPECT_EQ(run.teno.state.HintLinePending, 1);
+}
+
+TEST(Startup, TheFirstKeyErasesTheHintLine) {
+  TenoRun run;
+  run.Run({}, "1");
+  EXPECT_EQ(run.platform.screen.RowText(2), "");
+  EXPECT_EQ(run.teno.state.HintLinePending, 0);
+}
+
+TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
+  TenoRun run;
+  const RunResult result = run.Run({"a.txt", "/m2", "b"}, "");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.keep_text);
+  EXPECT_EQ(run.platform.screen.RowText(1), kTitle);
+  EXPECT_EQ(run.platform.screen.RowText(3), kUsage);
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
+  EXPECT_EQ(run.teno.MessageNumber, 100);
+}
+
+TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
+  for (const char* word : {"?", "/?", "-?", "--help"}) {
+    SCOPED_TRACE(word);
+    TenoRun run;
+    const RunResult result = run.Run({word}, "");
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.keep_text);
+    EXPECT_EQ(run.platform.beeper.CueLog(), "T91");
+    EXPECT_TRUE(run.platform.screen.FunctionKeyRowVisible());
+    // The list is longer than the screen: its last line stays in view.
+    bool last_line_shown = false;
+    for (int row = 1; row <= Pc98Screen::kRows; ++row) {
+      last_line_shown |= run.platform.screen.RowText(row).find("文字ＢＭ OFF") != std::string::npos;
+    }
+    EXPECT_TRUE(last_line_shown);
+  }
+}
+
+TEST(Startup, TheSwitchWordMustBeTheLastArgument) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* save_name;
+    int cell_code;
+  } cases[] = {
+      {{"MEMO.TXT", "/m2"}, "MEMO.TXT", 1},
+      {{"/m2", "MEMO.TXT"}, "TENOMEMO.TXT", 0},
+      {{"-m2"}, "TENOMEMO.TXT", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    TenoRun run;
+    run.Run(c.words, "");
+    EXPECT_EQ(run.teno.SaveFileName.view(), c.save_name);
+    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+  }
+}
+
+TEST(Startup, SwitchesAreReadInEitherCaseAndInTheOrderWritten) {
+  struct Case {
+    const char* word;
+    int cell_code, nabcc, same_shape, letter_set, width_kana;
+    const char* mode_line;
+  } cases[] = {
+      {"/Z1g2", 0, 0, 0, 2, 1, "  現在モード ＝    点字書側点番号式    全角    英小文字"},
+      {"/m3z1", 2, 1, 0, 0, 1, "  現在モード ＝    ＮＡＢＣＣ書形式    全角    英大文字"},
+      {"/m4", 0, 0, 1, 0, 0, "  現在モード ＝    点字書側同形態式    半角    カタカナ"},
+      {"/m2m3", 2, 1, 0, 0, 0, "  現在モード ＝    ＮＡＢＣＣ書形式    半角    英大文字"},
+      {"/x9z2", 0, 0, 0, 0, 2, "  現在モード ＝    点字書側点番号式    全角    カタカナ"},
+      {"/z", 0, 0, 0, 0, 0, "  現在モード ＝    点字書側点番号式    半角    カタカナ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TenoRun run;
+    run.Run({c.word}, "");
+    const EntrySettings& s = run.teno.settings;
+    EXPECT_EQ(s.CellCode, c.cell_code);
+    EXPECT_EQ(s.NabccActive, c.nabcc);
+    EXPECT_EQ(s.SameShapeLayout, c.same_shape);
+    EXPECT_EQ(s.LetterSet, c.letter_set);
+    EXPECT_EQ(s.WidthKana, c.width_kana);
+    EXPECT_EQ(run.platform.screen.RowText(25), c.mode_line);
+  }
+}
+
+TEST(Startup, EscapeShutsDownWithExitCodeOne) {
+  TenoRun run;
+  const RunResult result = run.Run({}, "\x1b");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_FALSE(result.keep_text);
+  EXPECT_EQ(CuesAfterStartup(run), "T50");
+  EXPECT_TRUE(run.platform.screen.FunctionKeyRowVisible());
+  for (int row = 1; row <= Pc98Screen::kRows; ++row) EXPECT_EQ(run.platform.screen.RowText(row), "");
+}
+
+TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
+  TenoRun run;
+  run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/usb"); });
+  EXPECT_EQ(run.platform.screen.RowText(1), "  write fault /media/usb:");
+  EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
+  EXPECT_EQ(run.teno.state.PendingPrefix, signal::kCriticalError);
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
+  EXPECT_GE(run.platform.beeper.NowMs(), 700);
+}
+
+TEST(Startup, UnknownDeviceFaultsReadAsGeneralFailure) {
+  TenoRun run;
+  run.Call([&] { CriticalErrorHandler(run.teno, 40, "/"); });
+  EXPECT_EQ(run.platform.screen.RowText(1), "  general failure /:");
+}
+
+}  // namespace
+}  // namespace teno::testing
