@@ -41,6 +41,8 @@ tmux send-keys -t "$session" Escape
 for _ in $(seq 1 50); do [ -s "$work/exit" ] && break; sleep 0.1; done
 [ "$(cat "$work/exit" 2>/dev/null)" = "exit=1" ] || fail "exit code: $(cat "$work/exit" 2>/dev/null)"
 grep -q "cue T50" "$work/cues.log" || fail "no quit cue"
-# The terminal is back to normal: the shell's own line is visible again.
+# The terminal is back to normal: out of the alternate screen, cursor shown.
 wait_for "exit=1"
+[ "$(tmux display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+[ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 echo "teno in tmux: ok"
