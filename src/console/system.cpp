@@ -30,12 +30,16 @@ struct CriticalMapping {
   int code;   // DOS critical-error code
 };
 
+// Device faults and the nearest DOS code; every other errno is an ordinary
+// failure.
 constexpr std::array kCriticalErrors{
     CriticalMapping{EROFS, 0},      // write protect
     CriticalMapping{ENOMEDIUM, 2},  // drive not ready
-    CriticalMapping{ENXIO, 2},      CriticalMapping{ENODEV, 2},
-    CriticalMapping{ENOSPC, 10},  // write fault
-    CriticalMapping{EDQUOT, 10},    CriticalMapping{EIO, 12},  // general failure
+    CriticalMapping{ENXIO, 2},      // drive not ready
+    CriticalMapping{ENODEV, 2},     // drive not ready
+    CriticalMapping{ENOSPC, 10},    // write fault
+    CriticalMapping{EDQUOT, 10},    // write fault
+    CriticalMapping{EIO, 12},       // general failure
 };
 
 template <typename Call>
@@ -90,8 +94,7 @@ std::string WithCrLf(std::string_view text) {
 // 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written =
-        RetryOnInterrupt([&] { return write(fd, bytes.data(), bytes.size()); });
+    const ssize_t written = RetryOnInterrupt([&] { return write(fd, bytes.data(), bytes.size()); });
     if (written < 0) return errno;
     bytes.remove_prefix(static_cast<size_t>(written));
   }
@@ -112,7 +115,8 @@ std::string UnescapeMountField(std::string_view field) {
     if (field[i] == '\\' && i + 3 < field.size()) {
       const std::string_view digits = field.substr(i + 1, 3);
       if (digits.find_first_not_of("01234567") == std::string_view::npos) {
-        text += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+        text +=
+            static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
         i += 3;
         continue;
       }
@@ -127,11 +131,14 @@ bool IsPathPrefix(std::string_view prefix, std::string_view path) {
   return path.starts_with(prefix) && (path.size() == prefix.size() || path[prefix.size()] == '/');
 }
 
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -33,8 +33,9 @@ struct CriticalReport {
 class SystemTest : public ::testing::Test {
  protected:
   SystemTest() {
-    dos.SetCriticalErrorHandler(
-        [this](int code, std::string_view where) { reports.push_back({code, std::string(where)}); });
+    dos.SetCriticalErrorHandler([this](int code, std::string_view where) {
+      reports.push_back({code, std::string(where)});
+    });
   }
 
   std::vector<std::string> ReadAllLines(const std::string& name, size_t size) {
@@ -69,10 +70,15 @@ TEST_F(SystemTest, TextModeReadTurnsCrLfIntoLfAndStopsAtEndOfFileMark) {
       {"no final LF", "ab\r\ncd", 80, {"ab\n", "cd"}},
       {"empty file", "", 80, {}},
       {"a long line comes in pieces of size - 1", "abcdefghij\r\n", 5, {"abcd", "efgh", "ij\n"}},
-      {"a line that fills its piece leaves the LF alone", "abcd\r\nx\r\n", 5, {"abcd", "\n", "x\n"}},
+      {"a line that fills its piece leaves the LF alone",
+       "abcd\r\nx\r\n",
+       5,
+       {"abcd", "\n", "x\n"}},
       {"CR LF split by the piece end is still one LF", "abc\r\nd", 4, {"abc", "\n", "d"}},
       {"Shift-JIS bytes pass unchanged", "か\x5C\r\n", 80, {"か\x5C\n"}},
-      {"CR LF split by the read chunk", std::string(4095, 'a') + "\r\nb", 8192,
+      {"CR LF split by the read chunk",
+       std::string(4095, 'a') + "\r\nb",
+       8192,
        {std::string(4095, 'a') + "\n", "b"}},
   };
   for (const Row& row : rows) {
@@ -83,7 +89,9 @@ TEST_F(SystemTest, TextModeReadTurnsCrLfIntoLfAndStopsAtEndOfFileMark) {
 }
 
 TEST_F(SystemTest, ReadByteTakesTheSameRules) {
-  dos.WriteFile("text.txt", std::string("a\r\nb\rc\x1A" "d", 8));
+  dos.WriteFile("text.txt", std::string("a\r\nb\rc\x1A"
+                                        "d",
+                                        8));
   TextReader reader;
   ASSERT_TRUE(reader.Open("text.txt"));
   std::vector<int> bytes;
@@ -243,11 +251,11 @@ TEST(CriticalErrorCode, DeviceFaultsMapToDosCodes) {
     std::optional<int> code;
   };
   const Row rows[] = {
-      {"EROFS", EROFS, 0},    {"ENOMEDIUM", ENOMEDIUM, 2},  {"ENXIO", ENXIO, 2},
-      {"ENODEV", ENODEV, 2},  {"ENOSPC", ENOSPC, 10},       {"EDQUOT", EDQUOT, 10},
-      {"EIO", EIO, 12},       {"ENOENT", ENOENT, {}},       {"EACCES", EACCES, {}},
-      {"ENOTDIR", ENOTDIR, {}}, {"EISDIR", EISDIR, {}},     {"EFBIG", EFBIG, {}},
-      {"EPERM", EPERM, {}},   {"no error", 0, {}},
+      {"EROFS", EROFS, 0},      {"ENOMEDIUM", ENOMEDIUM, 2}, {"ENXIO", ENXIO, 2},
+      {"ENODEV", ENODEV, 2},    {"ENOSPC", ENOSPC, 10},      {"EDQUOT", EDQUOT, 10},
+      {"EIO", EIO, 12},         {"ENOENT", ENOENT, {}},      {"EACCES", EACCES, {}},
+      {"ENOTDIR", ENOTDIR, {}}, {"EISDIR", EISDIR, {}},      {"EFBIG", EFBIG, {}},
+      {"EPERM", EPERM, {}},     {"no error", 0, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

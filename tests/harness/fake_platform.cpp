@@ -14,7 +14,9 @@ namespace teno::testing {
 
 namespace fs = std::filesystem;
 
-void RecordingBeeper::StartTone(int hz) { events_.push_back({BeepEvent::Kind::kStart, hz, now_ms_}); }
+void RecordingBeeper::StartTone(int hz) {
+  events_.push_back({BeepEvent::Kind::kStart, hz, now_ms_});
+}
 
 void RecordingBeeper::StopTone() { events_.push_back({BeepEvent::Kind::kStop, 0, now_ms_}); }
 
@@ -43,7 +45,9 @@ void FakeKeyboard::Push(std::string_view keys, int64_t arrives_at_ms) {
   for (char c : keys) PushKey(static_cast<unsigned char>(c), arrives_at_ms);
 }
 
-void FakeKeyboard::PushKey(int code, int64_t arrives_at_ms) { keys_.push_back({code, arrives_at_ms}); }
+void FakeKeyboard::PushKey(int code, int64_t arrives_at_ms) {
+  keys_.push_back({code, arrives_at_ms});
+}
 
 int FakeKeyboard::ReadKey() {
   if (keys_.empty()) throw KeysExhausted{};
@@ -63,7 +67,8 @@ namespace {
 
 std::string MakeTemporaryDirectory() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/teno-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/teno-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
@@ -72,7 +77,8 @@ std::string MakeTemporaryDirectory() {
 
 }  // namespace
 
-FakeSystem::FakeSystem() : directory(MakeTemporaryDirectory()), previous_directory_(fs::current_path()) {
+FakeSystem::FakeSystem()
+    : directory(MakeTemporaryDirectory()), previous_directory_(fs::current_path()) {
   fs::current_path(directory);
 }
 

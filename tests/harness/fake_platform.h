@@ -20,8 +20,8 @@ namespace teno::testing {
 struct BeepEvent {
   enum class Kind { kMark, kStart, kStop, kWait, kDrain };
   Kind kind;
-  int value;          // cue number, Hz, or ms; 0 otherwise
-  int64_t at_ms;      // virtual time when the event happened
+  int value;      // cue number, Hz, or ms; 0 otherwise
+  int64_t at_ms;  // virtual time when the event happened
   bool operator==(const BeepEvent&) const = default;
 };
 
