@@ -67,15 +67,13 @@ void EchoAndStore(Teno& t) {
   if (chunk.empty()) return;
   WriteSinkColour(t);
   if (chunk.size() > 1) {
-    for (unsigned char byte : chunk.view()) {
-      WriteByte(t, static_cast<char>(byte));
-      if (t.state.SearchOpen) {
-        t.SearchKey.Append(static_cast<char>(byte));
-      } else {
-        t.text.Append(static_cast<char>(byte));
-      }
-      ++t.state.ColumnCount;
+    t.screen().Write(chunk.view());
+    if (t.state.SearchOpen) {
+      t.SearchKey.AppendCut(chunk.view());
+    } else {
+      t.text.Append(chunk.view());
     }
+    t.state.ColumnCount += static_cast<int>(chunk.size());
     PlayCue(t, Cue::T30);
     t.OutputChunk.Clear();
     return;
