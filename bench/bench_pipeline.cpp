@@ -12,14 +12,14 @@
 namespace teno::testing {
 namespace {
 
-// One line of cells: kana, a voiced prefix, a number, spaces and a line end.
+// One line: kana, a voiced prefix, a number, two spaces and the line end.
 constexpr std::string_view kLine = "16\r1\r5+16\r3456\r1\r12\r0245\r136\r0\r";
-constexpr int kCellsPerLine = 10;
+constexpr int kCellsPerLine = 12;
 constexpr int kLinesPerBatch = 20;
 
 void WriteCells(benchmark::State& state) {
   TenoRun run;
-  run.Run({state.range(0) ? "/z1" : "/z0"}, "");
+  run.Run(state.range(0) ? std::vector<std::string>{"/z1"} : std::vector<std::string>{}, "");
   std::string batch;
   for (int i = 0; i < kLinesPerBatch; ++i) batch.append(kLine);
   for (auto _ : state) {
