@@ -241,10 +241,6 @@ void CloseOpenTerminalAtExit() {
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& error) {
-  if (g_open_terminal != nullptr) {
-    error = "teno: the terminal is already in use";
-    return nullptr;
-  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "teno: standard input and output must be a terminal";
     return nullptr;
@@ -308,10 +304,10 @@ void Terminal::Close(bool keep_text) {
   if (closed_) return;
   DrawIfChanged();
   closed_ = true;
-  g_curses_active = 0;
-  RestoreOriginalSignalActions();
   endwin();
   if (linux_console_) WriteAll(STDOUT_FILENO, "\x1b>", 2);
+  g_curses_active = 0;
+  RestoreOriginalSignalActions();
   g_open_terminal = nullptr;
   if (keep_text) PrintUsedRows(screen_);
 }
