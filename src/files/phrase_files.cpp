@@ -56,7 +56,7 @@ void RefuseMissingEntry(Teno& t) {
 
 void InsertPhrase(Teno& t, int line) {
   TextReader reader;
-  if (!reader.Open(System::FindCaseBlind(t.PhraseTablePath))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.PhraseTablePath))) {
     PlayCue(t, Cue::T04);
     Show(t, 31);
     return;
@@ -82,7 +82,7 @@ void InsertPhrase(Teno& t, int line) {
 
 void LoadScriptName(Teno& t, int line) {
   TextReader reader;
-  if (!reader.Open(System::FindCaseBlind(t.NameScriptPath))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.NameScriptPath))) {
     PlayCue(t, Cue::T04);
     Show(t, 32);
     return;
