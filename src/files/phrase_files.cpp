@@ -47,6 +47,14 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
   return entry;
 }
 
+// The file could not be opened. A device fault was shown by the
+// critical-error handler; its signal must not reach the kana decoder.
+void ReportMissingFile(Teno& t, int message) {
+  if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
+  PlayCue(t, Cue::T04);
+  Show(t, message);
+}
+
 void RefuseMissingEntry(Teno& t) {
   t.MessageNumber = 41;
   ErrorBuzz(t);
@@ -57,9 +65,7 @@ void RefuseMissingEntry(Teno& t) {
 void InsertPhrase(Teno& t, int line) {
   TextReader reader;
   if (!t.dos().OpenText(reader, System::FindCaseBlind(t.PhraseTablePath))) {
-    PlayCue(t, Cue::T04);
-    Show(t, 31);
-    return;
+    return ReportMissingFile(t, 31);
   }
   std::array<char, kPhrasePieceSize> piece{};
   const std::optional<std::string_view> phrase = FindEntry(reader, line, piece);
@@ -83,9 +89,7 @@ void InsertPhrase(Teno& t, int line) {
 void LoadScriptName(Teno& t, int line) {
   TextReader reader;
   if (!t.dos().OpenText(reader, System::FindCaseBlind(t.NameScriptPath))) {
-    PlayCue(t, Cue::T04);
-    Show(t, 32);
-    return;
+    return ReportMissingFile(t, 32);
   }
   std::array<char, kNamePieceSize> piece{};
   const std::optional<std::string_view> name = FindEntry(reader, line, piece);

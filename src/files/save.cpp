@@ -82,21 +82,25 @@ void PlaySavedCues(Teno& t) {
   if (t.settings.NabccActive) PlayCue(t, Cue::T59);
 }
 
+struct CursorPlace {
+  int column;
+  int row;
+};
+
 // The file could not be opened or written whole: the System has cut a
-// partial append back, and the pad stays as it was for another try.
-void ReportSaveFailure(Teno& t) {
+// partial append back, and the pad stays as it was for another try. The
+// cursor goes back to `text_end`, where it stood before the attempt.
+void ReportSaveFailure(Teno& t, CursorPlace text_end) {
   // A device fault was already shown on the text row by the critical-error
   // handler; its signal is spent here.
   if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
   PlayCue(t, Cue::T04);
   Pc98Screen& screen = t.screen();
-  const int column = screen.CursorColumn();
-  const int row = screen.CursorRow();
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);
   screen.Write("\e[0K");
   WriteNameNotice(t, kNotSavedNotice);
-  screen.MoveCursor(column, row);
+  screen.MoveCursor(text_end.column, text_end.row);
   t.state.CursorRestorePending = 1;
   t.state.DotPrefixCount = 0;
   // Left raised, the request would retry at once and without end; the next
@@ -120,9 +124,11 @@ void SaveText(Teno& t) {
   }
 
   ResolveSaveTimeName(t);
+  Pc98Screen& screen = t.screen();
+  const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
   const AppendResult written =
       t.dos().AppendText(std::string(t.SaveFileName.view()), file_text.view());
-  if (!written.ok) return ReportSaveFailure(t);
+  if (!written.ok) return ReportSaveFailure(t, text_end);
 
   t.text.Clear();
   t.state.ColumnCount = 0;
@@ -130,7 +136,6 @@ void SaveText(Teno& t) {
   t.state.EditCommandCount = 0;
   t.state.ReserveFlag = 0;
 
-  Pc98Screen& screen = t.screen();
   screen.Write("\n");
   PlaySavedCues(t);
   ClearTextRowsUp(t);

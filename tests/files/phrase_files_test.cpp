@@ -1,6 +1,9 @@
 #include "files/phrase_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -87,7 +90,7 @@ TEST_F(PhraseFilesTest, AReadThatSplitsADoubleByteCharacterDropsBothHalves) {
   for (int i = 0; i < 39; ++i) first += "あ";
   for (int i = 0; i < 10; ++i) second += "あ";
   Phrase(1);
-  EXPECT_EQ(t.text, first);
+  EXPECT_EQ(t.text, "\n" + first);  // 78 bytes do not fit the line after column 0 either
   t.text.Clear();
   t.state.ColumnCount = 0;
   Phrase(2);
@@ -161,6 +164,21 @@ TEST_F(PhraseFilesTest, MissingFilesAreReportedWithoutTheBuzz) {
     EXPECT_TRUE(t.text.empty());
     EXPECT_EQ(t.SaveFileName, "OLD.TXT");
   }
+}
+
+TEST_F(PhraseFilesTest, DeviceFaultOnADataFileIsReportedAndItsSignalCleared) {
+  // Opening a Unix socket fails with ENXIO, a device reason.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  t.PhraseTablePath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Phrase(1);
+  ::close(fd);
+  EXPECT_EQ(Cues(), "T04 T04");  // the handler's, then the missing file's
+  EXPECT_EQ(t.MessageNumber, 31);
+  EXPECT_EQ(t.state.PendingPrefix, 0);
+  EXPECT_TRUE(t.text.empty());
 }
 
 TEST_F(PhraseFilesTest, DataFilesAreFoundIgnoringCase) {
