@@ -1,7 +1,6 @@
 #include "harness/fake_platform.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -12,6 +12,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(TenoRunCall, KeysRunningOutEndTheRunCleanly) {
+  TenoRun run;
+  run.platform.keyboard.Push("16\r");
+  std::vector<int> keys;
+  const RunResult result = run.Call([&] {
+    for (;;) keys.push_back(run.teno.platform.Keys().ReadKey());
+  });
+  EXPECT_TRUE(result.keys_exhausted);
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(keys, (std::vector<int>{'1', '6', key::kReturn}));
+  EXPECT_EQ(run.platform.keyboard.Remaining(), 0u);
+}
+
+TEST(TenoRunCall, ReportsTheExitAndStopsThere) {
+  TenoRun run;
+  bool went_on = false;
+  const RunResult result = run.Call([&] {
+    run.teno.platform.Exit(1, true);
+    went_on = true;
+  });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.keep_text);
+  EXPECT_FALSE(result.keys_exhausted);
+  EXPECT_FALSE(went_on);
+
+  const RunResult returned = run.Call([&] { run.teno.MessageNumber = 43; });
+  EXPECT_FALSE(returned.exited);
+  EXPECT_FALSE(returned.keys_exhausted);
+  EXPECT_EQ(run.teno.MessageNumber, 43);
+}
+
 TEST(FakeKeyboard, PollKeySeesAKeyOnlyOnceTheClockReachesIt) {
   RecordingBeeper beeper;
   FakeKeyboard keyboard(beeper);

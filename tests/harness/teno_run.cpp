@@ -1,5 +1,7 @@
 // Apart from the rest of the harness, so that tests which only Call routines
 // link without the start-up.
+#include <utility>
+
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
 

@@ -1,0 +1,121 @@
+#include "codes/width_conversion.h"
+
+#include <array>
+#include <string_view>
+
+namespace teno {
+namespace {
+
+// Full-width forms of 0x20 to 0x7E; the grave accent has none.
+constexpr unsigned char kFirstAscii = 0x20;
+constexpr std::array<std::string_view, 0x7F - kFirstAscii> kAsciiPieces = {
+    "　", "！", "”",  "＃", "＄", "％", "＆", "’",   // 0x20
+    "（", "）", "＊", "＋", "，", "－", "．", "／",  // 0x28
+    "０", "１", "２", "３", "４", "５", "６", "７",  // 0x30
+    "８", "９", "：", "；", "＜", "＝", "＞", "？",  // 0x38
+    "＠", "Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ", "Ｇ",  // 0x40
+    "Ｈ", "Ｉ", "Ｊ", "Ｋ", "Ｌ", "Ｍ", "Ｎ", "Ｏ",  // 0x48
+    "Ｐ", "Ｑ", "Ｒ", "Ｓ", "Ｔ", "Ｕ", "Ｖ", "Ｗ",  // 0x50
+    "Ｘ", "Ｙ", "Ｚ", "［", "￥", "］", "＾", "＿",  // 0x58
+    "",   "ａ", "ｂ", "ｃ", "ｄ", "ｅ", "ｆ", "ｇ",  // 0x60
+    "ｈ", "ｉ", "ｊ", "ｋ", "ｌ", "ｍ", "ｎ", "ｏ",  // 0x68
+    "ｐ", "ｑ", "ｒ", "ｓ", "ｔ", "ｕ", "ｖ", "ｗ",  // 0x70
+    "ｘ", "ｙ", "ｚ", "｛", "｜", "｝", "￣",        // 0x78
+};
+
+// Full-width forms of the half-width block 0xA1 to 0xDF, one two-byte
+// character per byte, in byte order: punctuation, kana, then the sound marks.
+constexpr unsigned char kFirstHalfWidthKana = 0xA1;
+constexpr unsigned char kLastHalfWidthKana = 0xDF;
+constexpr std::string_view kKatakanaPieces =
+    "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテト"
+    "ナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+constexpr std::string_view kHiraganaPieces =
+    "。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてと"
+    "なにぬねのはひふへほまみむめもやゆよらりるれろわん゛゜";
+constexpr size_t kHalfWidthKanaCount = kLastHalfWidthKana - kFirstHalfWidthKana + 1;
+static_assert(kKatakanaPieces.size() == 2 * kHalfWidthKanaCount);
+static_assert(kHiraganaPieces.size() == 2 * kHalfWidthKanaCount);
+
+constexpr unsigned char kVoicedMark = 0xDE;
+constexpr unsigned char kSemiVoicedMark = 0xDF;
+
+// A kana and the sound mark after it that fold into one character. An empty
+// form means the pair stays two characters in that form.
+struct CombinedKana {
+  unsigned char kana;
+  unsigned char mark;
+  std::string_view katakana;
+  std::string_view hiragana;
+};
+
+constexpr std::array<CombinedKana, 26> kCombinedKana = {{
+    {0xB3, kVoicedMark, "ヴ", ""},  // no hiragana for ｳﾞ
+    {0xB6, kVoicedMark, "ガ", "が"},     {0xB7, kVoicedMark, "ギ", "ぎ"},
+    {0xB8, kVoicedMark, "グ", "ぐ"},     {0xB9, kVoicedMark, "ゲ", "げ"},
+    {0xBA, kVoicedMark, "ゴ", "ご"},     {0xBB, kVoicedMark, "ザ", "ざ"},
+    {0xBC, kVoicedMark, "ジ", "じ"},     {0xBD, kVoicedMark, "ズ", "ず"},
+    {0xBE, kVoicedMark, "ゼ", "ぜ"},     {0xBF, kVoicedMark, "ゾ", "ぞ"},
+    {0xC0, kVoicedMark, "ダ", "だ"},     {0xC1, kVoicedMark, "ヂ", "ぢ"},
+    {0xC2, kVoicedMark, "ヅ", "づ"},     {0xC3, kVoicedMark, "デ", "で"},
+    {0xC4, kVoicedMark, "ド", "ど"},     {0xCA, kVoicedMark, "バ", "ば"},
+    {0xCB, kVoicedMark, "ビ", "び"},     {0xCC, kVoicedMark, "ブ", "ぶ"},
+    {0xCD, kVoicedMark, "ベ", "べ"},     {0xCE, kVoicedMark, "ボ", "ぼ"},
+    {0xCA, kSemiVoicedMark, "パ", "ぱ"}, {0xCB, kSemiVoicedMark, "ピ", "ぴ"},
+    {0xCC, kSemiVoicedMark, "プ", "ぷ"}, {0xCD, kSemiVoicedMark, "ペ", "ぺ"},
+    {0xCE, kSemiVoicedMark, "ポ", "ぽ"},
+}};
+
+// The combined character for `kana` followed by `next`, or empty.
+std::string_view CombinedPiece(unsigned char kana, unsigned char next, KanaForm form) {
+  for (const CombinedKana& pair : kCombinedKana) {
+    if (pair.kana == kana && pair.mark == next) {
+      return form == KanaForm::kKatakana ? pair.katakana : pair.hiragana;
+    }
+  }
+  return {};
+}
+
+// The full-width character for one byte, or empty when it has none.
+std::string_view Piece(unsigned char byte, KanaForm form) {
+  if (byte >= kFirstAscii && byte < kFirstAscii + kAsciiPieces.size()) {
+    return kAsciiPieces[byte - kFirstAscii];
+  }
+  if (byte >= kFirstHalfWidthKana && byte <= kLastHalfWidthKana) {
+    const std::string_view pieces = form == KanaForm::kKatakana ? kKatakanaPieces : kHiraganaPieces;
+    return pieces.substr(2 * (byte - kFirstHalfWidthKana), 2);
+  }
+  return {};
+}
+
+}  // namespace
+
+Chunk FullWidthText(std::string_view half_width, KanaForm form) {
+  Chunk result;
+  // A line end keeps the whole chunk as the decoder wrote it.
+  if (half_width.find('\n') != std::string_view::npos) {
+    result.AppendCut(half_width);
+    return result;
+  }
+  for (size_t i = 0; i < half_width.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(half_width[i]);
+    const auto next = i + 1 < half_width.size() ? static_cast<unsigned char>(half_width[i + 1]) : 0;
+    std::string_view piece = CombinedPiece(byte, next, form);
+    if (piece.empty()) {
+      piece = Piece(byte, form);
+    } else {
+      ++i;  // the mark is part of the combined character
+    }
+    if (!result.Append(piece)) break;
+  }
+  return result;
+}
+
+void ConvertChunkWidth(Teno& t) {
+  const int width_kana = t.settings.WidthKana;
+  if (width_kana == 0 || t.OutputChunk.empty() || IsShiftJisLead(t.OutputChunk[0])) return;
+  t.OutputChunk = FullWidthText(t.OutputChunk.view(),
+                                width_kana == 2 ? KanaForm::kKatakana : KanaForm::kHiragana);
+}
+
+}  // namespace teno
