@@ -95,8 +95,7 @@ TEST(KeyLoop, PrefixCountsRunInACircle) {
   run.Run({}, ".....");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T26 T27 T24");
   EXPECT_EQ(run.teno.state.DotPrefixCount, 1);
-  EXPECT_EQ(run.platform.screen.RowText(24),
-            std::string(44, ' ') + "ファンクションＥＴＣ");
+  EXPECT_EQ(run.platform.screen.RowText(24), std::string(44, ' ') + "ファンクションＥＴＣ");
 }
 
 TEST(KeyLoop, AKeyThePrefixDoesNotKnowKeepsTheWait) {
@@ -130,8 +129,8 @@ TEST(KeyLoop, NineOneDeletesTheLastKeyOnlyAtTheFirstMenuItem) {
     const char* keys;
     const char* text;
   } cases[] = {
-      {"2991\r", "\xB2"},  // "9 9 1" adds dot 1: ｲ
-      {"1912\r", "\xAF"},  // "9 1" removes the 1: ｯ
+      {"2991\r", "\xB2"},   // "9 9 1" adds dot 1: ｲ
+      {"1912\r", "\xAF"},   // "9 1" removes the 1: ｯ
       {"12914\r", "\xB3"},  // the 2 goes, 1 and 4 give ｳ
   };
   for (const Case& c : cases) {

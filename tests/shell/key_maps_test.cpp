@@ -10,8 +10,8 @@ TEST(SortDotKeys, KeepsTheDotsOfTheFirstSixKeysOnceInOrder) {
     const char* keys;
     const char* dots;
   } cases[] = {
-      {"1241", "124"},   {"", ""},          {"7890", ""},         {"6543210", "123456"},
-      {"1111112", "1"},  {"1230", "123"},   {"3210456", "123"},   {"16", "16"},
+      {"1241", "124"},  {"", ""},        {"7890", ""},       {"6543210", "123456"},
+      {"1111112", "1"}, {"1230", "123"}, {"3210456", "123"}, {"16", "16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -82,7 +82,7 @@ TEST(Writing, CapitalsApplyToTheFirstLetterOrToEveryLetter) {
     const char* text;
     int capital_state_after;
   } cases[] = {
-      {1, "1a", "1a", 1},        // a digit first: the capital waits
+      {1, "1a", "1a", 1},  // a digit first: the capital waits
       {1, "ab", "Ab", 0},
       {2, "know", "KNOW", 2},
       {0, "ab", "ab", 0},

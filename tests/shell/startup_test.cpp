@@ -10,8 +10,7 @@ namespace {
 
 const std::string kTitle =
     " テンキーのみによる片手ライター(テノ)                               Linux 版 1.0";
-const std::string kUsage =
-    " USAGE: TENO [(セーブファイル名) (/{m2～m4}{g1･g2}{z1･Z2}{d6･d8})]";
+const std::string kUsage = " USAGE: TENO [(セーブファイル名) (/{m2～m4}{g1･g2}{z1･Z2}{d6･d8})]";
 
 TEST(Startup, DrawsTheWritingScreenAndWaitsForTheFirstKey) {
   TenoRun run;
@@ -125,7 +124,8 @@ TEST(Startup, EscapeShutsDownWithExitCodeOne) {
   EXPECT_FALSE(result.keep_text);
   EXPECT_EQ(CuesAfterStartup(run), "T50");
   EXPECT_TRUE(run.platform.screen.FunctionKeyRowVisible());
-  for (int row = 1; row <= Pc98Screen::kRows; ++row) EXPECT_EQ(run.platform.screen.RowText(row), "");
+  for (int row = 1; row <= Pc98Screen::kRows; ++row)
+    EXPECT_EQ(run.platform.screen.RowText(row), "");
 }
 
 TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
