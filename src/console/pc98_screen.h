@@ -25,6 +25,7 @@ struct ScreenCell {
   Kind kind = Kind::kSingle;
   Color color = Color::kWhite;
   bool reverse = false;
+  bool operator==(const ScreenCell&) const = default;
 };
 
 // The PC-98 text console as a pure model: 80 x 25 cells of Shift-JIS bytes,
@@ -38,7 +39,9 @@ class Pc98Screen {
   Pc98Screen();
 
   // The console write: interprets escape sequences, draws in the attribute
-  // they set, and takes "\n" as CR LF (text mode).
+  // they set, and takes "\n" as CR LF (text mode). A sequence or a double-byte
+  // character cut at the end of one write is finished by the next; sequences
+  // it does not know are swallowed.
   void Write(std::string_view bytes);
 
   // The coloured direct write: no escape sequences, draws in the colour of
@@ -70,15 +73,57 @@ class Pc98Screen {
   uint64_t Generation() const;
 
  private:
+  // The attribute text is drawn in.
+  struct Pen {
+    Color color = Color::kWhite;
+    bool reverse = false;
+  };
+
+  enum class LineFeed : uint8_t { kNewLine, kDownOnly };
+
+  // Where the console write stands in an escape sequence. It is kept between
+  // writes, so a sequence cut at the end of one write is finished by the next.
+  struct EscapeSequence {
+    static constexpr int kMaxParameters = 8;
+    enum class Stage : uint8_t { kNone, kEscape, kControl };
+    Stage stage = Stage::kNone;
+    char marker = 0;  // the '>' of "\e[>5h"
+    bool malformed = false;
+    int count = 0;  // parameters begun
+    std::array<int, kMaxParameters> parameters{};
+  };
+
+  // A lead byte waiting for its trail byte; 0 when none. Each write keeps its
+  // own, since the program writes double-byte text one byte at a time.
+  using PendingLead = unsigned char;
+
+  ScreenCell& At(int column, int row);
+  void Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed);
+  void Control(unsigned char byte, Pen pen, LineFeed line_feed);
+  // False when the byte cannot continue the sequence: it ends it unrun.
+  bool ContinueEscape(unsigned char byte);
+  void RunEscape(unsigned char final_byte);
+  void SetAttribute(int parameter);
+  void PutSingle(unsigned char byte, Pen pen);
+  void PutPair(unsigned char lead, unsigned char trail, Pen pen);
+  void ReleaseHalves(int column, int width);
+  void SetCell(ScreenCell& cell, const ScreenCell& value);
+  void Advance(int columns);
+  void NextRow();
+  void EraseToEndOfRow();
+  void SetCursor(int column, int row);
+  void SetFlag(bool& flag, bool value);
+
   std::array<std::array<ScreenCell, kColumns>, kRows> cells_;
   int column_ = 1;
   int row_ = 1;
   bool cursor_visible_ = true;
   bool function_key_row_visible_ = true;
-  Color text_color_ = Color::kWhite;     // of the direct write
-  Color write_color_ = Color::kWhite;    // set by escape sequences
-  bool write_reverse_ = false;
-  std::string pending_escape_;           // an escape sequence split across writes
+  Color text_color_ = Color::kWhite;  // of the direct write
+  Pen write_pen_;                     // of the console write, set by escape sequences
+  EscapeSequence escape_;
+  PendingLead write_lead_ = 0;
+  PendingLead direct_lead_ = 0;
   uint64_t generation_ = 0;
 };
 

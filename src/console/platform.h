@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "console/beeper.h"
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
@@ -19,5 +21,12 @@ class Platform {
   // the terminal afterwards (the usage and command-list exits).
   [[noreturn]] virtual void Exit(int code, bool keep_text) = 0;
 };
+
+// Platform::Exit for callers that must not return: the compiler does not
+// carry [[noreturn]] through a virtual call.
+[[noreturn]] inline void EndProgram(Platform& platform, int code, bool keep_text) {
+  platform.Exit(code, keep_text);
+  std::abort();
+}
 
 }  // namespace teno

@@ -27,6 +27,8 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
+  // A directory is refused (EISDIR), as DOS cannot open one as a file. On
+  // failure errno tells why.
   bool Open(const std::string& path);
   bool IsOpen() const;
   void Close();
@@ -37,12 +39,15 @@ class TextReader {
   int ReadByte();
 
  private:
+  // The file's bytes before the CR LF rule; -1 at the end (0x1A included).
+  int PeekRaw();
+  int NextRaw();
+  bool Fill();
+
   int fd_ = -1;
   bool ended_ = false;
-  bool pending_cr_ = false;
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
-  bool Fill();
 };
 
 // How an append ended.
@@ -50,6 +55,13 @@ struct AppendResult {
   bool ok = false;
   int error = 0;  // errno of the failure, 0 when ok
 };
+
+// The DOS critical-error code for a device fault (an errno), or nullopt for
+// an ordinary failure (ENOENT, EACCES, ENOTDIR ...).
+std::optional<int> CriticalErrorCode(int error);
+// The mount point that holds the directory of `path`, which need not exist;
+// "/" when the mount table cannot be read.
+std::string MountPointOf(const std::string& path);
 
 // The DOS services on POSIX. File operations that fail for a device reason
 // call the critical-error handler before they report failure.
@@ -63,27 +75,32 @@ class System {
 
   void SetCriticalErrorHandler(CriticalErrorHandler handler);
 
+  // Opens `reader` on `path`; a device fault runs the handler.
+  bool OpenText(TextReader& reader, const std::string& path);
   // Opens for reading and closes again.
   bool CanOpenForReading(const std::string& path);
   // Opens for appending (creating the file when missing) and closes again.
   bool CanOpenForAppending(const std::string& path);
   // Appends `text` in text mode (LF becomes CR LF), creating the file; never
-  // truncates what was there. A partial write is cut back to the old length;
-  // a good write is flushed to disk before it reports ok.
+  // truncates what was there. A failed write is cut back to the old length
+  // (a file it created is removed again); a good write is flushed to disk
+  // before it reports ok.
   AppendResult AppendText(const std::string& path, std::string_view text);
   bool DeleteFile(const std::string& path);
 
-  // Runs a program by path with an argument vector, no shell, stdio on
-  // /dev/null, and waits for it. Returns false when it could not be started.
+  // Runs the program at `path` with `arguments` after its name, no shell,
+  // stdio on /dev/null, and waits for it. Returns false when it could not be
+  // started; its exit status is not read back.
   bool RunProgram(const std::string& path, const std::vector<std::string>& arguments);
 
-  // The file `path` names, found in its directory ignoring ASCII case; the
-  // path itself when no such file exists.
+  // The file `path` names, found in its directory ignoring ASCII case (an
+  // exact match first, else the first variant in byte order); the path
+  // itself when no such file exists.
   static std::string FindCaseBlind(const std::string& path);
 
   virtual std::optional<std::string> GetEnvironment(const std::string& name) const = 0;
   virtual LocalDateTime Now() const = 0;
-  // The running program's path (/proc/self/exe on Linux).
+  // The running program's path (/proc/self/exe on Linux); empty when unknown.
   virtual std::string ProgramPath() const = 0;
 
  protected:

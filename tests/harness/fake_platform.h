@@ -20,12 +20,13 @@ namespace teno::testing {
 struct BeepEvent {
   enum class Kind { kMark, kStart, kStop, kWait, kDrain };
   Kind kind;
-  int value;          // cue number, Hz, or ms; 0 otherwise
-  int64_t at_ms;      // virtual time when the event happened
+  int value;      // cue number, Hz, or ms; 0 otherwise
+  int64_t at_ms;  // virtual time when the event happened
   bool operator==(const BeepEvent&) const = default;
 };
 
-// Records every beeper call; Wait advances the virtual clock, nothing sleeps.
+// Records every beeper call, each at the virtual time it was made; Wait
+// advances the clock, nothing sleeps.
 class RecordingBeeper : public Beeper {
  public:
   void StartTone(int hz) override;
@@ -46,8 +47,8 @@ class RecordingBeeper : public Beeper {
 };
 
 // Keys as typed. A key pushed with an arrival time is seen by PollKey only
-// once the beeper's clock has reached it; ReadKey takes keys in order and
-// ends the run (KeysExhausted) when none are left.
+// once the beeper's clock has reached it; ReadKey takes keys in order, as if
+// it had waited for them, and ends the run (KeysExhausted) when none are left.
 class FakeKeyboard : public Keyboard {
  public:
   explicit FakeKeyboard(const RecordingBeeper& clock) : clock_(clock) {}
@@ -95,9 +96,12 @@ class FakeSystem : public System {
   // The bytes of a file, or nullopt when it does not exist.
   std::optional<std::string> ReadFile(std::string_view name) const;
 
-  std::string directory;  // also the working directory during a run
+  std::string directory;  // also the working directory while this lives
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
+
+ private:
+  std::string previous_directory_;
 };
 
 class FakePlatform : public Platform {
@@ -116,9 +120,10 @@ class FakePlatform : public Platform {
 };
 
 struct RunResult {
-  bool exited = false;  // false: the keys ran out first
+  bool exited = false;  // false: the keys ran out first, or the routine returned
   int exit_code = 0;
   bool keep_text = false;
+  bool keys_exhausted = false;  // a key was read after the last scripted one
 };
 
 // A whole run of the real start-up and key loop on the fake platform.

@@ -1,0 +1,178 @@
+#include "console/devices/alsa_beeper.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace teno {
+namespace {
+
+constexpr unsigned kBufferUs = 20'000;  // the most a tone waits in the buffer
+constexpr unsigned kPeriodUs = 5'000;
+// Failed writes in a row that the stream may recover from before it counts as lost.
+constexpr int kMaxRecoveries = 3;
+
+// ALSA prints its own complaints on stderr, which would land on the screen.
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+struct Granted {
+  unsigned rate = SquareWave::kDefaultRate;
+  snd_pcm_uframes_t period = 0;
+  snd_pcm_uframes_t buffer = 0;
+};
+
+// Sets up the stream; returns what the device refused, or "" when it took all.
+std::string Configure(snd_pcm_t* pcm, Granted& granted) {
+  const auto refused = [](const char* what, int error) {
+    return std::string(what) + ": " + snd_strerror(error);
+  };
+  int error = snd_pcm_nonblock(pcm, 0);  // opened without blocking, used blocking
+  if (error < 0) return refused("blocking mode", error);
+
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  unsigned buffer_us = kBufferUs;
+  unsigned period_us = kPeriodUs;
+  if ((error = snd_pcm_hw_params_any(pcm, hw)) < 0 ||
+      (error = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
+      (error = snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16)) < 0 ||
+      (error = snd_pcm_hw_params_set_channels(pcm, hw, 1)) < 0) {
+    return refused("16-bit mono", error);
+  }
+  if ((error = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1)) < 0 ||
+      (error = snd_pcm_hw_params_set_rate_near(pcm, hw, &granted.rate, nullptr)) < 0) {
+    return refused("48000 Hz", error);
+  }
+  if ((error = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr)) < 0 ||
+      (error = snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr)) < 0 ||
+      (error = snd_pcm_hw_params(pcm, hw)) < 0 ||
+      (error = snd_pcm_get_params(pcm, &granted.buffer, &granted.period)) < 0) {
+    return refused("a 20 ms buffer", error);
+  }
+
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  // Starts once a period is queued; a cue shorter than that starts at its drain.
+  if ((error = snd_pcm_sw_params_current(pcm, sw)) < 0 ||
+      (error = snd_pcm_sw_params_set_start_threshold(pcm, sw, granted.period)) < 0 ||
+      (error = snd_pcm_sw_params(pcm, sw)) < 0) {
+    return refused("start threshold", error);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::unique_ptr<AlsaBeeper> AlsaBeeper::Open(const std::string& device, std::string& error,
+                                             std::function<void()> about_to_block) {
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
+  snd_pcm_t* pcm = nullptr;
+  // Without blocking: a device that another program holds fails at once.
+  const int opened = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (opened < 0) {
+    error = "cannot open sound device \"" + device + "\": " + snd_strerror(opened);
+    return nullptr;
+  }
+  Granted granted;
+  const std::string refused = Configure(pcm, granted);
+  if (!refused.empty()) {
+    snd_pcm_close(pcm);
+    error = "sound device \"" + device + "\" refuses " + refused;
+    return nullptr;
+  }
+  return std::unique_ptr<AlsaBeeper>(
+      new AlsaBeeper(pcm, device, static_cast<int>(granted.rate), static_cast<long>(granted.period),
+                     static_cast<long>(granted.buffer), std::move(about_to_block)));
+}
+
+AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period_frames,
+                       long buffer_frames, std::function<void()> about_to_block)
+    : pcm_(pcm),
+      device_(std::move(device)),
+      period_frames_(period_frames),
+      buffer_frames_(buffer_frames),
+      wave_(rate),
+      pacer_(std::move(about_to_block)) {}
+
+AlsaBeeper::~AlsaBeeper() {
+  if (pcm_ != nullptr) snd_pcm_close(pcm_);
+}
+
+void AlsaBeeper::StartTone(int hz) {
+  pacer_.Begin();
+  wave_.StartTone(hz);
+}
+
+void AlsaBeeper::StopTone() {
+  pacer_.Begin();
+  wave_.StopTone();
+}
+
+void AlsaBeeper::Wait(int ms) {
+  pacer_.Advance(ms);
+  wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });
+  if (DeviceLost()) pacer_.SleepUntilDeadline();
+}
+
+void AlsaBeeper::Drain() {
+  if (pcm_ != nullptr && frames_since_prepare_ > 0) {
+    pacer_.AboutToBlock();
+    while (snd_pcm_drain(pcm_) == -EINTR) {
+    }
+    // A drained stream refuses writes until it is prepared again.
+    if (snd_pcm_prepare(pcm_) < 0) LoseDevice();
+    frames_since_prepare_ = 0;
+  }
+  pacer_.SleepUntilDeadline();
+  pacer_.End();
+}
+
+void AlsaBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
+
+std::string AlsaBeeper::Description() const {
+  char line[160];
+  const double frames_per_ms = Rate() / 1000.0;
+  std::snprintf(line, sizeof line,
+                "ALSA \"%s\": %d Hz S16 mono, period %ld frames (%.1f ms), buffer %ld frames "
+                "(%.1f ms)",
+                device_.c_str(), Rate(), period_frames_, period_frames_ / frames_per_ms,
+                buffer_frames_, buffer_frames_ / frames_per_ms);
+  return line;
+}
+
+void AlsaBeeper::Write(std::span<const int16_t> frames) {
+  int failures = 0;
+  while (pcm_ != nullptr && !frames.empty()) {
+    const auto wanted = static_cast<snd_pcm_sframes_t>(frames.size());
+    if (snd_pcm_avail_update(pcm_) < wanted) pacer_.AboutToBlock();
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, frames.data(), frames.size());
+    if (written >= 0) {
+      frames = frames.subspan(static_cast<size_t>(written));
+      frames_written_ += written;
+      frames_since_prepare_ += written;
+      failures = 0;
+    } else if (++failures > kMaxRecoveries || !Recover(written)) {
+      LoseDevice();
+    }
+  }
+}
+
+bool AlsaBeeper::Recover(long error) {
+  // A stopped stream (after a drop or a device reset) takes writes once prepared;
+  // snd_pcm_recover handles underruns (EPIPE), suspends (ESTRPIPE) and signals.
+  const int result =
+      error == -EBADFD ? snd_pcm_prepare(pcm_) : snd_pcm_recover(pcm_, static_cast<int>(error), 1);
+  if (result < 0) return false;
+  if (error != -EINTR) frames_since_prepare_ = 0;  // the queued frames are gone
+  return true;
+}
+
+void AlsaBeeper::LoseDevice() {
+  snd_pcm_close(pcm_);
+  pcm_ = nullptr;
+}
+
+}  // namespace teno

@@ -1,0 +1,353 @@
+#include "console/pc98_screen.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "console/shift_jis.h"
+
+namespace teno {
+namespace {
+
+constexpr unsigned char kEscape = 0x1B;
+constexpr int kTabWidth = 8;         // columns between the console's tab stops
+constexpr int kMaxParameter = 9999;  // larger counts move as far as the screen allows
+
+constexpr ScreenCell kBlank{};
+
+// "\e[16m" to "\e[23m": the PC-98's own order.
+constexpr Color kPc98Colors[] = {Color::kBlack, Color::kRed,    Color::kBlue, Color::kMagenta,
+                                 Color::kGreen, Color::kYellow, Color::kCyan, Color::kWhite};
+// "\e[30m" to "\e[37m" and "\e[40m" to "\e[47m": the ANSI order.
+constexpr Color kAnsiColors[] = {Color::kBlack, Color::kRed,     Color::kGreen, Color::kYellow,
+                                 Color::kBlue,  Color::kMagenta, Color::kCyan,  Color::kWhite};
+
+struct ColorFamily {
+  int first;  // parameter of the family's first colour
+  const Color* colors;
+  bool reverse;
+};
+// A colour code sets the colour and whether it is drawn in reverse, so
+// "\e[43mリターン\e[21m" ends the reverse video where the yellow goes on.
+constexpr ColorFamily kColorFamilies[] = {
+    {16, kPc98Colors, false},
+    {30, kAnsiColors, false},
+    {40, kAnsiColors, true},
+};
+constexpr int kColorCount = 8;  // in each family, and of the direct write
+
+struct CursorMove {
+  unsigned char final_byte;
+  int columns;  // per step
+  int rows;
+};
+constexpr CursorMove kCursorMoves[] = {
+    {'A', 0, -1},
+    {'B', 0, 1},
+    {'C', 1, 0},
+    {'D', -1, 0},
+};
+
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+}  // namespace
+
+Pc98Screen::Pc98Screen() = default;
+
+void Pc98Screen::Write(std::string_view bytes) {
+  for (const char signed_byte : bytes) {
+    const auto byte = static_cast<unsigned char>(signed_byte);
+    if (escape_.stage != EscapeSequence::Stage::kNone && ContinueEscape(byte)) continue;
+    if (byte == kEscape) {
+      if (write_lead_ != 0) PutSingle(std::exchange(write_lead_, 0), write_pen_);
+      escape_ = {};
+      escape_.stage = EscapeSequence::Stage::kEscape;
+      continue;
+    }
+    Feed(byte, write_pen_, write_lead_, LineFeed::kNewLine);
+  }
+}
+
+void Pc98Screen::SetTextColor(int color) {
+  if (color >= 0 && color < kColorCount) text_color_ = static_cast<Color>(color);
+}
+
+void Pc98Screen::DirectWrite(std::string_view bytes) {
+  const Pen pen{text_color_, false};
+  for (const char signed_byte : bytes) {
+    Feed(static_cast<unsigned char>(signed_byte), pen, direct_lead_, LineFeed::kDownOnly);
+  }
+}
+
+void Pc98Screen::MoveCursor(int column, int row) { SetCursor(column, row); }
+
+int Pc98Screen::CursorColumn() const { return column_; }
+
+int Pc98Screen::CursorRow() const { return row_; }
+
+void Pc98Screen::ClearWindow() {
+  for (auto& row : cells_) {
+    for (ScreenCell& cell : row) SetCell(cell, kBlank);
+  }
+  SetCursor(1, 1);
+}
+
+void Pc98Screen::InsertLine() {
+  std::move_backward(cells_.begin() + (row_ - 1), cells_.end() - 1, cells_.end());
+  cells_[row_ - 1].fill(kBlank);
+  ++generation_;
+}
+
+void Pc98Screen::DeleteLine() {
+  std::move(cells_.begin() + row_, cells_.end(), cells_.begin() + (row_ - 1));
+  cells_.back().fill(kBlank);
+  ++generation_;
+}
+
+bool Pc98Screen::CursorVisible() const { return cursor_visible_; }
+
+bool Pc98Screen::FunctionKeyRowVisible() const { return function_key_row_visible_; }
+
+const ScreenCell& Pc98Screen::Cell(int column, int row) const {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return kBlank;
+  return cells_[row - 1][column - 1];
+}
+
+std::string Pc98Screen::RowBytes(int row) const {
+  std::string bytes;
+  if (row < 1 || row > kRows) return bytes;
+  for (const ScreenCell& cell : cells_[row - 1]) bytes += static_cast<char>(cell.byte);
+  bytes.erase(bytes.find_last_not_of(' ') + 1);
+  return bytes;
+}
+
+std::string Pc98Screen::RowText(int row) const {
+  std::string text;
+  const std::string bytes = RowBytes(row);
+  // By cell, not by byte stream: a lead byte drawn alone must not pair up
+  // with the byte in the next cell.
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const bool pair = Cell(static_cast<int>(at) + 1, row).kind == ScreenCell::Kind::kLead;
+    const size_t length = pair ? 2 : 1;
+    text += ShiftJisToUtf8(std::string_view(bytes).substr(at, length));
+    at += length;
+  }
+  return text;
+}
+
+uint64_t Pc98Screen::Generation() const { return generation_; }
+
+ScreenCell& Pc98Screen::At(int column, int row) { return cells_[row - 1][column - 1]; }
+
+void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
+  if (lead != 0) {
+    const unsigned char first = std::exchange(lead, 0);
+    if (IsTrailByte(byte)) {
+      PutPair(first, byte, pen);
+      return;
+    }
+    // A lead byte without its trail byte is drawn alone (shown as "?").
+    PutSingle(first, pen);
+  }
+  if (IsLeadByte(byte)) {
+    lead = byte;
+  } else if (IsControl(byte)) {
+    Control(byte, pen, line_feed);
+  } else {
+    PutSingle(byte, pen);
+  }
+}
+
+void Pc98Screen::Control(unsigned char byte, Pen pen, LineFeed line_feed) {
+  switch (byte) {
+    case '\r':
+      SetCursor(1, row_);
+      break;
+    case '\n':
+      if (line_feed == LineFeed::kNewLine) SetCursor(1, row_);
+      NextRow();
+      break;
+    case '\b':
+      SetCursor(column_ - 1, row_);
+      break;
+    case '\t':
+      // Expanded to blanks, as DOS writes a tab to the console.
+      do {
+        PutSingle(' ', pen);
+      } while ((column_ - 1) % kTabWidth != 0);
+      break;
+    default:
+      break;  // no glyph for the other control codes
+  }
+}
+
+bool Pc98Screen::ContinueEscape(unsigned char byte) {
+  EscapeSequence& escape = escape_;
+  if (escape.stage == EscapeSequence::Stage::kEscape) {
+    if (byte == '[') {
+      escape.stage = EscapeSequence::Stage::kControl;
+      return true;
+    }
+    // An escape of two bytes: none is used, so it is swallowed.
+    escape.stage = EscapeSequence::Stage::kNone;
+    return !IsControl(byte) && byte < 0x80;
+  }
+  if (byte >= '0' && byte <= '9') {
+    if (escape.count == 0) escape.count = 1;
+    int& parameter = escape.parameters[escape.count - 1];
+    parameter = std::min(parameter * 10 + (byte - '0'), kMaxParameter);
+  } else if (byte == ';') {
+    if (escape.count == 0) escape.count = 1;
+    if (escape.count == EscapeSequence::kMaxParameters) {
+      escape.malformed = true;
+    } else {
+      ++escape.count;
+    }
+  } else if (byte >= '<' && byte <= '?') {
+    // A private marker is only allowed first, as in "\e[>5h".
+    if (escape.count != 0 || escape.marker != 0) escape.malformed = true;
+    escape.marker = static_cast<char>(byte);
+  } else if (byte >= 0x20 && byte <= 0x2F) {
+    escape.malformed = true;  // intermediate bytes: no sequence of ours has them
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    escape.stage = EscapeSequence::Stage::kNone;
+    if (!escape.malformed) RunEscape(byte);
+  } else {
+    escape.stage = EscapeSequence::Stage::kNone;
+    return false;
+  }
+  return true;
+}
+
+void Pc98Screen::RunEscape(unsigned char final_byte) {
+  const EscapeSequence& escape = escape_;
+  const int first = escape.parameters[0];
+  if (escape.marker == '>') {
+    // "\e[>1h" hides the function-key row, "\e[>5h" the cursor; "l" shows them.
+    if (escape.count != 1 || (final_byte != 'h' && final_byte != 'l')) return;
+    const bool shown = final_byte == 'l';
+    if (first == 1) SetFlag(function_key_row_visible_, shown);
+    if (first == 5) SetFlag(cursor_visible_, shown);
+    return;
+  }
+  if (escape.marker != 0) return;
+  if (final_byte == 'm') {
+    // No parameter at all is "\e[0m".
+    for (int i = 0; i < std::max(escape.count, 1); ++i) SetAttribute(escape.parameters[i]);
+    return;
+  }
+  if (escape.count > 1) return;
+  if (final_byte == 'K') {
+    if (first == 0) EraseToEndOfRow();
+    return;
+  }
+  const auto* move = std::find_if(std::begin(kCursorMoves), std::end(kCursorMoves),
+                                  [&](const CursorMove& m) { return m.final_byte == final_byte; });
+  if (move == std::end(kCursorMoves)) return;
+  // A count of 0 moves one step, as no count does.
+  const int steps = std::max(first, 1);
+  SetCursor(column_ + steps * move->columns, row_ + steps * move->rows);
+}
+
+void Pc98Screen::SetAttribute(int parameter) {
+  if (parameter == 0) {
+    write_pen_ = {};
+  } else if (parameter == 7) {
+    write_pen_.reverse = true;
+  }
+  for (const ColorFamily& family : kColorFamilies) {
+    if (parameter >= family.first && parameter < family.first + kColorCount) {
+      write_pen_ = {family.colors[parameter - family.first], family.reverse};
+    }
+  }
+}
+
+void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
+  ReleaseHalves(column_, 1);
+  SetCell(At(column_, row_), {byte, ScreenCell::Kind::kSingle, pen.color, pen.reverse});
+  Advance(1);
+}
+
+void Pc98Screen::PutPair(unsigned char lead, unsigned char trail, Pen pen) {
+  // A pair is never split over two rows: from column 80 it starts the next.
+  if (column_ == kColumns) {
+    SetCursor(1, row_);
+    NextRow();
+  }
+  ReleaseHalves(column_, 2);
+  SetCell(At(column_, row_), {lead, ScreenCell::Kind::kLead, pen.color, pen.reverse});
+  SetCell(At(column_ + 1, row_), {trail, ScreenCell::Kind::kTrail, pen.color, pen.reverse});
+  Advance(2);
+}
+
+// Columns [column, column + width) of the cursor row are about to be
+// overwritten: a double-byte character cut by them loses its other half too,
+// so no half is left alone on the screen.
+void Pc98Screen::ReleaseHalves(int column, int width) {
+  const auto blank = [&](int at) {
+    ScreenCell& cell = At(at, row_);
+    SetCell(cell, {' ', ScreenCell::Kind::kSingle, cell.color, cell.reverse});
+  };
+  if (At(column, row_).kind == ScreenCell::Kind::kTrail) blank(column - 1);
+  const int last = column + width - 1;
+  if (last <= kColumns && At(last, row_).kind == ScreenCell::Kind::kLead) blank(last + 1);
+}
+
+void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
+  if (cell == value) return;
+  cell = value;
+  ++generation_;
+}
+
+// The cursor wraps at once, as the DOS console does: drawing column 80 puts
+// it on column 1 of the next row (scrolling at row 25), so the position
+// queries never report column 81.
+void Pc98Screen::Advance(int columns) {
+  if (column_ + columns <= kColumns) {
+    SetCursor(column_ + columns, row_);
+    return;
+  }
+  SetCursor(1, row_);
+  NextRow();
+}
+
+void Pc98Screen::NextRow() {
+  if (row_ < kRows) {
+    SetCursor(column_, row_ + 1);
+    return;
+  }
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(kBlank);
+  ++generation_;
+}
+
+void Pc98Screen::EraseToEndOfRow() {
+  ReleaseHalves(column_, 1);
+  for (int column = column_; column <= kColumns; ++column) SetCell(At(column, row_), kBlank);
+}
+
+void Pc98Screen::SetCursor(int column, int row) {
+  column = std::clamp(column, 1, kColumns);
+  row = std::clamp(row, 1, kRows);
+  if (column == column_ && row == row_) return;
+  column_ = column;
+  row_ = row;
+  ++generation_;
+}
+
+void Pc98Screen::SetFlag(bool& flag, bool value) {
+  if (flag == value) return;
+  flag = value;
+  ++generation_;
+}
+
+}  // namespace teno

@@ -1,0 +1,392 @@
+#include "console/system.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+extern char** environ;
+
+namespace teno {
+namespace {
+
+constexpr unsigned char kEndOfFileMark = 0x1A;
+constexpr size_t kReadChunk = 4096;  // bytes per read(2)
+constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+struct CriticalMapping {
+  int error;  // errno
+  int code;   // DOS critical-error code
+};
+
+// Device faults and the nearest DOS code; every other errno is an ordinary
+// failure.
+constexpr std::array kCriticalErrors{
+    CriticalMapping{EROFS, 0},      // write protect
+    CriticalMapping{ENOMEDIUM, 2},  // drive not ready
+    CriticalMapping{ENXIO, 2},      // drive not ready
+    CriticalMapping{ENODEV, 2},     // drive not ready
+    CriticalMapping{ENOSPC, 10},    // write fault
+    CriticalMapping{EDQUOT, 10},    // write fault
+    CriticalMapping{EIO, 12},       // general failure
+};
+
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result == -1 && errno == EINTR);
+  return result;
+}
+
+// A file opened for reading; directories are refused as DOS refuses them.
+int OpenForReading(const std::string& path) {
+  const int fd = RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+// Opens for appending, creating the file when missing; `created` tells
+// whether this call made it, so a failed write can take it away again.
+int OpenForAppending(const std::string& path, bool& created) {
+  created = false;
+  const char* name = path.c_str();
+  int fd = RetryOnInterrupt([&] { return open(name, kAppendFlags); });
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = RetryOnInterrupt([&] { return open(name, kAppendFlags | O_CREAT | O_EXCL, kNewFileMode); });
+  if (fd >= 0) {
+    created = true;
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  // Made by someone else meanwhile, or a dangling symlink: create through it.
+  return RetryOnInterrupt([&] { return open(name, kAppendFlags | O_CREAT, kNewFileMode); });
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+// 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = RetryOnInterrupt([&] { return write(fd, bytes.data(), bytes.size()); });
+    if (written < 0) return errno;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+int SyncToDisk(int fd) {
+  if (RetryOnInterrupt([&] { return fsync(fd); }) == 0) return 0;
+  // A device or pipe has nothing to flush.
+  if (errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
+// Undoes the octal escapes of /proc/self/mountinfo ("\040" for a space).
+std::string UnescapeMountField(std::string_view field) {
+  std::string text;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string_view digits = field.substr(i + 1, 3);
+      if (digits.find_first_not_of("01234567") == std::string_view::npos) {
+        text +=
+            static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+        i += 3;
+        continue;
+      }
+    }
+    text += field[i];
+  }
+  return text;
+}
+
+bool IsPathPrefix(std::string_view prefix, std::string_view path) {
+  if (prefix == "/") return true;
+  return path.starts_with(prefix) && (path.size() == prefix.size() || path[prefix.size()] == '/');
+}
+
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TextReader::~TextReader() { Close(); }
+
+bool TextReader::Open(const std::string& path) {
+  Close();
+  fd_ = OpenForReading(path);
+  return fd_ >= 0;
+}
+
+bool TextReader::IsOpen() const { return fd_ >= 0; }
+
+void TextReader::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  ended_ = false;
+  buffer_.clear();
+  position_ = 0;
+}
+
+bool TextReader::Fill() {
+  buffer_.resize(kReadChunk);
+  position_ = 0;
+  const ssize_t count = RetryOnInterrupt([&] { return read(fd_, buffer_.data(), buffer_.size()); });
+  // A read error ends the file as its end does.
+  buffer_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+  return count > 0;
+}
+
+int TextReader::PeekRaw() {
+  if (fd_ < 0 || ended_) return -1;
+  if (position_ == buffer_.size() && !Fill()) {
+    ended_ = true;
+    return -1;
+  }
+  if (buffer_[position_] == kEndOfFileMark) {
+    ended_ = true;
+    return -1;
+  }
+  return buffer_[position_];
+}
+
+int TextReader::NextRaw() {
+  const int byte = PeekRaw();
+  if (byte >= 0) ++position_;
+  return byte;
+}
+
+int TextReader::ReadByte() {
+  const int byte = NextRaw();
+  if (byte == '\r' && PeekRaw() == '\n') return NextRaw();
+  return byte;
+}
+
+bool TextReader::ReadLine(char* buffer, size_t size) {
+  if (size == 0) return false;
+  size_t length = 0;
+  while (length + 1 < size) {
+    const int byte = ReadByte();
+    if (byte < 0) break;
+    buffer[length++] = static_cast<char>(byte);
+    if (byte == '\n') break;
+  }
+  buffer[length] = '\0';
+  return length > 0;
+}
+
+std::optional<int> CriticalErrorCode(int error) {
+  for (const CriticalMapping& mapping : kCriticalErrors) {
+    if (mapping.error == error) return mapping.code;
+  }
+  return std::nullopt;
+}
+
+std::string MountPointOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path file = fs::absolute(path, error);
+  if (!error) file = fs::weakly_canonical(file, error);
+  const std::string directory = error ? std::string("/") : file.parent_path().string();
+
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string best = "/";
+  std::string line;
+  while (std::getline(mounts, line)) {
+    // Fields: mount id, parent id, major:minor, root, mount point, ...
+    size_t start = 0;
+    for (int field = 0; field < 4 && start != std::string::npos; ++field) {
+      start = line.find(' ', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) continue;
+    const size_t end = line.find(' ', start);
+    const std::string mount_point = UnescapeMountField(
+        std::string_view(line).substr(start, end == std::string::npos ? end : end - start));
+    // Later lines are mounted over earlier ones at the same place.
+    if (IsPathPrefix(mount_point, directory) && mount_point.size() >= best.size()) {
+      best = mount_point;
+    }
+  }
+  return best;
+}
+
+void System::SetCriticalErrorHandler(CriticalErrorHandler handler) {
+  critical_error_handler_ = std::move(handler);
+}
+
+void System::ReportIfCritical(int error, const std::string& path) {
+  const std::optional<int> code = CriticalErrorCode(error);
+  if (code && critical_error_handler_) critical_error_handler_(*code, MountPointOf(path));
+}
+
+bool System::OpenText(TextReader& reader, const std::string& path) {
+  if (reader.Open(path)) return true;
+  ReportIfCritical(errno, path);
+  return false;
+}
+
+bool System::CanOpenForReading(const std::string& path) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    ReportIfCritical(errno, path);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+bool System::CanOpenForAppending(const std::string& path) {
+  const int fd =
+      RetryOnInterrupt([&] { return open(path.c_str(), kAppendFlags | O_CREAT, kNewFileMode); });
+  if (fd < 0) {
+    ReportIfCritical(errno, path);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+AppendResult System::AppendText(const std::string& path, std::string_view text) {
+  bool created = false;
+  const int fd = OpenForAppending(path, created);
+  if (fd < 0) {
+    const int error = errno;
+    ReportIfCritical(error, path);
+    return {false, error};
+  }
+  struct stat before;
+  const bool regular = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+
+  int error = WriteAll(fd, WithCrLf(text));
+  if (error == 0) error = SyncToDisk(fd);
+  if (error != 0) {
+    if (created) {
+      unlink(path.c_str());
+    } else if (regular) {
+      RetryOnInterrupt([&] { return ftruncate(fd, before.st_size); });
+    }
+  }
+  // Errors of the data surface in fsync; close has nothing left to report.
+  close(fd);
+  if (error != 0) {
+    ReportIfCritical(error, path);
+    return {false, error};
+  }
+  return {true, 0};
+}
+
+bool System::DeleteFile(const std::string& path) {
+  if (unlink(path.c_str()) == 0) return true;
+  ReportIfCritical(errno, path);
+  return false;
+}
+
+bool System::RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+  // The program starts with no signal blocked or ignored, whatever the
+  // terminal code set for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t child = 0;
+  const int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return false;
+
+  int status = 0;
+  RetryOnInterrupt([&] { return waitpid(child, &status, 0); });
+  return true;
+}
+
+std::string System::FindCaseBlind(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) == 0) return path;
+  const size_t slash = path.rfind('/');
+  const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string_view name = std::string_view(path).substr(prefix.size());
+
+  std::error_code error;
+  std::filesystem::directory_iterator entries(prefix.empty() ? "." : prefix, error);
+  std::optional<std::string> found;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string entry = entries->path().filename().string();
+    if (EqualsIgnoringAsciiCase(entry, name) && (!found || entry < *found)) found = entry;
+  }
+  return found ? prefix + *found : path;
+}
+
+std::optional<std::string> PosixSystem::GetEnvironment(const std::string& name) const {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+LocalDateTime PosixSystem::Now() const {
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string PosixSystem::ProgramPath() const {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.string();
+}
+
+}  // namespace teno

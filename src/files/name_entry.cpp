@@ -1,0 +1,137 @@
+// The save-name entry: a name typed during the run on a line of its own.
+
+#include <string>
+#include <string_view>
+
+#include "console/pc98_screen.h"
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "files/save_name_cut.h"
+#include "files/save_names.h"
+
+namespace teno {
+namespace {
+
+constexpr int kArrowColor = 6;  // yellow, direct write
+constexpr int kAfterArrowColor = 0;
+// The reverse-cyan entry field, 32 columns.
+constexpr std::string_view kEntryField = "\e[46m                                \r";
+static_assert(kEntryField.size() == 5 + 32 + 1);
+
+void Show(Teno& t, int message) {
+  t.MessageNumber = message;
+  ShowStatusLine(t);
+}
+
+void DrawEntryRow(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  screen.Write("\r\e[0K\e[35C");
+  screen.SetTextColor(kArrowColor);
+  screen.DirectWrite("←");
+  screen.SetTextColor(kAfterArrowColor);
+  screen.Write("\e[21m セーブファイル名を入力してください\r\e[m");
+  screen.Write(kEntryField);
+}
+
+void RestoreLetterSetAndWidth(Teno& t) {
+  t.settings.LetterSet = t.settings.SavedLetterSet;
+  t.settings.WidthKana = t.settings.SavedWidthKana;
+}
+
+// The typed name was echoed into the text as a line of its own.
+void RemoveTypedName(Teno& t) {
+  const size_t last_lf = t.text.view().rfind('\n');
+  t.text.Truncate(last_lf == std::string_view::npos ? 0 : last_lf + 1);
+}
+
+void CloseEntry(Teno& t) {
+  t.state.NameEntryActive = 0;
+  t.state.ColumnCount = 0;
+  RestoreLetterSetAndWidth(t);
+  ShowModeLine(t);
+}
+
+void AnnounceRegisteredName(Teno& t) {
+  PlayCue(t, Cue::T57);
+  PlayCue(t, Cue::T80);
+  Show(t, 82);
+}
+
+}  // namespace
+
+void StartNameEntry(Teno& t) {
+  t.state.DotPrefixCount = 0;
+  if (t.state.SearchOpen || t.state.MemoRecording) {
+    t.MessageNumber = 97;
+    PlayCue(t, Cue::T06);
+    ErrorBuzz(t);
+    return;
+  }
+  if (t.text.empty() || t.text.back() != '\n') {
+    t.MessageNumber = 85;
+    ErrorBuzz(t);
+    return;
+  }
+  PlayCue(t, Cue::T57);
+  PlayCue(t, Cue::T90);
+  t.NameEntryBuffer.Clear();
+  DrawEntryRow(t);
+  t.state.NameEntryActive = 1;
+  t.settings.SavedLetterSet = t.settings.LetterSet;
+  t.settings.SavedWidthKana = t.settings.WidthKana;
+  t.settings.WidthKana = 0;
+  t.settings.LetterSet = 1;
+  if (t.settings.CellCode == 0) Show(t, 88);
+  ShowModeLine(t);
+}
+
+void FinishNameEntry(Teno& t) {
+  if (t.state.ColumnCount == 0) {
+    t.screen().Write("\r\e[0K\e[m");
+    PlayCue(t, Cue::T05);
+    Show(t, 86);
+    t.state.NameEntryActive = 0;
+    RestoreLetterSetAndWidth(t);
+    ShowModeLine(t);
+    return;
+  }
+  if (ProbeSaveName(t, std::string(t.NameEntryBuffer.view()))) {
+    t.state.EnteredNameRefused = 0;
+    t.NameEntryBuffer.Truncate(SaveNameCutLength(t.NameEntryBuffer.view()));
+    t.EnteredName.Assign(t.NameEntryBuffer.view());
+    t.SaveFileName.Assign(t.NameEntryBuffer.view());
+    t.state.SaveNameState = 1;
+    AnnounceRegisteredName(t);
+  } else {
+    PlayCue(t, Cue::T04);
+    Show(t, 87);
+    t.state.EnteredNameRefused = 1;
+    t.state.SaveNameState = 0;
+  }
+  t.screen().Write("\r\e[0K");
+  RemoveTypedName(t);
+  CloseEntry(t);
+  t.LastChunk.Clear();
+}
+
+void EndNameEntryByLength(Teno& t) {
+  t.screen().Write("\r\e[0K");
+  t.SaveFileName.Assign(t.NameEntryBuffer.view());
+  t.state.SaveNameState = 1;
+  RemoveTypedName(t);
+  AnnounceRegisteredName(t);
+  CloseEntry(t);
+}
+
+void AbandonNameEntry(Teno& t) {
+  Show(t, 86);
+  RestoreLetterSetAndWidth(t);
+  t.state.NameEntryActive = 0;
+  ShowModeLine(t);
+  RemoveTypedName(t);
+  t.screen().Write("\r\e[0K");
+  t.state.ColumnCount = 0;
+}
+
+}  // namespace teno

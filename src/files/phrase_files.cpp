@@ -1,0 +1,105 @@
+#include "files/phrase_files.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "console/system.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "shell/output.h"
+
+namespace teno {
+namespace {
+
+// Entries are counted by reads, not by lines: one read takes at most
+// size - 1 bytes, up to and including an LF.
+constexpr size_t kPhrasePieceSize = 80;
+constexpr size_t kNamePieceSize = 30;
+constexpr int kLineBytes = 75;  // the program breaks lines itself here
+
+void Show(Teno& t, int message) {
+  t.MessageNumber = message;
+  ShowStatusLine(t);
+}
+
+// Entry `number` (from 1) without its LF, or nullopt when the file ends
+// first or the entry holds nothing. A read can end inside a double-byte
+// character; the half on either side of that cut is dropped, so an entry
+// never puts a broken character into the text or a name.
+template <size_t PieceSize>
+std::optional<std::string_view> FindEntry(TextReader& reader, int number,
+                                          std::array<char, PieceSize>& piece) {
+  std::string_view entry;
+  bool starts_with_trail_byte = false;
+  for (int i = 1; i <= number; ++i) {
+    if (!reader.ReadLine(piece.data(), piece.size())) return std::nullopt;
+    std::string_view text(piece.data(), std::strlen(piece.data()));
+    if (starts_with_trail_byte && !text.empty()) text.remove_prefix(1);
+    const bool ends_line = !text.empty() && text.back() == '\n';
+    if (ends_line) text.remove_suffix(1);
+    const size_t whole = WholeCharacterPrefix(text, text.size());
+    starts_with_trail_byte = !ends_line && whole < text.size();
+    entry = text.substr(0, whole);
+  }
+  if (entry.empty()) return std::nullopt;
+  return entry;
+}
+
+// The file could not be opened. A device fault was shown by the
+// critical-error handler; its signal must not reach the kana decoder.
+void ReportMissingFile(Teno& t, int message) {
+  if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
+  PlayCue(t, Cue::T04);
+  Show(t, message);
+}
+
+void RefuseMissingEntry(Teno& t) {
+  t.MessageNumber = 41;
+  ErrorBuzz(t);
+}
+
+}  // namespace
+
+void InsertPhrase(Teno& t, int line) {
+  TextReader reader;
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.PhraseTablePath))) {
+    return ReportMissingFile(t, 31);
+  }
+  std::array<char, kPhrasePieceSize> piece{};
+  const std::optional<std::string_view> phrase = FindEntry(reader, line, piece);
+  reader.Close();
+  if (!phrase) return RefuseMissingEntry(t);
+
+  const bool breaks_line = t.state.ColumnCount + static_cast<int>(phrase->size()) > kLineBytes;
+  if (!RoomInText(t, phrase->size() + (breaks_line ? 1 : 0))) return;
+  if (breaks_line) {
+    t.screen().Write("\n");
+    t.text.Append('\n');
+    PlayCue(t, Cue::T12);
+    t.state.ColumnCount = 0;
+  }
+  t.screen().Write(*phrase);
+  t.text.Append(*phrase);
+  t.state.ColumnCount += static_cast<int>(phrase->size());
+  PlayCue(t, Cue::T56);
+}
+
+void LoadScriptName(Teno& t, int line) {
+  TextReader reader;
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.NameScriptPath))) {
+    return ReportMissingFile(t, 32);
+  }
+  std::array<char, kNamePieceSize> piece{};
+  const std::optional<std::string_view> name = FindEntry(reader, line, piece);
+  reader.Close();
+  if (!name) return RefuseMissingEntry(t);
+
+  t.SaveFileName.Assign(*name);
+  PlayCue(t, Cue::T57);
+  t.state.SaveNameState = 1;
+  Show(t, 27);
+}
+
+}  // namespace teno

@@ -1,0 +1,178 @@
+#include "files/save.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/pc98_screen.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "files/save_names.h"
+#include "shell/startup.h"
+
+namespace teno {
+namespace {
+
+constexpr int kStatusRow = 24;
+constexpr int kFirstTextRow = 3;
+constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before the quit
+
+// A row-24 notice around the SaveFileName, written directly, not through the
+// message catalogue.
+struct NameNotice {
+  std::string_view head;
+  std::string_view tail;
+};
+constexpr NameNotice kSavedNotice{"\e[20m  文書は ",
+                                  " でセーブしました。 引き続き入力ができます。\e[m\r"};
+constexpr NameNotice kSavedBeforeQuitNotice{"\e[20m  文書は ", " でセーブしました。\e[m\r"};
+constexpr NameNotice kNotSavedNotice{"\e[17m  ",
+                                     " にセーブできません。テキストは残っています。\e[m\r"};
+
+constexpr std::string_view kElision = "…";  // two columns
+
+// Columns a console text takes: one per byte, escape sequences ("\e[" with
+// parameter bytes and a final byte) and control bytes excepted. A Shift-JIS
+// pair is two bytes and two columns.
+size_t Columns(std::string_view text) {
+  size_t columns = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[at++]);
+    if (byte == 0x1B && at < text.size() && text[at] == '[') {
+      ++at;
+      while (at < text.size() && text[at] >= 0x20 && text[at] <= 0x3F) ++at;
+      ++at;  // the final byte
+    } else if (byte >= 0x20) {
+      ++columns;
+    }
+  }
+  return columns;
+}
+
+// The end of `name` that fits in `columns`, starting at a whole character.
+std::string_view NameTail(std::string_view name, size_t columns) {
+  size_t at = 0;
+  while (at < name.size() && name.size() - at > columns) {
+    at += IsShiftJisLead(static_cast<unsigned char>(name[at])) ? 2 : 1;
+  }
+  return name.substr(std::min(at, name.size()));
+}
+
+// Writes the notice from column 1 of the cursor row. A name too long for the
+// row is shown by its end, after "…", so the notice keeps its verb and never
+// runs into the mode line.
+void WriteNameNotice(Teno& t, const NameNotice& notice) {
+  Pc98Screen& screen = t.screen();
+  const std::string_view name = t.SaveFileName.view();
+  const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
+  screen.Write(notice.head);
+  if (name.size() <= room) {
+    screen.Write(name);
+  } else {
+    screen.Write(kElision);
+    screen.Write(NameTail(name, room - Columns(kElision)));
+  }
+  screen.Write(notice.tail);
+}
+
+void PlaySavedCues(Teno& t) {
+  PlayCue(t, Cue::T38);
+  if (t.settings.NabccActive) PlayCue(t, Cue::T59);
+}
+
+struct CursorPlace {
+  int column;
+  int row;
+};
+
+// The file could not be opened or written whole: the System has cut a
+// partial append back, and the pad stays as it was for another try. The
+// cursor goes back to `text_end`, where it stood before the attempt.
+void ReportSaveFailure(Teno& t, CursorPlace text_end) {
+  // A device fault was already shown on the text row by the critical-error
+  // handler; its signal is spent here.
+  if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
+  PlayCue(t, Cue::T04);
+  Pc98Screen& screen = t.screen();
+  screen.Write("\e[>5h");
+  screen.MoveCursor(1, kStatusRow);
+  screen.Write("\e[0K");
+  WriteNameNotice(t, kNotSavedNotice);
+  screen.MoveCursor(text_end.column, text_end.row);
+  t.state.CursorRestorePending = 1;
+  t.state.DotPrefixCount = 0;
+  // Left raised, the request would retry at once and without end; the next
+  // character raises it again.
+  t.state.AutoSaveRequest = 0;
+}
+
+}  // namespace
+
+void SaveText(Teno& t) {
+  // The final LF goes to the file only, so a failed save leaves the pad
+  // exactly as it was; a good one empties it anyway.
+  FixedString<kTextCapacity + 1> file_text(t.text.view());
+  if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
+  if (file_text.empty()) {
+    t.MessageNumber = 43;
+    ErrorBuzz(t);
+    t.state.DotPrefixCount = 0;
+    t.LastChunk.Clear();
+    return;
+  }
+
+  ResolveSaveTimeName(t);
+  Pc98Screen& screen = t.screen();
+  const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
+  const AppendResult written =
+      t.dos().AppendText(std::string(t.SaveFileName.view()), file_text.view());
+  if (!written.ok) return ReportSaveFailure(t, text_end);
+
+  t.text.Clear();
+  t.state.ColumnCount = 0;
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.ReserveFlag = 0;
+
+  screen.Write("\n");
+  PlaySavedCues(t);
+  ClearTextRowsUp(t);
+  screen.Write("\e[>5h");
+  screen.MoveCursor(1, kStatusRow);
+  const bool quitting = t.state.DotPrefixCount == 3;
+  WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);
+  if (quitting) t.tones().Wait(kQuitNoticeMs);
+  screen.MoveCursor(1, kFirstTextRow);
+  t.state.CursorRestorePending = 1;
+
+  if (t.state.AutoSaveRequest) {
+    PlaySavedCues(t);
+    t.state.AutoSaveRequest = 0;
+    t.state.DotPrefixCount = 0;
+    ShowHintLine(t);
+    return;
+  }
+  ShowHintLine(t);
+  if (quitting) Shutdown(t);
+  t.state.DotPrefixCount = 0;
+  t.LastChunk.Clear();
+}
+
+void ConfirmQuit(Teno& t) {
+  if (t.text.empty()) Shutdown(t);
+  PlayCue(t, Cue::T86);
+  t.MessageNumber = 93;
+  ShowStatusLine(t);
+  const int answer = t.platform.Keys().ReadKey();
+  if (answer == key::kReturn) Shutdown(t);
+  t.state.DotPrefixCount = 0;
+  // A termination signal is no answer: the key loop ends the run its own way.
+  if (answer == key::kTerminate) return;
+  PlayCue(t, Cue::T07);
+  t.MessageNumber = 30;
+  ShowStatusLine(t);
+}
+
+}  // namespace teno

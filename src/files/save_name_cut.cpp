@@ -1,0 +1,36 @@
+#include "files/save_name_cut.h"
+
+#include <algorithm>
+
+#include "shell/fixed_string.h"
+
+namespace teno {
+namespace {
+
+constexpr int kExtensionCharacters = 3;
+
+size_t CharacterWidth(std::string_view name, size_t at) {
+  return IsShiftJisLead(static_cast<unsigned char>(name[at])) ? 2 : 1;
+}
+
+}  // namespace
+
+size_t SaveNameCutLength(std::string_view name) {
+  // Neither "/" nor "." can be the second byte of a Shift-JIS character, so
+  // both are found byte by byte.
+  const size_t slash = name.rfind('/');
+  const size_t component = slash == std::string_view::npos ? 0 : slash + 1;
+  for (size_t at = component; at < name.size(); at += CharacterWidth(name, at)) {
+    if (name[at] != '.') continue;
+    size_t end = at + 1;
+    int characters = 0;
+    while (characters < kExtensionCharacters && end < name.size()) {
+      end += CharacterWidth(name, end);
+      ++characters;
+    }
+    if (characters == kExtensionCharacters) return std::min(end, name.size());
+  }
+  return name.size();
+}
+
+}  // namespace teno

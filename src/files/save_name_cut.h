@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace teno {
+
+// The cut rule of save names, made for 8.3 names: the last path component
+// ends three characters after its first full stop that has at least three
+// characters after it ("MEMO.TXTX" -> "MEMO.TXT", "A.B.TXT" -> "A.B.T").
+// Returns the length of the name to keep; directories are never cut.
+size_t SaveNameCutLength(std::string_view name);
+
+}  // namespace teno

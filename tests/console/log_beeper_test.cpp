@@ -1,0 +1,91 @@
+#include "console/log_beeper.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace teno {
+namespace {
+
+class LogBeeperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/teno-log-beeper-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    path_ = directory_ + "/cues.log";
+  }
+  void TearDown() override {
+    unlink(path_.c_str());
+    rmdir(directory_.c_str());
+  }
+
+  std::string Contents() const {
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string directory_;
+  std::string path_;
+};
+
+TEST_F(LogBeeperTest, WritesEachCallWithItsVirtualTime) {
+  std::string error;
+  const auto beeper = LogBeeper::Open(path_, error);
+  ASSERT_NE(beeper, nullptr) << error;
+  // 1500/100, rest 100, then the end of the cue; then a key tick.
+  beeper->Mark(30);
+  beeper->StartTone(1500);
+  beeper->Wait(100);
+  beeper->StopTone();
+  beeper->Wait(100);
+  beeper->StartTone(2000);
+  beeper->StopTone();
+  beeper->Drain();
+  beeper->Mark(2);
+  beeper->StartTone(3200);
+  beeper->Wait(5);
+  beeper->StopTone();
+  beeper->Wait(15);
+  beeper->Wait(0);
+  // Read while the beeper is open: every line is out as soon as it is made.
+  EXPECT_EQ(Contents(),
+            "0 cue T30\n"
+            "0 tone 1500\n"
+            "0 wait 100\n"
+            "100 stop\n"
+            "100 wait 100\n"
+            "200 tone 2000\n"
+            "200 stop\n"
+            "200 cue T02\n"
+            "200 tone 3200\n"
+            "200 wait 5\n"
+            "205 stop\n"
+            "205 wait 15\n"
+            "220 wait 0\n");
+}
+
+TEST_F(LogBeeperTest, StartsTheFileAfresh) {
+  std::ofstream(path_) << "an older run\n";
+  std::string error;
+  auto beeper = LogBeeper::Open(path_, error);
+  ASSERT_NE(beeper, nullptr) << error;
+  beeper->Mark(92);
+  beeper.reset();
+  EXPECT_EQ(Contents(), "0 cue T92\n");
+}
+
+TEST_F(LogBeeperTest, ReportsAFileThatCannotBeCreated) {
+  std::string error;
+  EXPECT_EQ(LogBeeper::Open(directory_ + "/missing/cues.log", error), nullptr);
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace teno

@@ -1,0 +1,58 @@
+#pragma once
+
+// A program state on the fake platform, its files in the harness's
+// temporary directory, with the critical-error handler installed as the
+// start-up installs it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "harness/fake_platform.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+
+namespace teno::testing {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() {
+    dos.SetCriticalErrorHandler(
+        [this](int code, std::string_view where) { CriticalErrorHandler(t, code, where); });
+    screen.MoveCursor(1, 3);  // where the text begins
+  }
+
+  // Text as the user typed it: at the cursor and in the pad, with
+  // ColumnCount counting the bytes of the pad's last line.
+  void Type(std::string_view text) {
+    screen.Write(text);
+    t.text.Append(text);
+    const size_t line_feed = t.text.view().rfind('\n');
+    t.state.ColumnCount = static_cast<int>(
+        line_feed == std::string_view::npos ? t.text.size() : t.text.size() - line_feed - 1);
+  }
+
+  template <typename Body>
+  RunResult Call(Body body) {
+    return run.Call(body);
+  }
+
+  std::string Cues() const { return beeper.CueLog(); }
+
+  bool Waited(int ms) const {
+    return std::any_of(beeper.Events().begin(), beeper.Events().end(), [ms](const BeepEvent& e) {
+      return e.kind == BeepEvent::Kind::kWait && e.value == ms;
+    });
+  }
+
+  TenoRun run;
+  Teno& t = run.teno;
+  FakeSystem& dos = run.platform.system;
+  RecordingBeeper& beeper = run.platform.beeper;
+  Pc98Screen& screen = run.platform.screen;
+  FakeKeyboard& keyboard = run.platform.keyboard;
+};
+
+}  // namespace teno::testing

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/files_fixture.h"
+#include "files/save_names.h"
+
+namespace teno::testing {
+namespace {
+
+class NameEntryTest : public FilesTest {
+ protected:
+  NameEntryTest() {
+    t.settings.LetterSet = 2;
+    t.settings.WidthKana = 1;
+    t.SaveFileName.Assign("OLD.TXT");
+    t.state.SaveNameState = 2;
+  }
+
+  void Start() {
+    Call([this] { StartNameEntry(t); });
+  }
+
+  // The pipeline's part of the entry: the name goes to the entry buffer
+  // and, echoed, to the pad.
+  void TypeName(std::string_view name) {
+    t.NameEntryBuffer.AppendCut(name);
+    Type(name);
+  }
+
+  void ExpectClosed() {
+    EXPECT_EQ(t.state.NameEntryActive, 0);
+    EXPECT_EQ(t.state.ColumnCount, 0);
+    EXPECT_EQ(t.settings.LetterSet, 2);
+    EXPECT_EQ(t.settings.WidthKana, 1);
+    EXPECT_EQ(t.text, "ABC\n");
+  }
+};
+
+TEST_F(NameEntryTest, StartIsRefusedUnlessTheTextEndsALine) {
+  struct Row {
+    const char* what;
+    const char* text;
+    int search_open;
+    int memo_recording;
+    int message;
+    const char* cues;
+  };
+  for (const Row& row :
+       {Row{"empty text", "", 0, 0, 85, "T03"}, Row{"inside a line", "ABC", 0, 0, 85, "T03"},
+        Row{"search entry open", "ABC\n", 1, 0, 97, "T06 T03"},
+        Row{"memo recording", "ABC\n", 0, 1, 97, "T06 T03"}}) {
+    SCOPED_TRACE(row.what);
+    beeper.Clear();
+    t.text.Clear();
+    Type(row.text);
+    t.state.SearchOpen = row.search_open;
+    t.state.MemoRecording = row.memo_recording;
+    t.state.DotPrefixCount = 2;
+    Start();
+    EXPECT_EQ(t.MessageNumber, row.message);
+    EXPECT_EQ(Cues(), row.cues);
+    EXPECT_EQ(t.state.NameEntryActive, 0);
+    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.settings.LetterSet, 2);
+  }
+}
+
+TEST_F(NameEntryTest, StartAfterALineEndOpensTheField) {
+  Type("ABC\n");
+  t.NameEntryBuffer.Assign("STALE");
+  Start();
+  EXPECT_EQ(Cues(), "T57 T90");
+  EXPECT_EQ(t.state.NameEntryActive, 1);
+  EXPECT_TRUE(t.NameEntryBuffer.empty());
+  EXPECT_EQ(t.settings.LetterSet, 1);
+  EXPECT_EQ(t.settings.WidthKana, 0);
+  EXPECT_EQ(t.settings.SavedLetterSet, 2);
+  EXPECT_EQ(t.settings.SavedWidthKana, 1);
+  EXPECT_EQ(t.MessageNumber, 88);
+  const int row = screen.CursorRow();
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.RowBytes(row).substr(35), "← セーブファイル名を入力してください");
+  EXPECT_EQ(screen.Cell(36, row).color, Color::kYellow);
+  EXPECT_TRUE(screen.Cell(1, row).reverse);
+  EXPECT_TRUE(screen.Cell(32, row).reverse);
+}
+
+TEST_F(NameEntryTest, PagerAndNabccModesShowNoLetterSetNotice) {
+  for (int code : {1, 2}) {
+    SCOPED_TRACE(code);
+    t.settings.CellCode = code;
+    t.MessageNumber = 0;
+    t.text.Clear();
+    Type("ABC\n");
+    Start();
+    EXPECT_EQ(t.MessageNumber, 0);
+    EXPECT_EQ(t.state.NameEntryActive, 1);
+    t.state.NameEntryActive = 0;
+  }
+}
+
+TEST_F(NameEntryTest, BlankCellWithNothingTypedAbandonsAndKeepsTheName) {
+  Type("ABC\n");
+  Start();
+  t.LastChunk.Assign("C");
+  beeper.Clear();
+  Call([this] { FinishNameEntry(t); });
+  EXPECT_EQ(Cues(), "T05");
+  EXPECT_EQ(t.MessageNumber, 86);
+  EXPECT_EQ(t.SaveFileName, "OLD.TXT");
+  EXPECT_EQ(t.state.SaveNameState, 2);
+  EXPECT_EQ(t.LastChunk, "C");
+  ExpectClosed();
+}
+
+TEST_F(NameEntryTest, BlankCellRegistersTheCutNameWithoutLeavingAFile) {
+  Type("ABC\n");
+  Start();
+  TypeName("NOTE.TXT1");
+  t.LastChunk.Assign("1");
+  beeper.Clear();
+  Call([this] { FinishNameEntry(t); });
+  EXPECT_EQ(Cues(), "T57 T80");
+  EXPECT_EQ(t.MessageNumber, 82);
+  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.EnteredName, "NOTE.TXT");
+  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.state.EnteredNameRefused, 0);
+  EXPECT_TRUE(t.LastChunk.empty());
+  EXPECT_FALSE(dos.ReadFile("NOTE.TXT1"));
+  EXPECT_EQ(screen.RowBytes(screen.CursorRow()), "");
+  ExpectClosed();
+}
+
+TEST_F(NameEntryTest, BlankCellRefusesANameThatCannotBeCreated) {
+  t.EnteredName.Assign("GOOD.TXT");
+  Type("ABC\n");
+  Start();
+  TypeName("NODIR/X.TXT");
+  beeper.Clear();
+  Call([this] { FinishNameEntry(t); });
+  EXPECT_EQ(Cues(), "T04");
+  EXPECT_EQ(t.MessageNumber, 87);
+  EXPECT_EQ(t.state.EnteredNameRefused, 1);
+  EXPECT_EQ(t.state.SaveNameState, 0);
+  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  ExpectClosed();
+}
+
+TEST_F(NameEntryTest, ThirtyCharactersEndTheEntryWithoutAProbe) {
+  const std::string name = "NODIR/ABCDEFGHIJKLMNOPQRS.TXTX";
+  ASSERT_EQ(name.size(), 30u);
+  t.EnteredName.Assign("GOOD.TXT");
+  Type("ABC\n");
+  Start();
+  TypeName(name);
+  beeper.Clear();
+  Call([this] { EndNameEntryByLength(t); });
+  EXPECT_EQ(Cues(), "T57 T80");
+  EXPECT_EQ(t.MessageNumber, 82);
+  EXPECT_EQ(t.SaveFileName, name);  // cut only when it is saved
+  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  ExpectClosed();
+}
+
+TEST_F(NameEntryTest, CancelKeyAbandonsTheEntry) {
+  t.EnteredName.Assign("GOOD.TXT");
+  Type("ABC\n");
+  Start();
+  TypeName("NO");
+  beeper.Clear();
+  Call([this] { AbandonNameEntry(t); });
+  EXPECT_EQ(t.MessageNumber, 86);
+  EXPECT_EQ(t.SaveFileName, "OLD.TXT");
+  EXPECT_EQ(t.state.SaveNameState, 2);
+  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  EXPECT_EQ(screen.RowBytes(screen.CursorRow()), "");
+  ExpectClosed();
+}
+
+TEST_F(NameEntryTest, AnAcceptedEntryIsTakenAgainAfterAnotherSource) {
+  Type("ABC\n");
+  Start();
+  TypeName("NOTE.TXT");
+  Call([this] { FinishNameEntry(t); });
+  Call([this] { UseStandardName(t); });
+  Call([this] { UseEnteredName(t); });
+  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.MessageNumber, 83);
+}
+
+}  // namespace
+}  // namespace teno::testing

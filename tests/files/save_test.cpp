@@ -1,0 +1,326 @@
+#include "files/save.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "files/files_fixture.h"
+#include "files/save_names.h"
+
+namespace teno::testing {
+namespace {
+
+constexpr std::string_view kSavedNotice =
+    "  文書は tenomemo.txt でセーブしました。 引き続き入力ができます。";
+
+class SaveTest : public FilesTest {
+ protected:
+  // "..(CR)" (2) or "...(CR)" (3).
+  RunResult Save(int dots) {
+    t.state.DotPrefixCount = dots;
+    return Call([this] { SaveText(t); });
+  }
+
+  void UseName(std::string_view name) {
+    t.SaveFileName.Assign(name);
+    t.state.SaveNameState = 1;
+  }
+};
+
+TEST_F(SaveTest, TwoSavesAppendInOrderWithCrLfAfterWhatWasThere) {
+  dos.WriteFile("tenomemo.txt", "old\r\n");
+  t.state.DefaultNameReason = 2;
+  Type("ｱｲｳ\n");
+  Save(2);
+  Type("かな\n");
+  Save(2);
+  EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "old\r\nｱｲｳ\r\nかな\r\n");
+}
+
+TEST_F(SaveTest, LastLineWithoutLineEndGetsCrLf) {
+  UseName("memo.txt");
+  Type("AB\nCD");
+  Save(2);
+  EXPECT_EQ(dos.ReadFile("memo.txt"), "AB\r\nCD\r\n");
+}
+
+TEST_F(SaveTest, SaveEmptiesThePadAndReportsOnTheStatusLine) {
+  Type("ABC\nDEF");
+  t.state.PendingPrefix = 3456;
+  t.state.EditCommandCount = 2;
+  t.state.ReserveFlag = 1;
+  t.LastChunk.Assign("F");
+
+  const RunResult result = Save(2);
+
+  EXPECT_FALSE(result.exited);
+  EXPECT_TRUE(t.text.empty());
+  EXPECT_EQ(t.state.ColumnCount, 0);
+  EXPECT_EQ(t.state.PendingPrefix, 0);
+  EXPECT_EQ(t.state.EditCommandCount, 0);
+  EXPECT_EQ(t.state.ReserveFlag, 0);
+  EXPECT_EQ(t.state.DotPrefixCount, 0);
+  EXPECT_TRUE(t.LastChunk.empty());
+  EXPECT_EQ(Cues(), "T38");
+  EXPECT_EQ(screen.RowBytes(24), kSavedNotice);
+  for (int row = 4; row <= 23; ++row) EXPECT_EQ(screen.RowBytes(row), "") << "row " << row;
+  EXPECT_EQ(screen.RowBytes(3), "");  // the hint line came down to row 2
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_FALSE(screen.CursorVisible());
+  EXPECT_EQ(t.state.CursorRestorePending, 1);
+  EXPECT_EQ(t.state.HintLinePending, 1);
+  EXPECT_NE(screen.RowBytes(2), "");
+  EXPECT_EQ(t.state.SaveNameState, 0);  // the next save goes to the same file
+}
+
+TEST_F(SaveTest, EmptyPadIsRefusedAndSaveAndQuitKeepsRunning) {
+  for (int dots : {2, 3}) {
+    SCOPED_TRACE(dots);
+    beeper.Clear();
+    const RunResult result = Save(dots);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(t.MessageNumber, 43);
+    EXPECT_EQ(Cues(), "T03 T68");
+    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_FALSE(dos.ReadFile("tenomemo.txt"));
+  }
+}
+
+TEST_F(SaveTest, SaveAndQuitWritesWaitsAndEndsTheProgram) {
+  Type("ABC\n");
+  const RunResult result = Save(3);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "ABC\r\n");
+  EXPECT_EQ(Cues(), "T38 T50");
+  EXPECT_TRUE(Waited(800));
+}
+
+TEST_F(SaveTest, NabccModesUseTxnAndAddT59) {
+  t.settings.CellCode = 2;
+  t.settings.NabccActive = 1;
+  Type("ABC\n");
+  Save(2);
+  EXPECT_EQ(dos.ReadFile("tenomemo.txn"), "ABC\r\n");
+  EXPECT_FALSE(dos.ReadFile("tenomemo.txt"));
+  EXPECT_EQ(Cues(), "T38 T59");
+}
+
+TEST_F(SaveTest, AutomaticSavePlaysTheSaveCueTwiceAndKeepsTheLastChunk) {
+  struct Row {
+    const char* name;
+    int nabcc;
+    const char* cues;
+  };
+  for (const Row& row : {Row{"braille", 0, "T38 T38"}, Row{"NABCC", 1, "T38 T59 T38 T59"}}) {
+    SCOPED_TRACE(row.name);
+    beeper.Clear();
+    t.settings.NabccActive = row.nabcc;
+    Type("ABC\n");
+    t.LastChunk.Assign("C");
+    t.state.AutoSaveRequest = 1;
+    const RunResult result = Save(2);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(Cues(), row.cues);
+    EXPECT_EQ(t.state.AutoSaveRequest, 0);
+    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.LastChunk, "C");
+    EXPECT_TRUE(t.text.empty());
+    EXPECT_EQ(t.state.HintLinePending, 1);
+  }
+  EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "ABC\r\n");
+  EXPECT_EQ(dos.ReadFile("tenomemo.txn"), "ABC\r\n");
+}
+
+TEST_F(SaveTest, AutomaticSaveShowsTheGoOnWritingNotice) {
+  Type("ABC\n");
+  t.state.AutoSaveRequest = 1;
+  Save(2);
+  EXPECT_EQ(screen.RowBytes(24), kSavedNotice);
+}
+
+// A save that cannot write its file keeps everything as it was.
+struct FailureCase {
+  const char* what;
+  std::string name;
+  const char* cues;  // a device fault is announced by the handler first
+};
+
+class SaveFailureTest : public SaveTest {
+ protected:
+  std::vector<FailureCase> Cases() {
+    dos.WriteFile("plain.txt", "old\r\n");
+    EXPECT_EQ(::mkdir(dos.PathOf("notes").c_str(), 0755), 0);
+    EXPECT_EQ(::symlink("/dev/full", dos.PathOf("full.txt").c_str()), 0);
+    return {
+        {"missing directory", "nodir/memo.txt", "T04"},
+        {"directory as the name", "notes", "T04"},
+        {"path under a regular file", "plain.txt/memo.txt", "T04"},
+        {"write fault", "full.txt", "T04 T04"},
+    };
+  }
+};
+
+TEST_F(SaveFailureTest, PadAndFileStayAsTheyWere) {
+  for (const FailureCase& c : Cases()) {
+    for (int dots : {2, 3}) {
+      SCOPED_TRACE(std::string(c.what) + (dots == 3 ? ", save and quit" : ", save"));
+      t.text.Clear();
+      beeper.Clear();
+      UseName(c.name);
+      Type("ABC\nDE");
+      t.LastChunk.Assign("E");
+      screen.MoveCursor(3, 4);
+
+      const RunResult result = Save(dots);
+
+      EXPECT_FALSE(result.exited);
+      EXPECT_EQ(t.text, "ABC\nDE");  // not even the final LF was added
+      EXPECT_EQ(t.state.ColumnCount, 2);
+      EXPECT_EQ(t.LastChunk, "E");
+      EXPECT_EQ(t.state.DotPrefixCount, 0);
+      EXPECT_EQ(t.state.PendingPrefix, 0);
+      EXPECT_EQ(Cues(), c.cues);
+      EXPECT_EQ(screen.RowBytes(24),
+                "  " + c.name + " にセーブできません。テキストは残っています。");
+      EXPECT_EQ(screen.CursorColumn(), 3);
+      EXPECT_EQ(screen.CursorRow(), 4);
+      EXPECT_EQ(t.state.CursorRestorePending, 1);
+      EXPECT_EQ(t.SaveFileName, c.name);
+    }
+  }
+  EXPECT_EQ(dos.ReadFile("plain.txt"), "old\r\n");
+  EXPECT_FALSE(dos.ReadFile("nodir/memo.txt"));
+  EXPECT_FALSE(dos.ReadFile("notes/memo.txt"));
+}
+
+TEST_F(SaveFailureTest, PartialWriteIsCutBackToTheOldContent) {
+  // A file-size limit stops the append part way, as a full disk would.
+  dos.WriteFile("memo.txt", "old\r\n");
+  UseName("memo.txt");
+  Type("ABCDEFGH\n");
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 8;  // bytes: "old\r\n" and three more
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  Save(2);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(dos.ReadFile("memo.txt"), "old\r\n");
+  EXPECT_EQ(t.text, "ABCDEFGH\n");
+  EXPECT_EQ(Cues(), "T04");
+}
+
+TEST_F(SaveFailureTest, AutomaticSaveThatFailsDoesNotRetryAtOnce) {
+  UseName("nodir/memo.txt");
+  Type("ABC\n");
+  t.state.AutoSaveRequest = 1;
+  Save(2);
+  EXPECT_EQ(t.state.AutoSaveRequest, 0);
+  EXPECT_EQ(t.text, "ABC\n");
+  EXPECT_EQ(Cues(), "T04");
+}
+
+TEST_F(SaveFailureTest, AnotherNameSavesTheKeptText) {
+  UseName("nodir/memo.txt");
+  Type("ABC\n");
+  Save(2);
+  UseName("memo.txt");
+  Save(2);
+  EXPECT_EQ(dos.ReadFile("memo.txt"), "ABC\r\n");
+  EXPECT_TRUE(t.text.empty());
+}
+
+TEST_F(SaveTest, LongNamesStayOnTheStatusRow) {
+  const std::string long_file = std::string(120, 'x') + ".txt";
+  const std::string missing = "nodir/" + std::string(150, 'y') + "/memo.txt";
+  struct Row {
+    const char* what;
+    std::string name;
+    std::string_view expected_end;
+  };
+  for (const Row& row :
+       {Row{"saved", long_file, "xxx.txt でセーブしました。 引き続き入力ができます。"},
+        Row{"not saved", missing, "yyy/memo.txt にセーブできません。テキストは残っています。"}}) {
+    SCOPED_TRACE(row.what);
+    const std::string mode_line = screen.RowBytes(25);
+    UseName(row.name);
+    Type("ABC\n");
+    Save(2);
+    const std::string status = screen.RowBytes(24);
+    EXPECT_LE(status.size(), 80u);
+    EXPECT_TRUE(status.ends_with(row.expected_end)) << status;
+    EXPECT_NE(status.find("…"), std::string::npos);
+    EXPECT_EQ(screen.RowBytes(25), mode_line);
+    t.text.Clear();
+  }
+  EXPECT_EQ(dos.ReadFile(long_file), "ABC\r\n");
+}
+
+class ConfirmQuitTest : public FilesTest {
+ protected:
+  RunResult Quit(std::string_view answer) {
+    keyboard.Push(answer);
+    t.state.DotPrefixCount = 4;
+    return Call([this] { ConfirmQuit(t); });
+  }
+};
+
+TEST_F(ConfirmQuitTest, EmptyPadQuitsWithoutAQuestion) {
+  const RunResult result = Quit("5");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(Cues(), "T50");
+  EXPECT_EQ(keyboard.Remaining(), 1u);
+}
+
+TEST_F(ConfirmQuitTest, ReturnQuitsWithoutSaving) {
+  Type("ABC\n");
+  const RunResult result = Quit("\r");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(Cues(), "T86 T50");
+  EXPECT_FALSE(dos.ReadFile("tenomemo.txt"));
+}
+
+TEST_F(ConfirmQuitTest, AnyOtherKeyCancelsAndKeepsTheText) {
+  for (std::string_view answer : {"5", "8", "\x1b", "."}) {
+    SCOPED_TRACE(answer);
+    beeper.Clear();
+    t.text.Clear();
+    Type("ABC\n");
+    t.LastChunk.Assign("C");
+    const RunResult result = Quit(answer);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(Cues(), "T86 T07");
+    EXPECT_EQ(t.MessageNumber, 30);
+    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.text, "ABC\n");
+    EXPECT_EQ(t.LastChunk, "C");
+    EXPECT_EQ(keyboard.Remaining(), 0u);
+  }
+}
+
+TEST_F(ConfirmQuitTest, TheQuestionWaitsForAKeyOnTheStatusLine) {
+  Type("ABC\n");
+  t.state.DotPrefixCount = 4;
+  const RunResult result = Call([this] { ConfirmQuit(t); });  // no key comes
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(Cues(), "T86");
+  EXPECT_EQ(t.MessageNumber, 93);
+  EXPECT_NE(screen.RowBytes(24).find("テキストがありますが終了してもよろしいですか"),
+            std::string::npos);
+  EXPECT_EQ(t.text, "ABC\n");
+}
+
+}  // namespace
+}  // namespace teno::testing

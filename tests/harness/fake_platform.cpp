@@ -1,0 +1,141 @@
+#include "harness/fake_platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace teno::testing {
+
+namespace fs = std::filesystem;
+
+void RecordingBeeper::StartTone(int hz) {
+  events_.push_back({BeepEvent::Kind::kStart, hz, now_ms_});
+}
+
+void RecordingBeeper::StopTone() { events_.push_back({BeepEvent::Kind::kStop, 0, now_ms_}); }
+
+void RecordingBeeper::Wait(int ms) {
+  events_.push_back({BeepEvent::Kind::kWait, ms, now_ms_});
+  if (ms > 0) now_ms_ += ms;
+}
+
+void RecordingBeeper::Drain() { events_.push_back({BeepEvent::Kind::kDrain, 0, now_ms_}); }
+
+void RecordingBeeper::Mark(int cue) { events_.push_back({BeepEvent::Kind::kMark, cue, now_ms_}); }
+
+std::string RecordingBeeper::CueLog() const {
+  std::string log;
+  for (const BeepEvent& event : events_) {
+    if (event.kind != BeepEvent::Kind::kMark) continue;
+    char id[16];
+    std::snprintf(id, sizeof id, "T%02d", event.value);
+    if (!log.empty()) log += ' ';
+    log += id;
+  }
+  return log;
+}
+
+void FakeKeyboard::Push(std::string_view keys, int64_t arrives_at_ms) {
+  for (char c : keys) PushKey(static_cast<unsigned char>(c), arrives_at_ms);
+}
+
+void FakeKeyboard::PushKey(int code, int64_t arrives_at_ms) {
+  keys_.push_back({code, arrives_at_ms});
+}
+
+int FakeKeyboard::ReadKey() {
+  if (keys_.empty()) throw KeysExhausted{};
+  const int code = keys_.front().code;
+  keys_.pop_front();
+  return code;
+}
+
+int FakeKeyboard::PollKey() {
+  if (keys_.empty() || keys_.front().arrives_at_ms > clock_.NowMs()) return key::kNone;
+  const int code = keys_.front().code;
+  keys_.pop_front();
+  return code;
+}
+
+namespace {
+
+std::string MakeTemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/teno-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  return fs::canonical(pattern).string();
+}
+
+}  // namespace
+
+FakeSystem::FakeSystem()
+    : directory(MakeTemporaryDirectory()), previous_directory_(fs::current_path()) {
+  fs::current_path(directory);
+}
+
+FakeSystem::~FakeSystem() {
+  std::error_code error;
+  fs::current_path(previous_directory_, error);
+  // A test may have taken away write permission; removal needs it back.
+  for (fs::recursive_directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->is_directory(error) && !entry->is_symlink(error)) {
+      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+  }
+  fs::remove_all(directory, error);
+}
+
+std::optional<std::string> FakeSystem::GetEnvironment(const std::string& name) const {
+  const auto found = environment.find(name);
+  if (found == environment.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string FakeSystem::PathOf(std::string_view name) const {
+  return directory + "/" + std::string(name);
+}
+
+void FakeSystem::WriteFile(std::string_view name, std::string_view bytes) const {
+  const fs::path path = PathOf(name);
+  fs::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::optional<std::string> FakeSystem::ReadFile(std::string_view name) const {
+  const fs::path path = PathOf(name);
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void FakePlatform::Exit(int code, bool keep_text) { throw ExitRequest{code, keep_text}; }
+
+RunResult TenoRun::Guard(void (*body)(void*), void* context) {
+  RunResult result;
+  try {
+    body(context);
+  } catch (const ExitRequest& exit) {
+    result.exited = true;
+    result.exit_code = exit.code;
+    result.keep_text = exit.keep_text;
+  } catch (const KeysExhausted&) {
+    result.keys_exhausted = true;
+  }
+  return result;
+}
+
+}  // namespace teno::testing

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/fake_platform.h"
+
+namespace teno::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TenoRunCall, KeysRunningOutEndTheRunCleanly) {
+  TenoRun run;
+  run.platform.keyboard.Push("16\r");
+  std::vector<int> keys;
+  const RunResult result = run.Call([&] {
+    for (;;) keys.push_back(run.teno.platform.Keys().ReadKey());
+  });
+  EXPECT_TRUE(result.keys_exhausted);
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(keys, (std::vector<int>{'1', '6', key::kReturn}));
+  EXPECT_EQ(run.platform.keyboard.Remaining(), 0u);
+}
+
+TEST(TenoRunCall, ReportsTheExitAndStopsThere) {
+  TenoRun run;
+  bool went_on = false;
+  const RunResult result = run.Call([&] {
+    run.teno.platform.Exit(1, true);
+    went_on = true;
+  });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.keep_text);
+  EXPECT_FALSE(result.keys_exhausted);
+  EXPECT_FALSE(went_on);
+
+  const RunResult returned = run.Call([&] { run.teno.MessageNumber = 43; });
+  EXPECT_FALSE(returned.exited);
+  EXPECT_FALSE(returned.keys_exhausted);
+  EXPECT_EQ(run.teno.MessageNumber, 43);
+}
+
+TEST(FakeKeyboard, PollKeySeesAKeyOnlyOnceTheClockReachesIt) {
+  RecordingBeeper beeper;
+  FakeKeyboard keyboard(beeper);
+  keyboard.Push("5");
+  keyboard.PushKey(key::kEscape, 100);
+  keyboard.Push("8", 100);
+
+  EXPECT_EQ(keyboard.PollKey(), '5');
+  EXPECT_EQ(keyboard.PollKey(), key::kNone);
+  beeper.Wait(99);
+  EXPECT_EQ(keyboard.PollKey(), key::kNone);
+  beeper.Wait(1);
+  EXPECT_EQ(keyboard.PollKey(), key::kEscape);
+  EXPECT_EQ(keyboard.PollKey(), '8');
+  EXPECT_EQ(keyboard.PollKey(), key::kNone);  // none left: polling never ends a run
+}
+
+TEST(FakeKeyboard, ReadKeyTakesKeysInOrderWhateverTheirTime) {
+  RecordingBeeper beeper;
+  FakeKeyboard keyboard(beeper);
+  keyboard.Push("\xB6", 500);  // bytes above 0x7F arrive as 0-255
+  keyboard.Push("\r");
+  EXPECT_EQ(keyboard.ReadKey(), 0xB6);
+  EXPECT_EQ(keyboard.ReadKey(), key::kReturn);
+  EXPECT_THROW(keyboard.ReadKey(), KeysExhausted);
+}
+
+TEST(RecordingBeeper, CueLogAndEventsOnTheVirtualClock) {
+  RecordingBeeper beeper;
+  beeper.Mark(1);
+  beeper.StartTone(2000);
+  beeper.Wait(20);
+  beeper.StopTone();
+  beeper.Wait(0);
+  beeper.Drain();
+  beeper.Mark(31);
+  beeper.Mark(2);
+  beeper.Mark(92);
+
+  EXPECT_EQ(beeper.CueLog(), "T01 T31 T02 T92");
+  EXPECT_EQ(beeper.NowMs(), 20);
+  using Kind = BeepEvent::Kind;
+  EXPECT_EQ(beeper.Events(), (std::vector<BeepEvent>{{Kind::kMark, 1, 0},
+                                                     {Kind::kStart, 2000, 0},
+                                                     {Kind::kWait, 20, 0},
+                                                     {Kind::kStop, 0, 20},
+                                                     {Kind::kWait, 0, 20},
+                                                     {Kind::kDrain, 0, 20},
+                                                     {Kind::kMark, 31, 20},
+                                                     {Kind::kMark, 2, 20},
+                                                     {Kind::kMark, 92, 20}}));
+  beeper.Clear();
+  EXPECT_EQ(beeper.CueLog(), "");
+  EXPECT_EQ(beeper.NowMs(), 20);  // the clock never goes back
+}
+
+TEST(FakeSystem, WorksInATemporaryDirectoryThatIsRemovedAfterwards) {
+  const fs::path before = fs::current_path();
+  std::string directory;
+  {
+    FakeSystem dos;
+    directory = dos.directory;
+    EXPECT_EQ(fs::current_path(), fs::path(directory));
+    EXPECT_EQ(dos.ProgramPath(), directory + "/teno");
+    dos.WriteFile("sub/memo.txt", "a\r\n");
+    EXPECT_TRUE(dos.AppendText("sub/memo.txt", "b\n").ok);  // relative to the directory
+    EXPECT_EQ(dos.ReadFile("sub/memo.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(dos.ReadFile("missing.txt"), std::nullopt);
+    // A directory the test made unwritable goes too.
+    fs::permissions(dos.PathOf("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink("/dev/full", dos.PathOf("full"));
+  }
+  EXPECT_FALSE(fs::exists(directory));
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+TEST(FakeSystem, HasAPrivateEnvironmentAndAFixedClock) {
+  setenv("TENOTXT", "real.txt", 1);
+  FakeSystem dos;
+  EXPECT_EQ(dos.GetEnvironment("TENOTXT"), std::nullopt);
+  dos.environment["TENOTXT"] = "memo.txt";
+  EXPECT_EQ(dos.GetEnvironment("TENOTXT"), "memo.txt");
+  unsetenv("TENOTXT");
+
+  const LocalDateTime now = dos.Now();
+  EXPECT_EQ((std::vector<int>{now.year, now.month, now.day, now.hour, now.minute}),
+            (std::vector<int>{2026, 5, 12, 13, 45}));
+}
+
+}  // namespace
+}  // namespace teno::testing

@@ -1,0 +1,16 @@
+// Apart from the rest of the harness, so that tests which only Call routines
+// link without the start-up.
+#include <utility>
+
+#include "harness/fake_platform.h"
+#include "shell/startup.h"
+
+namespace teno::testing {
+
+RunResult TenoRun::Run(std::vector<std::string> words, std::string_view keys) {
+  teno.Arguments = std::move(words);
+  platform.keyboard.Push(keys);
+  return Call([this] { RunTeno(teno); });
+}
+
+}  // namespace teno::testing
