@@ -9,6 +9,7 @@
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
 #include "files/save_names.h"
+#include "files/show_message.h"
 
 namespace teno {
 namespace {
@@ -18,11 +19,6 @@ constexpr int kAfterArrowColor = 0;
 // The reverse-cyan entry field, 32 columns.
 constexpr std::string_view kEntryField = "\e[46m                                \r";
 static_assert(kEntryField.size() == 5 + 32 + 1);
-
-void Show(Teno& t, int message) {
-  t.MessageNumber = message;
-  ShowStatusLine(t);
-}
 
 void DrawEntryRow(Teno& t) {
   Pc98Screen& screen = t.screen();
@@ -55,7 +51,7 @@ void CloseEntry(Teno& t) {
 void AnnounceRegisteredName(Teno& t) {
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T80);
-  Show(t, 82);
+  ShowMessage(t, 82);
 }
 
 }  // namespace
@@ -63,15 +59,11 @@ void AnnounceRegisteredName(Teno& t) {
 void StartNameEntry(Teno& t) {
   t.state.DotPrefixCount = 0;
   if (t.state.SearchOpen || t.state.MemoRecording) {
-    t.MessageNumber = 97;
     PlayCue(t, Cue::T06);
-    ErrorBuzz(t);
-    return;
+    return BuzzMessage(t, 97);
   }
   if (t.text.empty() || t.text.back() != '\n') {
-    t.MessageNumber = 85;
-    ErrorBuzz(t);
-    return;
+    return BuzzMessage(t, 85);
   }
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T90);
@@ -82,7 +74,7 @@ void StartNameEntry(Teno& t) {
   t.settings.SavedWidthKana = t.settings.WidthKana;
   t.settings.WidthKana = 0;
   t.settings.LetterSet = 1;
-  if (t.settings.CellCode == 0) Show(t, 88);
+  if (t.settings.CellCode == 0) ShowMessage(t, 88);
   ShowModeLine(t);
 }
 
@@ -90,7 +82,7 @@ void FinishNameEntry(Teno& t) {
   if (t.state.ColumnCount == 0) {
     t.screen().Write("\r\e[0K\e[m");
     PlayCue(t, Cue::T05);
-    Show(t, 86);
+    ShowMessage(t, 86);
     t.state.NameEntryActive = 0;
     RestoreLetterSetAndWidth(t);
     ShowModeLine(t);
@@ -105,7 +97,7 @@ void FinishNameEntry(Teno& t) {
     AnnounceRegisteredName(t);
   } else {
     PlayCue(t, Cue::T04);
-    Show(t, 87);
+    ShowMessage(t, 87);
     t.state.EnteredNameRefused = 1;
     t.state.SaveNameState = 0;
   }
@@ -125,7 +117,7 @@ void EndNameEntryByLength(Teno& t) {
 }
 
 void AbandonNameEntry(Teno& t) {
-  Show(t, 86);
+  ShowMessage(t, 86);
   RestoreLetterSetAndWidth(t);
   t.state.NameEntryActive = 0;
   ShowModeLine(t);

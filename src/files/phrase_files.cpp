@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/system.h"
-#include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/show_message.h"
 #include "shell/output.h"
 
 namespace teno {
@@ -18,11 +18,6 @@ namespace {
 constexpr size_t kPhrasePieceSize = 80;
 constexpr size_t kNamePieceSize = 30;
 constexpr int kLineBytes = 75;  // the program breaks lines itself here
-
-void Show(Teno& t, int message) {
-  t.MessageNumber = message;
-  ShowStatusLine(t);
-}
 
 // Entry `number` (from 1) without its LF, or nullopt when the file ends
 // first or the entry holds nothing. A read can end inside a double-byte
@@ -52,12 +47,7 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
 void ReportMissingFile(Teno& t, int message) {
   if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
   PlayCue(t, Cue::T04);
-  Show(t, message);
-}
-
-void RefuseMissingEntry(Teno& t) {
-  t.MessageNumber = 41;
-  ErrorBuzz(t);
+  ShowMessage(t, message);
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ void InsertPhrase(Teno& t, int line) {
   std::array<char, kPhrasePieceSize> piece{};
   const std::optional<std::string_view> phrase = FindEntry(reader, line, piece);
   reader.Close();
-  if (!phrase) return RefuseMissingEntry(t);
+  if (!phrase) return BuzzMessage(t, 41);
 
   const bool breaks_line = t.state.ColumnCount + static_cast<int>(phrase->size()) > kLineBytes;
   if (!RoomInText(t, phrase->size() + (breaks_line ? 1 : 0))) return;
@@ -94,12 +84,12 @@ void LoadScriptName(Teno& t, int line) {
   std::array<char, kNamePieceSize> piece{};
   const std::optional<std::string_view> name = FindEntry(reader, line, piece);
   reader.Close();
-  if (!name) return RefuseMissingEntry(t);
+  if (!name) return BuzzMessage(t, 41);
 
   t.SaveFileName.Assign(*name);
   PlayCue(t, Cue::T57);
   t.state.SaveNameState = 1;
-  Show(t, 27);
+  ShowMessage(t, 27);
 }
 
 }  // namespace teno

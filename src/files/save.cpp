@@ -9,6 +9,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_names.h"
+#include "files/show_message.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -116,8 +117,7 @@ void SaveText(Teno& t) {
   FixedString<kTextCapacity + 1> file_text(t.text.view());
   if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
   if (file_text.empty()) {
-    t.MessageNumber = 43;
-    ErrorBuzz(t);
+    BuzzMessage(t, 43);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
     return;
@@ -163,16 +163,14 @@ void SaveText(Teno& t) {
 void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
   PlayCue(t, Cue::T86);
-  t.MessageNumber = 93;
-  ShowStatusLine(t);
+  ShowMessage(t, 93);
   const int answer = t.platform.Keys().ReadKey();
   if (answer == key::kReturn) Shutdown(t);
   t.state.DotPrefixCount = 0;
   // A termination signal is no answer: the key loop ends the run its own way.
   if (answer == key::kTerminate) return;
   PlayCue(t, Cue::T07);
-  t.MessageNumber = 30;
-  ShowStatusLine(t);
+  ShowMessage(t, 30);
 }
 
 }  // namespace teno

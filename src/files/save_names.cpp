@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 
-#include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
+#include "files/show_message.h"
 
 namespace teno {
 namespace {
@@ -27,7 +29,7 @@ std::optional<std::string> EnvironmentName(Teno& t) {
 std::optional<std::string> ArgumentName(const Teno& t) {
   if (t.Arguments.empty()) return std::nullopt;
   const std::string& first = t.Arguments.front();
-  if (first.empty() || first.front() == '/' || first.front() == '-') return std::nullopt;
+  if (!first.empty() && (first.front() == '/' || first.front() == '-')) return std::nullopt;
   return first;
 }
 
@@ -37,26 +39,15 @@ bool TakeCriticalErrorReport(Teno& t) {
   return true;
 }
 
-void Show(Teno& t, int message) {
-  t.MessageNumber = message;
-  ShowStatusLine(t);
-}
-
-void Refuse(Teno& t, int message) {
-  t.MessageNumber = message;
-  ErrorBuzz(t);
-}
-
-// A source that was refused earlier: three falling T83 cues before the buzz.
+// A source that was refused at its own test: three T83 cues before the buzz.
 void RefuseRefusedName(Teno& t, int message) {
-  t.MessageNumber = message;
   for (int i = 0; i < 3; ++i) PlayCue(t, Cue::T83);
-  ErrorBuzz(t);
+  BuzzMessage(t, message);
 }
 
 void SaveTimeWarning(Teno& t, int message) {
   PlayCue(t, Cue::T04);
-  Show(t, message);
+  ShowMessage(t, message);
   t.tones().Wait(kWarningMs);
   ClearStatusLine(t);
 }
@@ -111,7 +102,7 @@ void UseStandardName(Teno& t) {
   t.state.DotPrefixCount = 0;
   t.state.SaveNameState = 0;
   PlayCue(t, Cue::T58);
-  Show(t, 28);
+  ShowMessage(t, 28);
   if (t.settings.NabccActive) PlayCue(t, Cue::T59);
 }
 
@@ -119,40 +110,40 @@ void UseDateTimeName(Teno& t) {
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T81);
   t.state.SaveNameState = 2;
-  Show(t, 60);
+  ShowMessage(t, 60);
 }
 
 void UseCommandLineName(Teno& t) {
   t.state.DotPrefixCount = 0;
   const std::optional<std::string> argument = ArgumentName(t);
-  if (!argument) return Refuse(t, 73);
+  if (!argument) return BuzzMessage(t, 73);
   if (t.state.DefaultNameReason == 1) return RefuseRefusedName(t, 75);
   PlayCue(t, Cue::T82);
   t.SaveFileName.Assign(*argument);
   t.state.SaveNameState = 1;
-  Show(t, 74);
+  ShowMessage(t, 74);
 }
 
 void UseEnvironmentName(Teno& t) {
   t.state.DotPrefixCount = 0;
   if (t.state.EnvironmentNameRefused) return RefuseRefusedName(t, 77);
   const std::optional<std::string> value = EnvironmentName(t);
-  if (!value) return Refuse(t, 79);
+  if (!value) return BuzzMessage(t, 79);
   PlayCue(t, Cue::T89);
   t.SaveFileName.Assign(*value);
   t.state.SaveNameState = 1;
-  Show(t, 78);
+  ShowMessage(t, 78);
 }
 
 void UseEnteredName(Teno& t) {
   t.state.DotPrefixCount = 0;
   if (t.state.EnteredNameRefused) return RefuseRefusedName(t, 87);
-  if (t.EnteredName.empty()) return Refuse(t, 84);
+  if (t.EnteredName.empty()) return BuzzMessage(t, 84);
   t.SaveFileName.Assign(t.EnteredName.view());
   t.state.SaveNameState = 1;
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T79);
-  Show(t, 83);
+  ShowMessage(t, 83);
 }
 
 void ResolveSaveTimeName(Teno& t) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "files/files_fixture.h"
 #include "files/save_names.h"
 
@@ -308,6 +309,19 @@ TEST_F(ConfirmQuitTest, AnyOtherKeyCancelsAndKeepsTheText) {
     EXPECT_EQ(t.LastChunk, "C");
     EXPECT_EQ(keyboard.Remaining(), 0u);
   }
+}
+
+TEST_F(ConfirmQuitTest, TerminationSignalIsNoAnswer) {
+  // The key loop ends the run on the signal, saving the text first.
+  Type("ABC\n");
+  keyboard.PushKey(key::kTerminate);
+  t.state.DotPrefixCount = 4;
+  const RunResult result = Call([this] { ConfirmQuit(t); });
+  EXPECT_FALSE(result.exited);
+  EXPECT_FALSE(result.keys_exhausted);
+  EXPECT_EQ(Cues(), "T86");
+  EXPECT_EQ(t.state.DotPrefixCount, 0);
+  EXPECT_EQ(t.text, "ABC\n");
 }
 
 TEST_F(ConfirmQuitTest, TheQuestionWaitsForAKeyOnTheStatusLine) {

@@ -1,0 +1,143 @@
+#include "feedback/mode_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+
+namespace teno {
+namespace {
+
+constexpr int kModeRow = 25;
+constexpr int kFirstTextRow = 3;
+constexpr int kInputModeColumn = 20;
+constexpr int kWidthColumn = 40;
+constexpr int kKindColumn = 48;
+constexpr int kDictionaryColumn = 60;
+constexpr int kModeStatusMessage = 52;
+constexpr int kModeStatusPauseMs = 400;
+
+// The InputMode labels by CellCode, SameShapeLayout and EmbossedSide (the
+// layout only counts for braille, the side only for the same shape and NABCC).
+constexpr std::array<std::array<std::array<std::string_view, 2>, 2>, 3> kInputModeLabel = {{
+    {{{"点字書側点番号式", "点字書側点番号式"}, {"点字書側同形態式", "点字凸側同形態式"}}},
+    {{{"ポケベル的番号式", "ポケベル的番号式"}, {"ポケベル的番号式", "ポケベル的番号式"}}},
+    {{{"ＮＡＢＣＣ書形式", "ＮＡＢＣＣ凸形式"}, {"ＮＡＢＣＣ書形式", "ＮＡＢＣＣ凸形式"}}},
+}};
+
+std::string_view InputModeLabel(const EntrySettings& s) {
+  if (s.TenKeyMode == 1) return "テンキーボード式";
+  const auto flag = [](int value) { return value == 1 ? 1 : 0; };
+  const int code = s.CellCode == 1 || s.CellCode == 2 ? s.CellCode : 0;
+  return kInputModeLabel[code][flag(s.SameShapeLayout)][flag(s.EmbossedSide)];
+}
+
+bool FullWidth(const EntrySettings& s) { return s.WidthKana == 1 || s.WidthKana == 2; }
+
+std::string_view WidthLabel(const EntrySettings& s) {
+  return FullWidth(s) && s.TenKeyMode == 0 ? "全角" : "半角";
+}
+
+// What the cells decode to.
+std::string_view CharacterKindLabel(const EntrySettings& s) {
+  if (s.TenKeyMode == 1) return "数字記号";
+  if (s.CellCode == 1) return "かな英数";
+  if (s.CellCode == 2) return "英大文字";
+  switch (s.LetterSet) {
+    case 1:
+      return "英大文字";
+    case 2:
+      return s.CapitalState == 2 ? "英大文字" : "英小文字";
+    default:
+      return s.WidthKana == 1 ? "ひらがな" : "カタカナ";
+  }
+}
+
+bool KanjiEntryPossible(const EntrySettings& s) {
+  return s.DictOn == 1 && s.LetterSet == 0 && s.CellCode == 0 && s.TenKeyMode == 0;
+}
+
+// Mode-status cues, as the commands that change each setting play them.
+Cue CodeCue(const EntrySettings& s) {
+  if (s.CellCode == 1) return Cue::T53;
+  if (s.CellCode == 2) return Cue::T54;
+  return s.SameShapeLayout == 1 ? Cue::T55 : Cue::T52;
+}
+
+constexpr std::array<Cue, 3> kLetterSetCue = {Cue::T22, Cue::T20, Cue::T21};
+
+Cue LetterSetCue(const EntrySettings& s) {
+  const bool known = s.LetterSet >= 0 && s.LetterSet < static_cast<int>(kLetterSetCue.size());
+  return known ? kLetterSetCue[s.LetterSet] : kLetterSetCue[0];
+}
+
+void PlayKanaForm(Teno& t) {
+  switch (t.settings.WidthKana) {
+    case 1:
+      PlayCue(t, Cue::T63);
+      break;
+    case 2:
+      PlayCue(t, Cue::T62);
+      break;
+    default:
+      // Half-width has no kana-form cue of its own: a plain beep stands for it.
+      t.tones().StartTone(2000);
+      t.tones().Wait(50);
+      t.tones().StopTone();
+  }
+}
+
+void Pause(Teno& t) { t.tones().Wait(kModeStatusPauseMs); }
+
+}  // namespace
+
+void DrawInitialModeLine(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  screen.Write("\x1b[>5h");
+  screen.MoveCursor(1, kModeRow);
+  screen.DirectWrite("  現在モード ＝    書側点字点番号式    半角    カタカナ    ");
+  // The cursor stays at the start of the text area.
+  screen.MoveCursor(1, kFirstTextRow);
+  screen.Write("\x1b[>5l");
+}
+
+void ShowModeLine(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  const EntrySettings& s = t.settings;
+  const int column = screen.CursorColumn();
+  const int row = screen.CursorRow();
+  screen.Write("\x1b[>5h");
+  screen.MoveCursor(kInputModeColumn, kModeRow);
+  screen.Write("\x1b[0K");
+  screen.DirectWrite(InputModeLabel(s));
+  screen.MoveCursor(kWidthColumn, kModeRow);
+  screen.DirectWrite(WidthLabel(s));
+  screen.MoveCursor(kKindColumn, kModeRow);
+  screen.DirectWrite(CharacterKindLabel(s));
+  screen.MoveCursor(kDictionaryColumn, kModeRow);
+  screen.Write("\x1b[0K");
+  if (KanjiEntryPossible(s)) screen.DirectWrite("漢字入力可能");
+  screen.MoveCursor(column, row);
+  screen.Write("\x1b[>5l");
+}
+
+void PlayModeStatus(Teno& t) {
+  const EntrySettings& s = t.settings;
+  t.MessageNumber = kModeStatusMessage;
+  ShowStatusLine(t);
+  PlayCue(t, Cue::T13);
+  Pause(t);
+  PlayCue(t, CodeCue(s));
+  Pause(t);
+  PlayCue(t, LetterSetCue(s));
+  Pause(t);
+  PlayCue(t, FullWidth(s) ? Cue::T60 : Cue::T61);
+  Pause(t);
+  PlayKanaForm(t);
+  Pause(t);
+  PlayCue(t, s.DictOn == 1 ? Cue::T64 : Cue::T65);
+  ClearStatusLine(t);
+}
+
+}  // namespace teno

@@ -1,0 +1,96 @@
+#include "feedback/status_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "feedback/messages.h"
+#include "feedback/tone_cues.h"
+
+namespace teno {
+namespace {
+
+constexpr int kNoticeRow = 2;
+constexpr int kFirstTextRow = 3;
+constexpr int kHeaderMessage = 54;       // the cue preview's header stays
+constexpr int kLastSilentMessage = 40;   // up to here the buzz shows "ERROR"
+constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
+constexpr int kErrorMessage = 26;
+
+// Routines that write outside the text area hide the cursor meanwhile and
+// put it back where it was.
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(Pc98Screen& screen)
+      : screen_(screen), column_(screen.CursorColumn()), row_(screen.CursorRow()) {
+    screen_.Write("\x1b[>5h");
+  }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+  ~CursorKeeper() {
+    screen_.MoveCursor(column_, row_);
+    screen_.Write("\x1b[>5l");
+  }
+
+ private:
+  Pc98Screen& screen_;
+  int column_;
+  int row_;
+};
+
+void EraseRow(Teno& t, int row, std::string_view erase) {
+  {
+    CursorKeeper keeper(t.screen());
+    t.screen().MoveCursor(1, row);
+    t.screen().Write(erase);
+  }
+  t.MessageNumber = 0;
+}
+
+}  // namespace
+
+void ShowStatusLine(Teno& t) {
+  CursorKeeper keeper(t.screen());
+  t.screen().MoveCursor(1, kStatusRow);
+  // Every message starts at column 45, in light blue.
+  t.screen().Write("\x1b[0K\x1b[44C\x1b[22m");
+  WriteCatalogueEntry(t, t.MessageNumber);
+  t.screen().Write("\x1b[m");
+}
+
+void ErrorBuzz(Teno& t) {
+  PlayCue(t, Cue::T03);
+  if (t.MessageNumber == kHeaderMessage) return;
+  if (t.MessageNumber <= kLastSilentMessage) {
+    t.MessageNumber = kErrorMessage;
+  } else if (t.MessageNumber <= kLastMissingMessage) {
+    PlayCue(t, Cue::T68);
+  }
+  ShowStatusLine(t);
+}
+
+void ClearStatusLine(Teno& t) { EraseRow(t, kStatusRow, "\x1b[0K\x1b[m"); }
+
+void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, "\x1b[0K"); }
+
+void ScrollTextArea(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  const int column = screen.CursorColumn();
+  const int row = screen.CursorRow();
+  screen.Write("\x1b[>5h");
+  screen.MoveCursor(1, kFirstTextRow);
+  screen.DeleteLine();
+  // The row taken out above comes back blank above the mode line.
+  screen.MoveCursor(1, kStatusRow);
+  screen.InsertLine();
+  screen.MoveCursor(column, std::max(row - 1, 1));
+  screen.Write("\x1b[>5l");
+}
+
+void ClearTextRowsUp(Teno& t) {
+  for (int row = t.screen().CursorRow(); row >= kFirstTextRow; --row) {
+    t.screen().MoveCursor(1, row);
+    t.screen().Write("\x1b[0K");
+  }
+}
+
+}  // namespace teno
