@@ -262,7 +262,10 @@ class KanaDecoderTest : public ::testing::Test {
   testing::RunResult BlankCell(bool plus = false) { return Dots("", plus); }
 
   // A fresh program state, as at start.
-  void Restart() { run = std::make_unique<testing::TenoRun>(); }
+  void Restart() {
+    run.reset();  // its directory is left before the next one is made
+    run = std::make_unique<testing::TenoRun>();
+  }
   void Pending(int prefix, int reserve_flag) {
     state().PendingPrefix = prefix;
     state().ReserveFlag = reserve_flag;
@@ -506,9 +509,14 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
     int pending_after;
   };
   const Case cases[] = {
-      {2, 36, "\x7D", 0},   {2, 2356, "\x29", 0}, {36, 5, "\x7B", 0}, {2356, 5, "\x28", 0},
-      {2356, 4, "\x22", 0}, {16, 4, "\x2A", 4},   {36, 6, "\x2D", 6},  // no katakana sign outside
-                                                                       // the kana set
+      {2, 36, "\x7D", 0},
+      {2, 2356, "\x29", 0},
+      {36, 5, "\x7B", 0},
+      {2356, 5, "\x28", 0},
+      {2356, 4, "\x22", 0},
+      {16, 4, "\x2A", 4},
+      {36, 6, "\x2D", 6},  // no katakana sign outside
+                           // the kana set
       {2, 4, "\x2C", 4},
   };
   for (const Case& c : cases) {
