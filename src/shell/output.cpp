@@ -130,8 +130,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     return;
   }
   if (breaks_line) BreakLine(t);
-  // The memo's own text written back is not recorded again.
-  if (t.OutputChunk.view() != t.MemoText.view()) AddToMemo(t, t.OutputChunk.view());
+  if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
   if (t.state.NameEntryActive) {
     t.settings.WidthKana = 0;
     ShowModeLine(t);
@@ -278,7 +277,7 @@ void WriteMemoText(Teno& t) {
   }
   t.OutputChunk.Assign(t.MemoText.view());
   PlayCue(t, Cue::T84);
-  RunOutputPipeline(t, PipelineStep::kLineLength);
+  RunOutputPipeline(t, PipelineStep::kMemoText);
 }
 
 }  // namespace teno

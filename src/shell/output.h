@@ -6,7 +6,10 @@
 
 namespace teno {
 
-enum class PipelineStep { kCapitals, kLineLength };
+// Where a chunk enters the pipeline: decoded cells at the capitals step, the
+// kanji lookup at the line-length step, and the memo's own text at the
+// line-length step without being recorded in the memo again.
+enum class PipelineStep { kCapitals, kLineLength, kMemoText };
 
 // Takes the OutputChunk through the pipeline from `from` to the screen and
 // the TextBuffer (or the active entry sink), with the character cue.

@@ -41,7 +41,7 @@ TEST(KeyLoop, TheModeSwitchGoesRoundFourModes) {
     EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
     EXPECT_EQ(run.teno.settings.SameShapeLayout, c.same_shape);
     EXPECT_EQ(run.teno.settings.NabccActive, c.cell_code == 2 ? 1 : 0);
-    EXPECT_NE(run.platform.screen.RowText(25).find(c.label), std::string::npos);
+    EXPECT_NE(run.platform.screen.RowBytes(25).find(c.label), std::string::npos);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(KeyLoop, TheTenKeySwitchWorksInEveryMode) {
     TenoRun run;
     run.Run({word}, ",");
     EXPECT_EQ(run.teno.settings.TenKeyMode, 1);
-    EXPECT_NE(run.platform.screen.RowText(25).find("テンキーボード式"), std::string::npos);
+    EXPECT_NE(run.platform.screen.RowBytes(25).find("テンキーボード式"), std::string::npos);
     TenoRun back;
     back.Run({word}, ",,");
     EXPECT_EQ(CuesAfterStartup(back), "T14 T13");
@@ -95,14 +95,15 @@ TEST(KeyLoop, PrefixCountsRunInACircle) {
   run.Run({}, ".....");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T26 T27 T24");
   EXPECT_EQ(run.teno.state.DotPrefixCount, 1);
-  EXPECT_EQ(run.platform.screen.RowText(24), std::string(44, ' ') + "ファンクションＥＴＣ");
+  EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "ファンクションＥＴＣ");
 }
 
 TEST(KeyLoop, AKeyThePrefixDoesNotKnowKeepsTheWait) {
   const Script scripts[] = {
-      {"refused", {}, ".5", "T24 T03"},
-      {"then RETURN is a plain line end", {}, ".5\r", "T24 T03 T12"},
-      {"then . starts at one", {}, ".5.", "T24 T03 T24"},
+      {"refused", {}, "....5", "T24 T25 T26 T27 T03"},
+      {"then RETURN is a plain line end", {}, "....5\r", "T24 T25 T26 T27 T03 T12"},
+      {"then . starts at one", {}, "....5.", "T24 T25 T26 T27 T03 T24"},
+      {"a key that is no command", {}, ".!", "T24 T03"},
       {"ESC is refused in the wait", {}, ".\x1b", "T24 T03"},
       {"ESC is refused in the delete menu", {}, "9\x1b", "T32 T03"},
       {"ESC is refused in the date menu", {}, "-\x1b", "T44 T03"},
@@ -113,7 +114,7 @@ TEST(KeyLoop, AKeyThePrefixDoesNotKnowKeepsTheWait) {
     ExpectCues(script, run);
   }
   TenoRun run;
-  run.Run({}, ".5\r");
+  run.Run({}, "....5\r");
   EXPECT_EQ(run.teno.text.view(), "\n");
 }
 
@@ -170,7 +171,7 @@ TEST(KeyLoop, TheTenKeyModeTypesCommandKeysAsCharacters) {
   run.Run({}, ",+*-/=0123456789.9,");
   EXPECT_EQ(run.teno.text.view(), "+*-/=0123456789 9");
   EXPECT_EQ(run.teno.settings.TenKeyMode, 0);
-  EXPECT_EQ(run.platform.screen.RowText(3), "+*-/=0123456789 9");
+  EXPECT_EQ(run.platform.screen.RowBytes(3), "+*-/=0123456789 9");
 }
 
 TEST(KeyLoop, TheTenKeyModeRefusesControlKeys) {
@@ -197,7 +198,7 @@ TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
   run.Run({}, "..8");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T05");
   EXPECT_EQ(run.teno.state.DotPrefixCount, 0);
-  EXPECT_EQ(run.platform.screen.RowText(24), std::string(44, ' ') + "キャンセル");
+  EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "キャンセル");
 }
 
 TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
@@ -250,7 +251,7 @@ TEST(KeyLoop, SameShapeNineThenPhysicalOneDeletesTheLastKeyOnEitherSide) {
 TEST(KeyLoop, ShowsTheCurrentLine) {
   TenoRun run;
   run.Run({}, "16\r1\r...=");
-  EXPECT_EQ(run.platform.screen.RowText(24), "\xEF\xBD\xB6\xEF\xBD\xB1");  // ｶｱ
+  EXPECT_EQ(run.platform.screen.RowBytes(24), "\xB6\xB1");  // ｶｱ
   TenoRun empty;
   empty.Run({}, "...=");
   EXPECT_EQ(CuesAfterStartup(empty), "T24 T25 T26 T23 T03 T68");

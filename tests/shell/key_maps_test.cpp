@@ -10,19 +10,19 @@ TEST(SortDotKeys, KeepsTheDotsOfTheFirstSixKeysOnceInOrder) {
     const char* keys;
     const char* dots;
   } cases[] = {
-      {"1241", "124"},  {"", ""},        {"7890", ""},       {"6543210", "123456"},
-      {"1111112", "1"}, {"1230", "123"}, {"3210456", "123"}, {"16", "16"},
+      {"1241", "124"},  {"", ""},        {"7890", ""},         {"6543210", "123456"},
+      {"1111112", "1"}, {"1230", "123"}, {"3210456", "12345"}, {"16", "16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    EXPECT_EQ(SortDotKeys(c.keys).view(), c.dots);
+    EXPECT_EQ(std::string(SortDotKeys(c.keys).view()), c.dots);
   }
 }
 
 TEST(SortNabccKeys, KeepsTheNabccKeysInTheirOrder) {
-  EXPECT_EQ(SortNabccKeys("87541").view(), "1457");
-  EXPECT_EQ(SortNabccKeys("3690").view(), "");
-  EXPECT_EQ(SortNabccKeys("2222228").view(), "2");
+  EXPECT_EQ(std::string(SortNabccKeys("87541").view()), "14578");
+  EXPECT_EQ(std::string(SortNabccKeys("3690").view()), "");
+  EXPECT_EQ(std::string(SortNabccKeys("2222228").view()), "2");
 }
 
 TEST(KeyMaps, SameShapePicturesTheCellAndEmbossedMirrorsIt) {

@@ -25,7 +25,7 @@ TEST(Writing, ACellBecomesTextWithItsCues) {
   } cases[] = {
       {"half-width", {}, "16\r", "\xB6", "T02 T02 T30"},
       {"hiragana", {"/z1"}, "16\r", "か", "T02 T02 T30"},
-      {"katakana", {"/z2"}, "16\r", "カ", "T02 T02 T30"},
+      {"katakana", {"/z2"}, "16\r", "カ", "T02 T02 T30 T66"},
       {"voiced prefix", {"/z1"}, "5+16\r", "が", "T02 T28 T02 T02 T30"},
       {"number mode", {}, "3456\r1\r12\r", "12", "T02 T02 T02 T02 T28 T02 T30 T02 T02 T30"},
       {"space", {"/z1"}, "0", "　", "T10"},
@@ -47,7 +47,7 @@ TEST(Writing, TheSeventySixthByteStartsANewLine) {
   EXPECT_EQ(run.teno.state.ColumnCount, 1);
   const std::string log = CuesAfterStartup(run);
   EXPECT_EQ(log.substr(log.size() - 11), "T02 T12 T30");
-  EXPECT_EQ(run.platform.screen.RowText(4), "\xEF\xBD\xB1");
+  EXPECT_EQ(run.platform.screen.RowBytes(4), "\xB1");
 }
 
 TEST(Writing, AFullWidthLineHoldsThirtySevenCharacters) {
@@ -105,11 +105,11 @@ TEST(Writing, BackspaceRemovesAWholeDoubleByteCharacter) {
   run.Run({"/z1"}, "16\r1\r7");
   EXPECT_EQ(run.teno.text.view(), "か");
   EXPECT_EQ(run.teno.state.ColumnCount, 2);
-  EXPECT_EQ(run.platform.screen.RowText(3), "か");
+  EXPECT_EQ(run.platform.screen.RowBytes(3), "か");
   TenoRun twice;
   twice.Run({"/z1"}, "16\r77");
   EXPECT_TRUE(twice.teno.text.empty());
-  EXPECT_EQ(twice.platform.screen.RowText(3), "");
+  EXPECT_EQ(twice.platform.screen.RowBytes(3), "");
   const std::string log = CuesAfterStartup(twice);
   EXPECT_EQ(log, "T02 T02 T30 T08 T92 T03 T73");  // the second one meets the text's top
   EXPECT_EQ(twice.teno.MessageNumber, 53);

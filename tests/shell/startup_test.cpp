@@ -17,12 +17,12 @@ TEST(Startup, DrawsTheWritingScreenAndWaitsForTheFirstKey) {
   const RunResult result = run.Run({}, "");
   EXPECT_FALSE(result.exited);
   const Pc98Screen& screen = run.platform.screen;
-  EXPECT_EQ(screen.RowText(1), kTitle);
-  EXPECT_EQ(screen.RowText(2),
+  EXPECT_EQ(screen.RowBytes(1), kTitle);
+  EXPECT_EQ(screen.RowBytes(2),
             "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー");
-  EXPECT_EQ(screen.RowText(3), "");  // the ready notice is erased again
-  EXPECT_EQ(screen.RowText(24), "");
-  EXPECT_EQ(screen.RowText(25), "  現在モード ＝    点字書側点番号式    半角    カタカナ");
+  EXPECT_EQ(screen.RowBytes(3), "");  // the ready notice is erased again
+  EXPECT_EQ(screen.RowBytes(24), "");
+  EXPECT_EQ(screen.RowBytes(25), "  現在モード ＝    点字書側点番号式    半角    カタカナ");
   EXPECT_EQ(screen.Cell(1, 1).color, Color::kYellow);
   EXPECT_EQ(screen.Cell(5, 2).color, Color::kCyan);
   EXPECT_EQ(screen.CursorRow(), 3);
@@ -35,7 +35,7 @@ TEST(Startup, DrawsTheWritingScreenAndWaitsForTheFirstKey) {
 TEST(Startup, TheFirstKeyErasesTheHintLine) {
   TenoRun run;
   run.Run({}, "1");
-  EXPECT_EQ(run.platform.screen.RowText(2), "");
+  EXPECT_EQ(run.platform.screen.RowBytes(2), "");
   EXPECT_EQ(run.teno.state.HintLinePending, 0);
 }
 
@@ -45,8 +45,8 @@ TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(result.keep_text);
-  EXPECT_EQ(run.platform.screen.RowText(1), kTitle);
-  EXPECT_EQ(run.platform.screen.RowText(3), kUsage);
+  EXPECT_EQ(run.platform.screen.RowBytes(1), kTitle);
+  EXPECT_EQ(run.platform.screen.RowBytes(3), kUsage);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
   EXPECT_EQ(run.teno.MessageNumber, 100);
 }
@@ -64,7 +64,8 @@ TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
     // The list is longer than the screen: its last line stays in view.
     bool last_line_shown = false;
     for (int row = 1; row <= Pc98Screen::kRows; ++row) {
-      last_line_shown |= run.platform.screen.RowText(row).find("文字ＢＭ OFF") != std::string::npos;
+      last_line_shown |=
+          run.platform.screen.RowBytes(row).find("文字ＢＭ OFF") != std::string::npos;
     }
     EXPECT_TRUE(last_line_shown);
   }
@@ -112,7 +113,7 @@ TEST(Startup, SwitchesAreReadInEitherCaseAndInTheOrderWritten) {
     EXPECT_EQ(s.SameShapeLayout, c.same_shape);
     EXPECT_EQ(s.LetterSet, c.letter_set);
     EXPECT_EQ(s.WidthKana, c.width_kana);
-    EXPECT_EQ(run.platform.screen.RowText(25), c.mode_line);
+    EXPECT_EQ(run.platform.screen.RowBytes(25), c.mode_line);
   }
 }
 
@@ -125,13 +126,13 @@ TEST(Startup, EscapeShutsDownWithExitCodeOne) {
   EXPECT_EQ(CuesAfterStartup(run), "T50");
   EXPECT_TRUE(run.platform.screen.FunctionKeyRowVisible());
   for (int row = 1; row <= Pc98Screen::kRows; ++row)
-    EXPECT_EQ(run.platform.screen.RowText(row), "");
+    EXPECT_EQ(run.platform.screen.RowBytes(row), "");
 }
 
 TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
   TenoRun run;
   run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/usb"); });
-  EXPECT_EQ(run.platform.screen.RowText(1), "  write fault /media/usb:");
+  EXPECT_EQ(run.platform.screen.RowBytes(1), "  write fault /media/usb:");
   EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
   EXPECT_EQ(run.teno.state.PendingPrefix, signal::kCriticalError);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
@@ -141,7 +142,7 @@ TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
 TEST(Startup, UnknownDeviceFaultsReadAsGeneralFailure) {
   TenoRun run;
   run.Call([&] { CriticalErrorHandler(run.teno, 40, "/"); });
-  EXPECT_EQ(run.platform.screen.RowText(1), "  general failure /:");
+  EXPECT_EQ(run.platform.screen.RowBytes(1), "  general failure /:");
 }
 
 }  // namespace
