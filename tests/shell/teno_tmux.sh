@@ -24,7 +24,7 @@ wait_for() {
 
 cd "$work"
 tmux new-session -d -s "$session" -x 80 -y 25 \
-  "TENO_BEEPER=log:$work/cues.log '$build_dir/teno'; echo \"exit=\$?\" >'$work/exit'; sleep 30"
+  "TENO_BEEPER=log:$work/cues.log '$build_dir/teno'; echo \"exit=\$?\" >'$work/exit'; echo terminal-restored; sleep 30"
 wait_for "テンキーのみによる片手ライター(テノ)"
 wait_for "コマンド解説を見るには"
 wait_for "現在モード ＝    点字書側点番号式    半角    カタカナ"
@@ -42,7 +42,7 @@ for _ in $(seq 1 50); do [ -s "$work/exit" ] && break; sleep 0.1; done
 [ "$(cat "$work/exit" 2>/dev/null)" = "exit=1" ] || fail "exit code: $(cat "$work/exit" 2>/dev/null)"
 grep -q "cue T50" "$work/cues.log" || fail "no quit cue"
 # The terminal is back to normal: out of the alternate screen, cursor shown.
-wait_for "exit=1"
+wait_for "terminal-restored"
 [ "$(tmux display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 [ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 echo "teno in tmux: ok"
