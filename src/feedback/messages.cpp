@@ -48,8 +48,12 @@ class StatusRow {
   static size_t PieceLength(std::string_view text, size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == 0x1B && at + 1 < text.size() && text[at + 1] == '[') {
+      const auto is_final = [](char c) {
+        const auto value = static_cast<unsigned char>(c);
+        return value >= 0x40 && value <= 0x7E;
+      };
       size_t end = at + 2;
-      while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7E)) ++end;
+      while (end < text.size() && !is_final(text[end])) ++end;
       return (end < text.size() ? end + 1 : end) - at;
     }
     return IsShiftJisLead(byte) && at + 1 < text.size() ? 2 : 1;
@@ -123,7 +127,7 @@ void WriteRemovedCell(Teno& t, StatusRow& row) {
 
 // Message 65: the last key, which the caller removes after the line is shown.
 void WriteLastDot(Teno& t, StatusRow& row) {
-  if (t.keys.empty()) return;
+  if (t.keys.empty()) return;  // no key to name: the line stays blank
   const char key = ShownKey(t, static_cast<char>(t.keys.back()));
   row.Write("終点削除 ");
   row.WriteData(std::string_view(&key, 1));

@@ -10,6 +10,7 @@ namespace teno {
 namespace {
 
 constexpr int kModeRow = 25;
+constexpr int kFirstTextRow = 3;
 constexpr int kInputModeColumn = 20;
 constexpr int kWidthColumn = 40;
 constexpr int kKindColumn = 48;
@@ -71,13 +72,20 @@ Cue LetterSetCue(const EntrySettings& s) {
   return known ? kLetterSetCue[s.LetterSet] : kLetterSetCue[0];
 }
 
-// Half-width has no kana-form cue of its own: a plain beep stands for it.
 void PlayKanaForm(Teno& t) {
-  if (t.settings.WidthKana == 1) return PlayCue(t, Cue::T63);
-  if (t.settings.WidthKana == 2) return PlayCue(t, Cue::T62);
-  t.tones().StartTone(2000);
-  t.tones().Wait(50);
-  t.tones().StopTone();
+  switch (t.settings.WidthKana) {
+    case 1:
+      PlayCue(t, Cue::T63);
+      break;
+    case 2:
+      PlayCue(t, Cue::T62);
+      break;
+    default:
+      // Half-width has no kana-form cue of its own: a plain beep stands for it.
+      t.tones().StartTone(2000);
+      t.tones().Wait(50);
+      t.tones().StopTone();
+  }
 }
 
 void Pause(Teno& t) { t.tones().Wait(kModeStatusPauseMs); }
@@ -90,7 +98,7 @@ void DrawInitialModeLine(Teno& t) {
   screen.MoveCursor(1, kModeRow);
   screen.DirectWrite("  現在モード ＝    書側点字点番号式    半角    カタカナ    ");
   // The cursor stays at the start of the text area.
-  screen.MoveCursor(1, 3);
+  screen.MoveCursor(1, kFirstTextRow);
   screen.Write("\x1b[>5l");
 }
 

@@ -1,0 +1,501 @@
+#include "console/devices/terminal.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+#include <string_view>
+
+#include "console/shift_jis.h"
+
+namespace teno {
+namespace {
+
+// Everything the signal handlers touch; set up before curses starts.
+volatile sig_atomic_t g_termination_requested = 0;
+volatile sig_atomic_t g_resize_pending = 0;
+volatile sig_atomic_t g_curses_active = 0;
+int g_wake_pipe[2] = {-1, -1};  // a handler's byte ends the wait of ReadKey
+// The bytes that give the terminal back from inside a handler.
+char g_restore_bytes[512];
+size_t g_restore_length = 0;
+termios g_original_termios;
+bool g_have_original_termios = false;
+// The dispositions found at start: put back at close, and the crash
+// handlers pass the signal on to them (a sanitizer's report, a core dump).
+struct sigaction g_original_actions[NSIG];
+Terminal* g_open_terminal = nullptr;
+
+constexpr int kRequestSignals[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kHandledSignals[] = {SIGHUP,  SIGTERM, SIGINT, SIGQUIT, SIGWINCH,
+                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Room for the crash handlers when the stack itself overflowed.
+alignas(16) char g_alternate_stack[64 * 1024];
+
+// Curses colour numbers, indexed by Color.
+constexpr short kCursesColors[] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+static_assert(sizeof kCursesColors / sizeof kCursesColors[0] == 8);
+
+short PairOf(Color color) { return static_cast<short>(static_cast<int>(color) + 1); }
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+void WakeUp() {
+  const int saved_errno = errno;
+  const char byte = 0;
+  if (g_wake_pipe[1] >= 0 && write(g_wake_pipe[1], &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+  errno = saved_errno;
+}
+
+void OnTerminationRequest(int) {
+  g_termination_requested = 1;
+  WakeUp();
+}
+
+void OnResize(int) {
+  g_resize_pending = 1;
+  WakeUp();
+}
+
+// Async-signal-safe: write(2) and tcsetattr only.
+void RestoreFromSignal() {
+  if (!g_curses_active) return;
+  g_curses_active = 0;
+  WriteAll(STDOUT_FILENO, g_restore_bytes, g_restore_length);
+  if (g_have_original_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_original_termios);
+}
+
+void OnQuit(int) {
+  RestoreFromSignal();
+  _exit(1);
+}
+
+void OnCrash(int signal_number) {
+  RestoreFromSignal();
+  sigaction(signal_number, &g_original_actions[signal_number], nullptr);
+  raise(signal_number);  // delivered to the original disposition on return
+}
+
+void Install(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+}
+
+bool WasIgnored(int signal_number) {
+  return g_original_actions[signal_number].sa_handler == SIG_IGN;
+}
+
+void InstallSignalHandlers() {
+  for (int signal_number : kRequestSignals) {
+    // Started with nohup or in the background: stay as asked.
+    if (!WasIgnored(signal_number)) Install(signal_number, OnTerminationRequest, SA_RESTART);
+  }
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGQUIT, OnQuit, 0);
+  stack_t current;
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    stack_t alternate{};
+    alternate.ss_sp = g_alternate_stack;
+    alternate.ss_size = sizeof g_alternate_stack;
+    sigaltstack(&alternate, nullptr);
+  }
+  for (int signal_number : kCrashSignals) Install(signal_number, OnCrash, SA_ONSTACK);
+}
+
+void SaveOriginalSignalActions() {
+  for (int signal_number : kHandledSignals) {
+    sigaction(signal_number, nullptr, &g_original_actions[signal_number]);
+  }
+}
+
+void RestoreOriginalSignalActions() {
+  for (int signal_number : kHandledSignals) {
+    sigaction(signal_number, &g_original_actions[signal_number], nullptr);
+  }
+}
+
+// A terminfo string, or "" when the terminal has none.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
+}
+
+void AppendRestoreBytes(std::string_view bytes) {
+  const size_t room = sizeof g_restore_bytes - g_restore_length;
+  const size_t length = bytes.size() < room ? bytes.size() : room;
+  bytes.copy(g_restore_bytes + g_restore_length, length);
+  g_restore_length += length;
+}
+
+// What endwin would send, for the handlers that cannot call it.
+void PrepareRestoreBytes(bool linux_console) {
+  g_restore_length = 0;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    AppendRestoreBytes(Capability(name));
+  }
+  if (linux_console) AppendRestoreBytes("\x1b>");
+}
+
+void UseUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr &&
+      std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
+    return;
+  }
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool QuerySize(int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+bool TooSmall(int rows, int columns) {
+  return rows < Terminal::kMinRows || columns < Terminal::kMinColumns;
+}
+
+std::string SizeText(int rows, int columns) {
+  return std::to_string(columns) + "x" + std::to_string(rows);
+}
+
+std::string TooSmallMessage(int rows, int columns) {
+  return "teno: the terminal is " + SizeText(rows, columns) + "; it needs at least " +
+         SizeText(Terminal::kMinRows, Terminal::kMinColumns) + " (columns x rows)";
+}
+
+// UTF-8 as wide characters; "?" for what does not decode.
+std::wstring Widen(std::string_view utf8) {
+  std::wstring wide;
+  std::mbstate_t state{};
+  while (!utf8.empty()) {
+    wchar_t glyph = 0;
+    const size_t length = std::mbrtowc(&glyph, utf8.data(), utf8.size(), &state);
+    if (length == 0 || length > utf8.size()) {
+      wide += L'?';
+      break;
+    }
+    wide += glyph;
+    utf8.remove_prefix(length);
+  }
+  return wide;
+}
+
+// A glyph that takes one column; "?" for anything else.
+wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+void PrintUsedRows(const Pc98Screen& screen) {
+  int last_used = 0;
+  for (int row = 1; row <= Pc98Screen::kRows; ++row) {
+    if (!screen.RowText(row).empty()) last_used = row;
+  }
+  std::string text;
+  for (int row = 1; row <= last_used; ++row) text += screen.RowText(row) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void CloseOpenTerminalAtExit() {
+  if (g_open_terminal != nullptr) g_open_terminal->Close(false);
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "teno: standard input and output must be a terminal";
+    return nullptr;
+  }
+  int rows = 0;
+  int columns = 0;
+  if (QuerySize(rows, columns) && TooSmall(rows, columns)) {
+    error = TooSmallMessage(rows, columns);
+    return nullptr;
+  }
+  UseUtf8Locale();
+  g_have_original_termios = tcgetattr(STDIN_FILENO, &g_original_termios) == 0;
+  SaveOriginalSignalActions();
+  const char* term = std::getenv("TERM");
+  const std::string term_name = term != nullptr ? term : "";
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    error = "teno: cannot use the terminal type \"" + term_name + "\"";
+    return nullptr;
+  }
+  if (TooSmall(LINES, COLS)) {
+    endwin();
+    error = TooSmallMessage(LINES, COLS);
+    return nullptr;
+  }
+  return std::unique_ptr<Terminal>(new Terminal(screen, KeypadDialectFor(term_name)));
+}
+
+Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect)
+    : screen_(screen), decoder_(dialect), linux_console_(dialect == KeypadDialect::kLinuxConsole) {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  // Sends the keypad-application string; the keys themselves are read as
+  // bytes and decoded by KeyDecoder, whatever the terminfo entry says.
+  keypad(stdscr, TRUE);
+  // Without this curses stops drawing while keys wait to be read.
+  typeahead(-1);
+  // The Linux console's terminfo has no keypad-application string.
+  if (linux_console_) WriteAll(STDOUT_FILENO, "\x1b=", 2);
+  if (has_colors() && start_color() == OK) {
+    colors_ = true;
+    for (int color = 0; color < 8; ++color) {
+      init_pair(PairOf(static_cast<Color>(color)), kCursesColors[color], COLOR_BLACK);
+    }
+  }
+  if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  }
+  PrepareRestoreBytes(linux_console_);
+  g_open_terminal = this;
+  static const bool registered = std::atexit(CloseOpenTerminalAtExit) == 0;
+  (void)registered;
+  g_curses_active = 1;
+  InstallSignalHandlers();
+}
+
+Terminal::~Terminal() { Close(false); }
+
+void Terminal::Close(bool keep_text) {
+  if (closed_) return;
+  DrawIfChanged();
+  closed_ = true;
+  endwin();
+  if (linux_console_) WriteAll(STDOUT_FILENO, "\x1b>", 2);
+  g_curses_active = 0;
+  RestoreOriginalSignalActions();
+  g_open_terminal = nullptr;
+  if (keep_text) PrintUsedRows(screen_);
+}
+
+int Terminal::ReadKey() {
+  for (;;) {
+    const int code = TakeKey();
+    if (code != key::kNone) return code;
+    DrawIfChanged();
+    WaitForInput(decoder_.Pending() ? EscapeTimeLeftMs() : -1);
+    ReadInput();
+    ExpireEscape();
+  }
+}
+
+int Terminal::PollKey() {
+  DrawIfChanged();
+  ReadInput();
+  ExpireEscape();
+  return TakeKey();
+}
+
+int Terminal::TakeKey() {
+  if (g_termination_requested || input_ended_) return key::kTerminate;
+  if (keys_.empty()) return key::kNone;
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void Terminal::WaitForInput(int timeout_ms) {
+  pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+  if (poll(waits, 2, timeout_ms) <= 0 || !(waits[1].revents & POLLIN)) return;
+  char drained[64];
+  while (read(g_wake_pipe[0], drained, sizeof drained) > 0) {
+  }
+}
+
+void Terminal::ReadInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return;
+  unsigned char bytes[256];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count <= 0) {
+    input_ended_ = true;  // end of file or EIO: the terminal went away
+    return;
+  }
+  for (ssize_t i = 0; i < count; ++i) {
+    const int code = decoder_.Feed(bytes[i]);
+    if (code != key::kNone) keys_.push_back(code);
+  }
+  last_byte_ms_ = MonotonicMs();
+}
+
+int Terminal::EscapeTimeLeftMs() const {
+  const int64_t left = KeyDecoder::kEscapeDelayMs - (MonotonicMs() - last_byte_ms_);
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void Terminal::ExpireEscape() {
+  if (!decoder_.Pending() || EscapeTimeLeftMs() > 0) return;
+  const int code = decoder_.TimeOut();
+  if (code != key::kNone) keys_.push_back(code);
+}
+
+void Terminal::DrawIfChanged() {
+  if (closed_) return;
+  if (g_resize_pending) {
+    g_resize_pending = 0;
+    ApplyResize();
+  }
+  if (!must_draw_ && screen_.Generation() == drawn_generation_) return;
+  must_draw_ = false;
+  drawn_generation_ = screen_.Generation();
+  Draw();
+}
+
+void Terminal::ApplyResize() {
+  int rows = 0;
+  int columns = 0;
+  if (QuerySize(rows, columns)) resizeterm(rows, columns);
+  clearok(curscr, TRUE);
+  must_draw_ = true;
+}
+
+void Terminal::Draw() {
+  if (TooSmall(LINES, COLS)) {
+    DrawTooSmallNotice();
+    return;
+  }
+  werase(stdscr);
+  // Rows that held an overlay may still show its glyph where curses
+  // believes there are blanks.
+  for (const Overlay& overlay : overlays_) wredrawln(stdscr, overlay.row - 1, 1);
+  overlays_.clear();
+  for (int row = 1; row <= Pc98Screen::kRows; ++row) {
+    for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
+      const ScreenCell& cell = screen_.Cell(column, row);
+      if (cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
+          screen_.Cell(column + 1, row).kind == ScreenCell::Kind::kTrail) {
+        DrawPair(row, column, cell, screen_.Cell(column + 1, row));
+        ++column;
+      } else {
+        DrawCell(row, column, cell);
+      }
+    }
+  }
+  const int cursor_row = std::clamp(screen_.CursorRow(), 1, Pc98Screen::kRows);
+  const int cursor_column = std::clamp(screen_.CursorColumn(), 1, Pc98Screen::kColumns);
+  wmove(stdscr, cursor_row - 1, cursor_column - 1);
+  curs_set(screen_.CursorVisible() ? 1 : 0);
+  wrefresh(stdscr);
+  WriteOverlays();
+}
+
+void Terminal::DrawCell(int row, int column, const ScreenCell& cell) {
+  const Look look{cell.color, cell.reverse};
+  // A half of a pair cut apart, or a control byte, shows as a blank.
+  if (cell.kind != ScreenCell::Kind::kSingle || IsControl(cell.byte)) {
+    Put(row, column, L' ', look);
+    return;
+  }
+  const std::wstring glyphs = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(cell.byte))));
+  Put(row, column, glyphs.empty() ? L'?' : OneColumn(glyphs[0]), look);
+}
+
+void Terminal::DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail) {
+  const Look look{lead.color, lead.reverse};
+  const std::string utf8 =
+      ShiftJisToUtf8(std::string{static_cast<char>(lead.byte), static_cast<char>(trail.byte)});
+  const std::wstring glyphs = Widen(utf8);
+  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 2) {
+    Put(row, column, glyphs[0], look);
+    return;
+  }
+  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 1) {
+    Put(row, column, L' ', look);
+    Put(row, column + 1, L' ', look);
+    overlays_.push_back({row, column, utf8, look});
+    return;
+  }
+  // No character the terminal can show: a mark for each byte.
+  Put(row, column, glyphs.size() > 0 ? OneColumn(glyphs[0]) : L'?', look);
+  Put(row, column + 1, glyphs.size() > 1 ? OneColumn(glyphs[1]) : L'?', look);
+}
+
+void Terminal::Put(int row, int column, wchar_t glyph, Look look) {
+  const wchar_t text[] = {glyph, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, look.reverse ? A_REVERSE : A_NORMAL, colors_ ? PairOf(look.color) : 0,
+           nullptr);
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+}
+
+void Terminal::WriteOverlays() {
+  if (overlays_.empty()) return;
+  const char* move = Capability("cup");
+  if (*move == '\0') return;
+  std::string bytes;
+  for (const Overlay& overlay : overlays_) {
+    bytes += tiparm(move, overlay.row - 1, overlay.column - 1);
+    bytes += Capability("sgr0");
+    if (colors_) {
+      bytes += tiparm(Capability("setaf"), kCursesColors[static_cast<int>(overlay.look.color)]);
+      bytes += tiparm(Capability("setab"), COLOR_BLACK);
+    }
+    if (overlay.look.reverse) bytes += Capability("rev");
+    bytes += overlay.utf8;
+  }
+  // Back to the attributes and the cursor that curses left and believes in.
+  bytes += Capability("sgr0");
+  bytes += Capability("op");
+  int cursor_row = 0;
+  int cursor_column = 0;
+  getyx(stdscr, cursor_row, cursor_column);
+  bytes += tiparm(move, cursor_row, cursor_column);
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  vid_attr(A_NORMAL, 0, nullptr);
+}
+
+void Terminal::DrawTooSmallNotice() {
+  werase(stdscr);
+  const std::string notice = TooSmallMessage(LINES, COLS);
+  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  curs_set(0);
+  wrefresh(stdscr);
+  overlays_.clear();
+}
+
+}  // namespace teno

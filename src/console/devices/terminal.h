@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/keyboard.h"
+#include "console/pc98_screen.h"
+
+namespace teno {
+
+// The real terminal, through ncursesw: shows a Pc98Screen in UTF-8 and reads
+// the keys as the key loop knows them. One per process, since curses and the
+// signal handlers are process-wide.
+//
+// The screen is drawn only when the program is about to block (a key read, a
+// poll, a long wait), so tone cues are never held up by output. SIGHUP,
+// SIGTERM and SIGINT make ReadKey return key::kTerminate; every other way out
+// (SIGQUIT, a crash, exit) gives the terminal back as it was found first.
+class Terminal : public Keyboard {
+ public:
+  static constexpr int kMinColumns = Pc98Screen::kColumns;
+  static constexpr int kMinRows = Pc98Screen::kRows;
+
+  // Starts curses; nullptr, with `error` saying why, when the terminal cannot
+  // show the screen (not a terminal, unknown type, smaller than 80 x 25).
+  static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, std::string& error);
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() override;
+
+  int ReadKey() override;
+  int PollKey() override;
+
+  // The program is about to block: draws the screen if it changed since the
+  // last draw or the terminal was resized.
+  void DrawIfChanged();
+
+  // Draws, then gives the terminal back as it was found. With `keep_text`
+  // the screen's used rows are printed to stdout afterwards, since leaving
+  // the alternate screen takes them away. Once closed, nothing is drawn.
+  void Close(bool keep_text);
+
+ private:
+  // How a cell looks: its colour and reverse attribute.
+  struct Look {
+    Color color;
+    bool reverse;
+  };
+  // A double-byte character that is one column wide by wcwidth: curses is
+  // given two blanks, and the glyph is written at its column afterwards, so
+  // the row stays in place whether the terminal draws it one or two wide.
+  struct Overlay {
+    int row;
+    int column;
+    std::string utf8;
+    Look look;
+  };
+
+  Terminal(const Pc98Screen& screen, KeypadDialect dialect);
+
+  void Draw();
+  void DrawCell(int row, int column, const ScreenCell& cell);
+  void DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail);
+  void Put(int row, int column, wchar_t glyph, Look look);
+  void WriteOverlays();
+  void DrawTooSmallNotice();
+  void ApplyResize();
+  // The next decoded key, key::kTerminate once asked to end, or key::kNone.
+  int TakeKey();
+  // Waits until input or a signal arrives, or `timeout_ms` passes (-1: no limit).
+  void WaitForInput(int timeout_ms);
+  // Decodes whatever bytes are waiting, without blocking.
+  void ReadInput();
+  // Ends a lone ESC (or a cut sequence) once the Esc delay has passed.
+  void ExpireEscape();
+  int EscapeTimeLeftMs() const;
+
+  const Pc98Screen& screen_;
+  KeyDecoder decoder_;
+  bool linux_console_;
+  bool colors_ = false;
+  std::vector<Overlay> overlays_;  // of the last draw
+  std::deque<int> keys_;
+  int64_t last_byte_ms_ = 0;  // monotonic clock
+  bool input_ended_ = false;  // the terminal hung up
+  bool must_draw_ = true;
+  uint64_t drawn_generation_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace teno

@@ -1,0 +1,281 @@
+#include "kana/kana_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "files/save.h"
+#include "files/save_names.h"
+#include "kana/kana_cells.h"
+
+namespace teno {
+namespace {
+
+constexpr int kKanaSet = 0;
+constexpr int kForeignSetOne = 1;
+constexpr int kForeignSetTwo = 2;
+
+constexpr int kFullWidthHiragana = 1;
+constexpr int kFullWidthKatakana = 2;
+
+constexpr int kMessageKatakana = 12;
+constexpr int kMessageHiragana = 13;
+constexpr int kMessageKanaSet = 16;
+constexpr int kMessageTemporaryEnglish = 29;
+constexpr int kMessageLineEnd = 118;
+
+// Cell 6 completed with the + key, then cell 36: the katakana sign.
+constexpr int kKatakanaSignPrefix = 6;
+constexpr int kKatakanaSignCell = 36;
+
+// In foreign-letter set 1 only these cells combine with a pending prefix.
+constexpr std::array<int, 3> kBracketCells = {2, 36, 2356};
+
+// Whether the decoder's output becomes the chunk that "=" repeats.
+enum class Repeat { kRemember, kLeave };
+
+// The dots as a decimal number (dots 1-3-4-5: 1345); 0 for the blank cell.
+int CellNumber(std::string_view dots) {
+  int number = 0;
+  for (char dot : dots) number = number * 10 + (dot - '0');
+  return number;
+}
+
+bool IsPrefixCell(const KanaCell& cell) {
+  return cell.role == CellRole::kPrefixKeepingReserve ||
+         cell.role == CellRole::kPrefixEndingReserve ||
+         cell.role == CellRole::kTemporaryEnglishSign || cell.role == CellRole::kNumberSign;
+}
+
+// The character the pending prefix selects, or empty.
+std::string_view PrefixedText(const KanaCell& cell, int prefix) {
+  for (const PrefixedCharacter& entry : cell.after_prefix) {
+    if (entry.prefix == prefix) return entry.text;
+  }
+  for (const PrefixedCharacter& entry : cell.after_prefix) {
+    if (entry.prefix == kAnyPrefix) return entry.text;
+  }
+  return {};
+}
+
+void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
+
+void EndPrefix(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+}
+
+// A prefix that does not combine: the user retypes it.
+void ErrorOutcome(Teno& t) {
+  EndPrefix(t);
+  ErrorBuzz(t);
+}
+
+void Announce(Teno& t, Cue cue, int message) {
+  PlayCue(t, cue);
+  ShowModeLine(t);
+  t.MessageNumber = message;
+  ShowStatusLine(t);
+}
+
+void SwitchToKatakana(Teno& t) {
+  t.settings.WidthKana = kFullWidthKatakana;
+  Announce(t, Cue::T62, kMessageKatakana);
+}
+
+void SwitchKanaForm(Teno& t) {
+  if (t.state.PendingPrefix != 0) return ErrorOutcome(t);
+  switch (t.settings.WidthKana) {
+    case kFullWidthHiragana:
+      return SwitchToKatakana(t);
+    case kFullWidthKatakana:
+      t.settings.WidthKana = kFullWidthHiragana;
+      return Announce(t, Cue::T63, kMessageHiragana);
+    default:  // half-width has one kana form only
+      return ErrorBuzz(t);
+  }
+}
+
+void KatakanaSign(Teno& t) {
+  EndPrefix(t);
+  if (t.settings.WidthKana != kFullWidthHiragana) return ErrorBuzz(t);
+  SwitchToKatakana(t);
+}
+
+void StartTemporaryEnglish(Teno& t) {
+  EndPrefix(t);
+  t.settings.TemporaryLetterSet = 1;
+  t.settings.LetterSet = kForeignSetTwo;
+  Announce(t, Cue::T21, kMessageTemporaryEnglish);
+}
+
+void NumberSign(Teno& t) {
+  t.state.PendingPrefix = signal::kNumberMode;
+  PlayCue(t, Cue::T28);
+}
+
+void BecomePendingPrefix(Teno& t, const KanaCell& cell) {
+  if (cell.role == CellRole::kTemporaryEnglishSign) return StartTemporaryEnglish(t);
+  t.state.PendingPrefix = cell.number;
+  if (cell.role == CellRole::kPrefixEndingReserve) t.state.ReserveFlag = 0;
+  PlayCue(t, Cue::T28);
+}
+
+void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
+  const int prefix = t.state.PendingPrefix;
+  if (cell.role == CellRole::kKanaFormSwitch) return SwitchKanaForm(t);
+  if (cell.number == kKatakanaSignCell && prefix == kKatakanaSignPrefix) return KatakanaSign(t);
+  const bool reserved = t.state.ReserveFlag != 0;
+  if (prefix == 0) {
+    if (reserved) return BecomePendingPrefix(t, cell);
+    return Output(t, cell.kana);
+  }
+  if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
+    EndPrefix(t);
+    return Output(t, text);
+  }
+  // A further reserved prefix replaces the pending one.
+  if (reserved && IsPrefixCell(cell)) return BecomePendingPrefix(t, cell);
+  ErrorOutcome(t);
+}
+
+void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
+  const int prefix = t.state.PendingPrefix;
+  if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
+    if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
+      EndPrefix(t);
+      return Output(t, text);
+    }
+  }
+  if (cell.foreign.empty()) return ErrorBuzz(t);
+  // Any other pending prefix is ignored; the character cue drops it.
+  Output(t, cell.foreign);
+}
+
+// The cells of foreign-letter set 2 belong to the English decoder, which does
+// not serve them here yet: they are refused.
+void DecodeInForeignSetTwo(Teno& t) { ErrorOutcome(t); }
+
+Repeat DecodeCell(Teno& t, int number) {
+  EntryState& state = t.state;
+  const KanaCell* cell = FindKanaCell(number);
+  if (cell == nullptr) {
+    ErrorOutcome(t);
+    return Repeat::kRemember;
+  }
+  if (state.PendingPrefix == signal::kNumberMode && cell->digit.empty()) state.PendingPrefix = 0;
+  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 && t.settings.LetterSet == kKanaSet &&
+      !IsPrefixCell(*cell)) {
+    // The + key asked for a prefix, and this cell is none.
+    state.ReserveFlag = 0;
+    ErrorBuzz(t);
+    return Repeat::kLeave;
+  }
+  if (cell->role == CellRole::kNumberSign) {
+    NumberSign(t);
+  } else if (state.PendingPrefix == signal::kNumberMode) {
+    state.ReserveFlag = 0;
+    Output(t, cell->digit);
+  } else if (t.settings.LetterSet == kKanaSet) {
+    DecodeInKanaSet(t, *cell);
+  } else if (t.settings.LetterSet == kForeignSetOne) {
+    DecodeInForeignSetOne(t, *cell);
+  } else {
+    DecodeInForeignSetTwo(t);
+  }
+  return Repeat::kRemember;
+}
+
+// The date stamps and the editing commands are not served yet: the armed
+// command is dropped with the error buzz.
+void RunArmedEditingCommand(Teno& t) {
+  t.state.DateTimeCount = 0;
+  t.state.EditCommandCount = 0;
+  t.state.DotPrefixCount = 0;
+  t.state.ReserveFlag = 0;
+  ErrorBuzz(t);
+}
+
+void Period(Teno& t) {
+  Output(t, t.settings.LetterSet == kKanaSet ? "｡" : ".");
+  t.state.DotPrefixCount = 0;
+  // A reserved prefix ends with the character, or its flag would refuse the
+  // next character.
+  t.state.ReserveFlag = 0;
+  PlayCue(t, Cue::T30);
+}
+
+void DropReservedBlankCell(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.DotPrefixCount = 0;
+  t.state.ReserveFlag = 0;
+  ErrorBuzz(t);
+}
+
+void LineEnd(Teno& t) {
+  Output(t, "\n");
+  if (t.settings.TemporaryLetterSet != 0) {
+    t.settings.TemporaryLetterSet = 0;
+    t.state.PendingPrefix = 0;
+    t.settings.LetterSet = kKanaSet;
+    Announce(t, Cue::T22, kMessageKanaSet);
+  }
+  t.MessageNumber = kMessageLineEnd;
+  ShowStatusLine(t);
+  PlayCue(t, Cue::T12);
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.ReserveFlag = 0;
+  t.state.DotPrefixCount = 0;
+  t.state.ColumnCount = 0;
+  t.LastChunk.Clear();
+}
+
+// The blank cell carries out the first armed command, in this order.
+Repeat DecodeBlankCell(Teno& t) {
+  EntryState& state = t.state;
+  if (state.PendingPrefix == signal::kNumberMode) state.PendingPrefix = 0;
+  // The save-name entry, the saves and the quit keep or clear the repeat
+  // chunk themselves.
+  if (state.NameEntryActive != 0) {
+    FinishNameEntry(t);
+    return Repeat::kLeave;
+  }
+  if (state.DateTimeCount > 0 || state.EditCommandCount > 0) {
+    RunArmedEditingCommand(t);
+    return Repeat::kRemember;
+  }
+  switch (state.DotPrefixCount) {
+    case 4:
+      ConfirmQuit(t);
+      return Repeat::kLeave;
+    case 3:
+    case 2:
+      SaveText(t);
+      return Repeat::kLeave;
+    case 1:
+      Period(t);
+      return Repeat::kRemember;
+  }
+  if (state.ReserveFlag != 0) {
+    DropReservedBlankCell(t);
+    return Repeat::kRemember;
+  }
+  LineEnd(t);
+  return Repeat::kLeave;
+}
+
+}  // namespace
+
+void DecodeKanaCell(Teno& t) {
+  t.OutputChunk.Clear();
+  const Repeat repeat =
+      t.DotString.empty() ? DecodeBlankCell(t) : DecodeCell(t, CellNumber(t.DotString));
+  if (repeat == Repeat::kRemember) t.LastChunk = t.OutputChunk;
+}
+
+}  // namespace teno

@@ -1,0 +1,435 @@
+#include "feedback/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "feedback/cue_steps.h"
+#include "feedback/mode_line.h"
+#include "harness/fake_platform.h"
+
+namespace teno {
+namespace {
+
+using testing::Outline;
+using testing::TenoRun;
+
+// The row as RowBytes gives it: `text` from `column` on.
+std::string At(int column, std::string_view text) {
+  return std::string(column - 1, ' ') + std::string(text);
+}
+
+void Nothing(Teno&) {}
+
+class StatusLineTest : public ::testing::Test {
+ protected:
+  // Shows `number` with the cursor in the text area, as the key loop does.
+  void Show(int number) {
+    run.teno.MessageNumber = number;
+    run.platform.screen.MoveCursor(7, 5);
+    run.Call([&] { ShowStatusLine(run.teno); });
+  }
+
+  std::string Row(int row) const { return run.platform.screen.RowBytes(row); }
+  Color ColorAt(int column, int row) const { return run.platform.screen.Cell(column, row).color; }
+
+  TenoRun run;
+};
+
+TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
+  const struct {
+    int number;
+    std::function<void(Teno&)> setup;
+    int column;
+    std::string text;
+    Color color;  // of the first character
+  } kCases[] = {
+      {1, Nothing, 45, "文節削除ほか", Color::kCyan},
+      {26, Nothing, 45, "ＥＲＲＯＲ", Color::kRed},
+      {27, [](Teno& t) { t.SaveFileName.Assign("memo.txt"); }, 29,
+       "セーブファイル名変更ＯＫ  memo.txt", Color::kCyan},
+      {28, Nothing, 41, "セーブファイル名標準  TENOMEMO.TXT(TXN)", Color::kCyan},
+      {31, Nothing, 45, "ファイル TENO.TBL がありません。", Color::kRed},
+      {33, [](Teno& t) { t.keys.Assign("8"); }, 35, "辞書ファイル TENO8.DIC がありません。",
+       Color::kRed},
+      {33, [](Teno& t) { t.keys.Assign("9"); }, 35, "辞書ファイル TENO.DIC がありません。",
+       Color::kRed},
+      {34, Nothing, 25, "ユーザーズ辞書 ファイル TENOMY.DIC がありません。", Color::kRed},
+      {44, Nothing, 45, "文字がありません", Color::kRed},
+      {51, Nothing, 45, "ライントップ", Color::kYellow},
+      {52, Nothing, 45, "モード状況 ＢＭＭ", Color::kCyan},
+      {54, Nothing, 9, "ＢＭＭ ＡＬＬ ＴＯＮＥＳ   どれかキーを押すと中断できます。",
+       Color::kYellow},
+      {60, Nothing, 29, "セーブファイル名変更ＯＫ  日付時刻.TXT", Color::kCyan},
+      {69, [](Teno& t) { t.keys.Assign("8"); }, 45, "漢点字用辞書読み込み中", Color::kCyan},
+      {69, Nothing, 45, "６点漢字用辞書読み込み中", Color::kCyan},
+      {73, Nothing, 13, "コマンドオプションからのセーブファイル名は指定されていません。",
+       Color::kRed},
+      {74, [](Teno& t) { t.SaveFileName.Assign("a.txt"); }, 10,
+       "セーブファイル名変更ＯＫ コマンドオプションからの a.txt", Color::kCyan},
+      {75, Nothing, 3, "コマンドオプションからの指定セーブファイル名は 不正です。", Color::kRed},
+      {76, Nothing, 3,
+       "コマンドオプションからの指定セーブファイル名が不正のため、標準名に変更します。",
+       Color::kRed},
+      {78, [](Teno& t) { t.SaveFileName.Assign("env.txt"); }, 15,
+       "セーブファイル名変更ＯＫ 環境変数からの env.txt", Color::kCyan},
+      {79, Nothing, 18, "環境変数からのセーブファイル名は指定されていません。", Color::kRed},
+      {80, Nothing, 8, "環境変数からの指定セーブファイル名が不正のため、標準名に変更します。",
+       Color::kRed},
+      {81, Nothing, 18, "注意  環境変数からの指定セーブファイル名は、不正です。", Color::kYellow},
+      {82, [](Teno& t) { t.SaveFileName.Assign("b.txt"); }, 5,
+       "セーブファイル名登録ＯＫ テノ実行中からの b.txt", Color::kCyan},
+      {83, [](Teno& t) { t.SaveFileName.Assign("c.txt"); }, 5,
+       "セーブファイル名変更ＯＫ テノ実行中からの c.txt", Color::kCyan},
+      {85, Nothing, 19, "セーブファイル名入力には、改行をしてから実行してください。", Color::kRed},
+      {86, Nothing, 35, "セーブファイル名登録中断", Color::kCyan},
+      {89, Nothing, 10, "セーブファイル名入力中には、このコマンドは使えません。", Color::kRed},
+      {93, Nothing, 5, "テキストがありますが終了してもよろしいですか  リターン ／ ８  ？",
+       Color::kYellow},
+      {97, Nothing, 45, "ここでは使用できません。", Color::kRed},
+      {104, Nothing, 45, "文字ビープモニター ＯＦＦ", Color::kCyan},
+      {108, Nothing, 45, "入力 ＯＫ", Color::kCyan},
+      {114, Nothing, 45, "ボイス  オン", Color::kYellow},
+      {117, Nothing, 45, "辞書が取り込まれていません。", Color::kRed},
+      {118, Nothing, 45, "改行", Color::kCyan},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.number);
+    TenoRun fresh;
+    c.setup(fresh.teno);
+    fresh.teno.MessageNumber = c.number;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), At(c.column, c.text));
+    EXPECT_EQ(fresh.platform.screen.Cell(c.column, 24).color, c.color);
+    EXPECT_EQ(fresh.teno.MessageNumber, c.number);
+  }
+}
+
+TEST_F(StatusLineTest, ColourChangesInsideOneMessage) {
+  Show(54);  // the header: yellow, then the hint in light blue
+  EXPECT_EQ(ColorAt(36, 24), Color::kCyan);
+  Show(93);  // the answer key in reverse yellow
+  const ScreenCell& answer = run.platform.screen.Cell(51, 24);
+  EXPECT_EQ(answer.color, Color::kYellow);
+  EXPECT_TRUE(answer.reverse);
+  EXPECT_FALSE(run.platform.screen.Cell(49, 24).reverse);
+}
+
+TEST_F(StatusLineTest, NumbersWithoutTextEraseTheRowAndPutTheCursorBack) {
+  for (int number : {0, 36, 50, 99, 100, 110, 119, -1, 32767}) {
+    SCOPED_TRACE(number);
+    // Left over from before: a text in red, the cursor hidden.
+    run.platform.screen.MoveCursor(1, 24);
+    run.platform.screen.Write("\x1b[>5h\x1b[17mleft over from before");
+    Show(number);
+    EXPECT_EQ(Row(24), "");
+    EXPECT_EQ(run.platform.screen.CursorColumn(), 7);
+    EXPECT_EQ(run.platform.screen.CursorRow(), 5);
+    EXPECT_TRUE(run.platform.screen.CursorVisible());
+    EXPECT_EQ(run.teno.MessageNumber, number);
+    // The colour is reset: the next console write is plain white again.
+    run.platform.screen.Write("x");
+    EXPECT_EQ(ColorAt(7, 5), Color::kWhite);
+  }
+}
+
+TEST_F(StatusLineTest, AMessageLeavesTheCursorAndTheColourAsTheyWere) {
+  run.platform.screen.Write("\x1b[>5h");
+  Show(97);
+  EXPECT_EQ(run.platform.screen.CursorColumn(), 7);
+  EXPECT_EQ(run.platform.screen.CursorRow(), 5);
+  EXPECT_TRUE(run.platform.screen.CursorVisible());
+  run.platform.screen.Write("x");
+  EXPECT_EQ(ColorAt(7, 5), Color::kWhite);
+}
+
+TEST_F(StatusLineTest, PreviousKeysTakeTheDirectWriteColour) {
+  run.teno.PreviousKeyEntry.Assign("145");
+  run.platform.screen.SetTextColor(2);
+  Show(62);
+  EXPECT_EQ(Row(24), At(29, "前字スタンバイ  145"));
+  EXPECT_EQ(ColorAt(29, 24), Color::kCyan);
+  EXPECT_EQ(ColorAt(45, 24), Color::kGreen);
+}
+
+TEST_F(StatusLineTest, RemovedCellIsShownInTypingOrderAndAsPressed) {
+  const struct {
+    const char* name;
+    int cell_code;
+    int embossed;
+    const char* stored;  // last key first
+    std::string row;
+  } kCases[] = {
+      {"braille", 0, 0, "52", At(45, "終桝削除 2 5")},
+      {"NABCC writing side", 2, 0, "52", At(45, "終桝削除 2 5")},
+      {"NABCC embossed side", 2, 1, "52", At(45, "終桝削除 1 4")},
+      {"NABCC embossed side, every column", 2, 1, "8754321", At(45, "終桝削除 2 1 3 5 4 8 7")},
+      {"same shape, embossed side", 0, 1, "52", At(45, "終桝削除 2 5")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    fresh.teno.settings.CellCode = c.cell_code;
+    fresh.teno.settings.EmbossedSide = c.embossed;
+    fresh.teno.RemovedCell.Assign(c.stored);
+    fresh.teno.keys.Assign("3");
+    fresh.teno.MessageNumber = 63;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
+    EXPECT_EQ(fresh.platform.screen.Cell(54, 24).color, Color::kYellow);
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), "");
+  }
+}
+
+TEST_F(StatusLineTest, RemovingTheWholeCellSaysSoAndPlaysTheCancelCue) {
+  run.teno.RemovedCell.Assign("41");
+  Show(63);
+  EXPECT_EQ(Row(24), At(45, "終桝削除 1 4 桝クリア"));
+  EXPECT_EQ(Outline(run.platform.beeper.Events()), "hold 200, T05");
+}
+
+TEST_F(StatusLineTest, LastDotMessageNamesTheKeyAndTheClearedCell) {
+  const struct {
+    const char* name;
+    int cell_code;
+    int embossed;
+    const char* keys;
+    std::string row;
+    std::string heard;
+  } kCases[] = {
+      {"braille, the only dot", 0, 0, "3", At(45, "終点削除 3 の点 桝クリア"), "hold 200, T05"},
+      {"braille, one dot of two", 0, 0, "13", At(45, "終点削除 3 の点"), ""},
+      {"braille, the 0 key", 0, 0, "0", At(45, "終点削除 0  桝クリア"), "hold 200, T05"},
+      {"pager, the only key", 1, 0, "7", At(45, "終点削除 7  文字クリア"), "hold 200, T05"},
+      {"NABCC embossed, mirrored", 2, 1, "1", At(45, "終点削除 2  文字クリア"), "hold 200, T05"},
+      {"NABCC embossed, two keys", 2, 1, "15", At(45, "終点削除 4"), ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    fresh.teno.settings.CellCode = c.cell_code;
+    fresh.teno.settings.EmbossedSide = c.embossed;
+    fresh.teno.keys.Assign(c.keys);
+    fresh.teno.MessageNumber = 65;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
+    EXPECT_EQ(Outline(fresh.platform.beeper.Events()), c.heard);
+    // The caller removes the key afterwards.
+    EXPECT_EQ(fresh.teno.keys, c.keys);
+  }
+}
+
+TEST_F(StatusLineTest, CurrentLineIsTheTextAfterTheLastLineFeed) {
+  const struct {
+    const char* text;
+    std::string row;
+  } kCases[] = {
+      {"AB\nCD", "CD"}, {"XYZ", "XYZ"}, {"first\nsecond\nかな", "かな"}, {"AB\n", ""}, {"", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    TenoRun fresh;
+    fresh.teno.text.Assign(c.text);
+    fresh.teno.MessageNumber = 107;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
+    if (!c.row.empty()) {
+      EXPECT_EQ(fresh.platform.screen.Cell(1, 24).color, Color::kMagenta);
+    }
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), "T23");
+  }
+}
+
+TEST_F(StatusLineTest, DictionaryMessageRecordsTheKind) {
+  run.teno.keys.Assign("8");
+  Show(69);
+  EXPECT_EQ(run.teno.state.DictKind, 8);
+  run.teno.keys.Assign("19");
+  Show(69);
+  EXPECT_EQ(run.teno.state.DictKind, 6);
+}
+
+TEST_F(StatusLineTest, SomeMessagesPlayTheirOwnCuesAndPauses) {
+  const struct {
+    int number;
+    std::string heard;
+  } kCases[] = {
+      {51, "T74"},      {53, "T73"},  {64, "T87"},  {67, "hold 200, T85"},
+      {72, "hold 800"}, {101, "T06"}, {102, "T15"}, {103, "T17"},
+      {104, "T72"},     {105, "T71"}, {106, "T16"}, {1, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.number);
+    run.platform.beeper.Clear();
+    Show(c.number);
+    EXPECT_EQ(Outline(run.platform.beeper.Events()), c.heard);
+  }
+}
+
+TEST_F(StatusLineTest, LongSaveNamesAreCutAtColumn80) {
+  const struct {
+    const char* name;
+    const char* save_name;
+    std::string row;
+  } kCases[] = {
+      // The name starts at column 60.
+      {"fits exactly", "abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu"},
+      {"one too many", "abcdefghijklmnopqrstuv", "abcdefghijklmnopqrstu"},
+      {"a double-byte character across column 80", "abcdefghijklmnopqrstかな",
+       "abcdefghijklmnopqrst"},
+      {"a path as long as Linux allows", nullptr, "/tmp/tmp/tmp/tmp/tmp/"},
+  };
+  const std::string kFixed = "セーブファイル名変更ＯＫ コマンドオプションからの ";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    std::string save_name = c.save_name != nullptr ? c.save_name : "";
+    while (c.save_name == nullptr && save_name.size() < 4000) save_name += "/tmp";
+    fresh.teno.SaveFileName.Assign(save_name);
+    fresh.Call([&] {
+      DrawInitialModeLine(fresh.teno);
+      ShowModeLine(fresh.teno);
+    });
+    const std::string mode_line = fresh.platform.screen.RowBytes(25);
+    fresh.platform.screen.MoveCursor(7, 5);
+    fresh.teno.MessageNumber = 74;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), At(10, kFixed + c.row));
+    EXPECT_EQ(fresh.platform.screen.RowBytes(25), mode_line);
+    EXPECT_EQ(fresh.platform.screen.CursorColumn(), 7);
+    EXPECT_EQ(fresh.platform.screen.CursorRow(), 5);
+  }
+}
+
+TEST_F(StatusLineTest, ControlBytesInASaveNameAreNotObeyed) {
+  run.teno.SaveFileName.Assign("a\x1b[2Jb\rc");
+  run.platform.screen.MoveCursor(1, 10);
+  run.platform.screen.Write("text");
+  Show(82);
+  EXPECT_EQ(Row(24), At(5, "セーブファイル名登録ＯＫ テノ実行中からの a[2Jbc"));
+  EXPECT_EQ(Row(10), "text");
+}
+
+TEST_F(StatusLineTest, ErrorRule) {
+  const struct {
+    int number;
+    std::string heard;
+    std::string row;
+    int number_after;
+  } kCases[] = {
+      {0, "T03", At(45, "ＥＲＲＯＲ"), 26},
+      {-1, "T03", At(45, "ＥＲＲＯＲ"), 26},
+      {1, "T03", At(45, "ＥＲＲＯＲ"), 26},
+      {35, "T03", At(45, "ＥＲＲＯＲ"), 26},
+      {40, "T03", At(45, "ＥＲＲＯＲ"), 26},
+      {41, "T03, T68", At(45, "文字列がありません"), 41},
+      {45, "T03, T68", At(45, "テキストがありません"), 45},
+      {50, "T03, T68", "", 50},
+      {51, "T03, T74", At(45, "ライントップ"), 51},
+      {90, "T03", At(10, "このモードでは、字形リバースできません。"), 90},
+      {100, "T03", "", 100},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.number);
+    TenoRun fresh;
+    fresh.teno.MessageNumber = c.number;
+    fresh.Call([&] { ErrorBuzz(fresh.teno); });
+    EXPECT_EQ(Outline(fresh.platform.beeper.Events()), c.heard);
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
+    EXPECT_EQ(fresh.teno.MessageNumber, c.number_after);
+  }
+}
+
+TEST_F(StatusLineTest, ErrorBuzzLeavesThePreviewHeaderStanding) {
+  Show(54);
+  const std::string header = Row(24);
+  run.platform.beeper.Clear();
+  run.Call([&] { ErrorBuzz(run.teno); });
+  EXPECT_EQ(Outline(run.platform.beeper.Events()), "T03");
+  EXPECT_EQ(Row(24), header);
+  EXPECT_EQ(run.teno.MessageNumber, 54);
+}
+
+TEST_F(StatusLineTest, ClearStatusLineErasesRow24Only) {
+  run.platform.screen.MoveCursor(1, 23);
+  run.platform.screen.Write("text above");
+  Show(97);
+  run.platform.screen.MoveCursor(3, 9);
+  run.Call([&] { ClearStatusLine(run.teno); });
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(Row(23), "text above");
+  EXPECT_EQ(run.teno.MessageNumber, 0);
+  EXPECT_EQ(run.platform.screen.CursorColumn(), 3);
+  EXPECT_EQ(run.platform.screen.CursorRow(), 9);
+  EXPECT_TRUE(run.platform.screen.CursorVisible());
+}
+
+TEST_F(StatusLineTest, ClearNoticeRowErasesRow2AndForgetsTheMessage) {
+  run.platform.screen.MoveCursor(1, 2);
+  run.platform.screen.Write("notice");
+  Show(95);
+  run.platform.screen.MoveCursor(4, 6);
+  run.Call([&] { ClearNoticeRow(run.teno); });
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(24), At(45, "スタック"));
+  EXPECT_EQ(run.teno.MessageNumber, 0);
+  EXPECT_EQ(run.platform.screen.CursorColumn(), 4);
+  EXPECT_EQ(run.platform.screen.CursorRow(), 6);
+  EXPECT_TRUE(run.platform.screen.CursorVisible());
+}
+
+// Every row labelled with its number, the mode line on row 25.
+void LabelRows(Pc98Screen& screen) {
+  for (int row = 1; row <= 24; ++row) {
+    screen.MoveCursor(1, row);
+    screen.Write("row " + std::to_string(row));
+  }
+  screen.MoveCursor(1, 25);
+  screen.Write("mode");
+}
+
+TEST_F(StatusLineTest, ScrollTextAreaMovesTheTextUpAndKeepsTheModeLine) {
+  Pc98Screen& screen = run.platform.screen;
+  LabelRows(screen);
+  screen.MoveCursor(7, 24);
+  run.Call([&] { ScrollTextArea(run.teno); });
+  EXPECT_EQ(Row(1), "row 1");
+  EXPECT_EQ(Row(2), "row 2");
+  for (int row = 3; row <= 23; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Row(row), "row " + std::to_string(row + 1));
+  }
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(Row(25), "mode");
+  EXPECT_EQ(screen.CursorColumn(), 7);
+  EXPECT_EQ(screen.CursorRow(), 23);
+  EXPECT_TRUE(screen.CursorVisible());
+}
+
+TEST_F(StatusLineTest, ClearTextRowsUpBlanksFromTheCursorRowToRow3) {
+  Pc98Screen& screen = run.platform.screen;
+  LabelRows(screen);
+  screen.MoveCursor(9, 6);
+  run.Call([&] { ClearTextRowsUp(run.teno); });
+  EXPECT_EQ(Row(2), "row 2");
+  for (int row = 3; row <= 6; ++row) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(Row(7), "row 7");
+  EXPECT_EQ(Row(24), "row 24");
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 3);
+}
+
+TEST_F(StatusLineTest, ClearTextRowsUpAboveTheTextAreaDoesNothing) {
+  Pc98Screen& screen = run.platform.screen;
+  LabelRows(screen);
+  screen.MoveCursor(5, 2);
+  run.Call([&] { ClearTextRowsUp(run.teno); });
+  EXPECT_EQ(Row(2), "row 2");
+  EXPECT_EQ(Row(3), "row 3");
+  EXPECT_EQ(screen.CursorColumn(), 5);
+  EXPECT_EQ(screen.CursorRow(), 2);
+}
+
+}  // namespace
+}  // namespace teno

@@ -1,0 +1,326 @@
+#include "feedback/tone_cues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "feedback/cue_steps.h"
+#include "harness/fake_platform.h"
+
+namespace teno {
+namespace {
+
+using testing::Steps;
+using testing::TenoRun;
+using testing::Times;
+
+class ToneCueTest : public ::testing::Test {
+ protected:
+  // The cue's steps as the beeper heard them.
+  std::string Play(Cue cue) {
+    run.platform.beeper.Clear();
+    run.Call([&] { PlayCue(run.teno, cue); });
+    return Steps(run.platform.beeper.Events());
+  }
+
+  TenoRun run;
+};
+
+// A cue as played from outside: its id, its steps, the end reset, the drain.
+std::string Heard(std::string_view id, std::string_view steps) {
+  return std::string(id) + ", " + std::string(steps) + ", end, drain";
+}
+
+TEST_F(ToneCueTest, ConstantCuesPlayTheirNotes) {
+  const struct {
+    teno::Cue cue;
+    std::string steps;
+  } kCases[] = {
+      {Cue::T01, Heard("T01", "1500/100, rest 100, 1500/60, rest 60, 1490/60")},
+      {Cue::T02, Heard("T02", "3200/5, rest 15")},
+      {Cue::T03, Heard("T03", Times(4, "1100/20, 1150/20"))},
+      {Cue::T04, Heard("T04", Times(150, "1125/2, 1500/2"))},
+      {Cue::T05, Heard("T05",
+                       "1500/10, 1450/10, 1400/10, 1350/10, 1300/10, 1250/10, 1200/10, 1150/10, "
+                       "1100/10, 1050/10, 1000/10, 950/10, 900/10")},
+      {Cue::T31, Heard("T31", "hold 500, 2100/50")},
+      {Cue::T78, Heard("T78",
+                       "1000/20, rest 20, 1100/20, rest 20, 1200/20, rest 20, 1300/20, rest 20, "
+                       "1400/20, rest 20, 1500/20, rest 20, 1600/20, rest 20, 1700/20, rest 20, "
+                       "1800/20, rest 20")},
+      {Cue::T83, Heard("T83", "hold 80, 800/80")},
+      {Cue::T84, Heard("T84", "800/30, 1000/30, 1250/30, 1562/30, 1952/30, 2400/60")},
+      {Cue::T55, Heard("T55",
+                       "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 30, 862/30, 1149/30, "
+                       "1448/30, 1724/30, 2299/30, rest 30, 945/30, 1260/30, 1587/30, 1890/30, "
+                       "2520/30, 997/30, 1330/30, 1675/30, 1995/30, 2660/30")},
+      {Cue::T82,
+       Heard("T82", Times(6, "1000/15, 1334/15") + ", rest 100, " + Times(6, "1000/15, 1334/15") +
+                        ", rest 100, " + Times(6, "1199/15, 1600/15") + ", " +
+                        Times(6, "800/15, 1067/15"))},
+      {Cue::T90,
+       Heard("T90", Times(2, Times(6, "800/15, 1067/15") + ", " + Times(6, "1199/15, 1600/15")))},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.cue));
+    EXPECT_EQ(Play(c.cue), c.steps);
+  }
+}
+
+TEST_F(ToneCueTest, CapitalsCueAddsOneLowNotePerCapitalState) {
+  const std::string kNotes = "T29, 2500/30, 3000/30, rest 50, 2124/30, 2549/30";
+  // T83's leading hold lets the 2549 Hz note sound on; between two T83s the
+  // end reset leaves 80 ms of silence.
+  const std::string kT83 = "T83, hold 80, 800/80, end";
+  const struct {
+    int capital_state;
+    std::string steps;
+  } kCases[] = {
+      {0, kNotes + ", end, drain"},
+      {1, kNotes + ", " + kT83 + ", end, drain"},
+      {2, kNotes + ", " + kT83 + ", " + kT83 + ", end, drain"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.capital_state);
+    run.teno.settings.CapitalState = c.capital_state;
+    EXPECT_EQ(Play(Cue::T29), c.steps);
+  }
+}
+
+TEST_F(ToneCueTest, BackspaceCueFallsWithTheColumn) {
+  const struct {
+    int column;
+    std::string steps;
+  } kCases[] = {
+      {10, Heard("T08", "1600/70, 1440/70")},
+      {66, Heard("T08", "1600/70, 544/70")},
+      {67, Heard("T08", "1600/70, 528/70, rest 30, 875/50")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.column);
+    run.teno.state.ColumnCount = c.column;
+    EXPECT_EQ(Play(Cue::T08), c.steps);
+  }
+}
+
+TEST_F(ToneCueTest, BlankCellCueTellsFullWidthAndALongLine) {
+  const std::string kNotes = "1750/30, rest 30, 1750/30, rest 30, 1750/30";
+  const struct {
+    int width_kana;
+    int column;
+    std::string steps;
+  } kCases[] = {
+      {0, 64, Heard("T10", kNotes)},
+      {2, 10, Heard("T10", kNotes + ", rest 30, 2200/50")},
+      {0, 65, Heard("T10", kNotes + ", rest 30, 875/50")},
+      {1, 65, Heard("T10", kNotes + ", rest 30, 2200/50, rest 30, 875/50")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "WidthKana " << c.width_kana << " column " << c.column);
+    run.teno.settings.WidthKana = c.width_kana;
+    run.teno.state.ColumnCount = c.column;
+    EXPECT_EQ(Play(Cue::T10), c.steps);
+  }
+}
+
+TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
+  const struct {
+    const char* name;
+    std::function<void(Teno&)> setup;
+    std::string steps;
+  } kCases[] = {
+      {"kana", [](Teno&) {}, Heard("T30", "2300/25")},
+      {"foreign set 1", [](Teno& t) { t.settings.LetterSet = 1; }, Heard("T30", "2100/25")},
+      {"foreign set 2, full width",
+       [](Teno& t) {
+         t.settings.LetterSet = 2;
+         t.settings.WidthKana = 1;
+       },
+       Heard("T30", "1950/25, rest 50, 1950/25")},
+      {"NABCC",
+       [](Teno& t) {
+         t.settings.CellCode = 2;
+         t.settings.NabccActive = 1;
+       },
+       Heard("T30", "1400/25")},
+      {"plain keypad, full width set",
+       [](Teno& t) {
+         t.settings.TenKeyMode = 1;
+         t.settings.WidthKana = 1;
+       },
+       Heard("T30", "1800/25")},
+      {"long line glides to half the pitch", [](Teno& t) { t.state.ColumnCount = 70; },
+       Heard("T30", "2300/25, 1150/40")},
+      {"full-width katakana letter",
+       [](Teno& t) {
+         t.settings.WidthKana = 2;
+         t.OutputChunk.Assign("ア");
+       },
+       "T30, 2300/25, rest 50, 2300/25, T66, rest 20, " + Times(4, "500/4, 550/4") +
+           ", end, end, drain"},
+      {"the last full-width katakana letter",
+       [](Teno& t) {
+         t.settings.WidthKana = 2;
+         t.OutputChunk.Assign("ン");
+       },
+       "T30, 2300/25, rest 50, 2300/25, T66, rest 20, " + Times(4, "500/4, 550/4") +
+           ", end, end, drain"},
+      {"full-width katakana past the letters",
+       [](Teno& t) {
+         t.settings.WidthKana = 2;
+         t.OutputChunk.Assign("ヴ");
+       },
+       Heard("T30", "2300/25, rest 50, 2300/25")},
+      {"monitor on, a letter",
+       [](Teno& t) {
+         t.settings.CharacterMonitor = 1;
+         t.state.ColumnCount = 10;
+         t.OutputChunk.Assign("A");
+       },
+       "T30, end, drain"},
+      {"monitor on, a full stop",
+       [](Teno& t) {
+         t.settings.CharacterMonitor = 1;
+         t.state.ColumnCount = 10;
+         t.OutputChunk.Assign(".");
+       },
+       Heard("T30", "2300/25")},
+      {"monitor on, the half-width full stop",
+       [](Teno& t) {
+         t.settings.CharacterMonitor = 1;
+         t.OutputChunk.Assign("\xA1");
+       },
+       Heard("T30", "2300/25")},
+      {"monitor on, a letter at the end of a long line",
+       [](Teno& t) {
+         t.settings.CharacterMonitor = 1;
+         t.state.ColumnCount = 70;
+         t.OutputChunk.Assign("A");
+       },
+       Heard("T30", "900/40")},
+      {"text nearly full", [](Teno& t) { t.text.Assign(std::string(4960, 'a')); },
+       Heard("T30", "2300/25, rest 30, 800/30, 1008/30, 1183/30")},
+      {"text at the warning limit", [](Teno& t) { t.text.Assign(std::string(4950, 'a')); },
+       Heard("T30", "2300/25")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    c.setup(fresh.teno);
+    fresh.Call([&] { PlayCue(fresh.teno, Cue::T30); });
+    EXPECT_EQ(Steps(fresh.platform.beeper.Events()), c.steps);
+  }
+}
+
+TEST_F(ToneCueTest, CharacterCueClearsASpentPrefixButKeepsNumberMode) {
+  const struct {
+    int before;
+    int after;
+  } kCases[] = {{28, 0}, {99, 0}, {3456, 3456}, {0, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.before);
+    run.teno.state.PendingPrefix = c.before;
+    Play(Cue::T30);
+    EXPECT_EQ(run.teno.state.PendingPrefix, c.after);
+  }
+}
+
+TEST_F(ToneCueTest, CharacterCueAsksForASaveOnlyPast4980Bytes) {
+  const struct {
+    size_t length;
+    int request;
+  } kCases[] = {{4960, 0}, {4980, 0}, {4981, 1}, {4999, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.length);
+    run.teno.state.AutoSaveRequest = 0;
+    run.teno.text.Assign(std::string(c.length, 'a'));
+    Play(Cue::T30);
+    EXPECT_EQ(run.teno.state.AutoSaveRequest, c.request);
+  }
+}
+
+// Each cue alone, with the settings at their start values: how long it lasts.
+TEST_F(ToneCueTest, EveryCueLastsAsLongAsItsNotes) {
+  constexpr int kTotalMs[kCueCount] = {
+      380, 20,  160, 600, 130, 400, 80,  140, 360, 150,  // T01-T10
+      320, 100, 360, 360, 300, 300, 300, 180, 480, 200,  // T11-T20
+      420, 300, 320, 150, 150, 150, 150, 60,  170, 25,   // T21-T30
+      550, 60,  120, 200, 280, 480, 480, 400, 160, 200,  // T31-T40
+      400, 420, 280, 45,  125, 205, 220, 280, 340, 400,  // T41-T50
+      105, 150, 380, 510, 660, 420, 460, 740, 320, 360,  // T51-T60
+      360, 180, 160, 320, 270, 52,  200, 120, 280, 280,  // T61-T70
+      220, 220, 360, 220, 160, 210, 470, 360, 720, 720,  // T71-T80
+      740, 920, 160, 210, 180, 560, 240, 500, 920, 720,  // T81-T90
+      400, 50,                                           // T91-T92
+  };
+  int longest = 0;
+  for (int id = 1; id <= kCueCount; ++id) {
+    SCOPED_TRACE(id);
+    run.platform.beeper.Clear();
+    run.Call([&] { PlayCue(run.teno, static_cast<teno::Cue>(id)); });
+    const int64_t total = testing::TotalMs(run.platform.beeper.Events());
+    EXPECT_EQ(total, kTotalMs[id - 1]);
+    longest = std::max<int>(longest, static_cast<int>(total));
+  }
+  EXPECT_EQ(longest, 920);
+}
+
+TEST_F(ToneCueTest, EveryCueEndsSilentAndDrainedOnce) {
+  using Kind = testing::BeepEvent::Kind;
+  for (int id = 1; id <= kCueCount; ++id) {
+    SCOPED_TRACE(id);
+    run.platform.beeper.Clear();
+    run.Call([&] { PlayCue(run.teno, static_cast<teno::Cue>(id)); });
+    const auto& events = run.platform.beeper.Events();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front().kind, Kind::kMark);
+    EXPECT_EQ(events.front().value, id);
+    const size_t n = events.size();
+    EXPECT_EQ(events[n - 3].kind, Kind::kStart);
+    EXPECT_EQ(events[n - 3].value, 2000);
+    EXPECT_EQ(events[n - 2].kind, Kind::kStop);
+    EXPECT_EQ(events[n - 1].kind, Kind::kDrain);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const testing::BeepEvent& e) { return e.kind == Kind::kDrain; }),
+              1);
+  }
+}
+
+TEST_F(ToneCueTest, MonitorPlaysOneNotePerByte) {
+  const struct {
+    unsigned char byte;
+    int hz;
+  } kReference[] = {{0x20, 200},  {0x21, 203},  {0x30, 259},  {0x41, 343},  {0x61, 579},
+                    {0x7E, 931},  {0x82, 994},  {0x83, 1010}, {0xA1, 1651}, {0xB1, 2145},
+                    {0xDD, 4408}, {0xFF, 7690}, {0x0A, 200}};
+  for (const auto& c : kReference) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    TenoRun fresh;
+    fresh.teno.OutputChunk.Append(static_cast<char>(c.byte));
+    fresh.Call([&] { CharacterMonitorTones(fresh.teno); });
+    EXPECT_EQ(Steps(fresh.platform.beeper.Events()), std::to_string(c.hz) + "/30, end, drain");
+  }
+}
+
+TEST_F(ToneCueTest, MonitorPlaysBothBytesOfAFullWidthCharacterWithoutAStop) {
+  run.teno.OutputChunk.Assign("\x82\xA0");  // あ
+  run.Call([&] { CharacterMonitorTones(run.teno); });
+  EXPECT_EQ(Steps(run.platform.beeper.Events()), "994/30, 1624/30, end, drain");
+}
+
+TEST_F(ToneCueTest, PollKeyConsumesThePendingKey) {
+  run.platform.keyboard.Push("5");
+  int first = 0;
+  int second = 0;
+  run.Call([&] {
+    first = PollKey(run.teno);
+    second = PollKey(run.teno);
+  });
+  EXPECT_EQ(first, '5');
+  EXPECT_EQ(second, key::kNone);
+}
+
+}  // namespace
+}  // namespace teno
