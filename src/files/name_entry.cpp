@@ -5,7 +5,6 @@
 
 #include "console/pc98_screen.h"
 #include "feedback/mode_line.h"
-#include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
 #include "files/save_names.h"
