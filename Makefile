@@ -2,7 +2,7 @@
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux clang-format
+            libbenchmark-dev tmux procps clang-format
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san
@@ -12,12 +12,17 @@ BUILD_DIR := build
 CMAKE_FLAGS :=
 endif
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-FORMATTED := $(shell git ls-files 2>/dev/null | grep -E '\.(cpp|h)$$')
+# Every source, tracked or not; found without git, so a copy of the tree is checked too.
+FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
 .PHONY: run test build deps format format-check bench
 
+# テノ saves in the working directory, so it runs here rather than in the build
+# directory, which a clean build would delete. Every way out of テノ has exit
+# code 1, which is its normal end and no failure of make. No globbing: "?" is
+# an argument of its own, not a pattern.
 run: build
-	cd $(BUILD_DIR) && ./teno $(ARGS)
+	@set -f; ./$(BUILD_DIR)/teno $(ARGS) || [ $$? -eq 1 ]
 
 test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -43,8 +48,11 @@ deps:
 format:
 	clang-format -i $(FORMATTED)
 
+# Names only the files that are not formatted.
 format-check:
-	clang-format --dry-run -Werror $(FORMATTED)
+	@[ -n "$(FORMATTED)" ] || { echo "format check: no sources found"; exit 1; }
+	@clang-format --dry-run -Werror $(FORMATTED)
+	@echo "format check: $(words $(FORMATTED)) files formatted"
 
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
