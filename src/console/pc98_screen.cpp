@@ -97,6 +97,7 @@ void Pc98Screen::ClearWindow() {
   for (auto& row : cells_) {
     for (ScreenCell& cell : row) SetCell(cell, kBlank);
   }
+  scrolled_off_count_ = 0;
   SetCursor(1, 1);
 }
 
@@ -122,29 +123,46 @@ const ScreenCell& Pc98Screen::Cell(int column, int row) const {
 }
 
 std::string Pc98Screen::RowBytes(int row) const {
+  if (row < 1 || row > kRows) return "";
+  return BytesOf(cells_[row - 1]);
+}
+
+std::string Pc98Screen::RowText(int row) const {
+  if (row < 1 || row > kRows) return "";
+  return TextOf(cells_[row - 1]);
+}
+
+std::vector<std::string> Pc98Screen::ScrolledOffText() const {
+  std::vector<std::string> rows;
+  rows.reserve(scrolled_off_count_);
+  for (int i = 0; i < scrolled_off_count_; ++i) {
+    rows.push_back(TextOf(scrolled_off_[(scrolled_off_first_ + i) % kScrollbackRows]));
+  }
+  return rows;
+}
+
+uint64_t Pc98Screen::Generation() const { return generation_; }
+
+std::string Pc98Screen::BytesOf(const Row& row) {
   std::string bytes;
-  if (row < 1 || row > kRows) return bytes;
-  for (const ScreenCell& cell : cells_[row - 1]) bytes += static_cast<char>(cell.byte);
+  for (const ScreenCell& cell : row) bytes += static_cast<char>(cell.byte);
   bytes.erase(bytes.find_last_not_of(' ') + 1);
   return bytes;
 }
 
-std::string Pc98Screen::RowText(int row) const {
-  std::string text;
-  const std::string bytes = RowBytes(row);
+std::string Pc98Screen::TextOf(const Row& row) {
+  const std::string bytes = BytesOf(row);
   // By cell, not by byte stream: a lead byte drawn alone must not pair up
   // with the byte in the next cell.
+  std::string text;
   size_t at = 0;
   while (at < bytes.size()) {
-    const bool pair = Cell(static_cast<int>(at) + 1, row).kind == ScreenCell::Kind::kLead;
-    const size_t length = pair ? 2 : 1;
+    const size_t length = row[at].kind == ScreenCell::Kind::kLead ? 2 : 1;
     text += ShiftJisToUtf8(std::string_view(bytes).substr(at, length));
     at += length;
   }
   return text;
 }
-
-uint64_t Pc98Screen::Generation() const { return generation_; }
 
 ScreenCell& Pc98Screen::At(int column, int row) { return cells_[row - 1][column - 1]; }
 
@@ -324,6 +342,13 @@ void Pc98Screen::NextRow() {
   if (row_ < kRows) {
     SetCursor(column_, row_ + 1);
     return;
+  }
+  const int slot = (scrolled_off_first_ + scrolled_off_count_) % kScrollbackRows;
+  scrolled_off_[slot] = cells_.front();
+  if (scrolled_off_count_ < kScrollbackRows) {
+    ++scrolled_off_count_;
+  } else {
+    scrolled_off_first_ = (scrolled_off_first_ + 1) % kScrollbackRows;
   }
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(kBlank);

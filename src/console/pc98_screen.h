@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace teno {
 
@@ -35,6 +36,8 @@ class Pc98Screen {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
+  // Rows kept of what scrolled off the top: a screenful.
+  static constexpr int kScrollbackRows = kRows;
 
   Pc98Screen();
 
@@ -68,6 +71,10 @@ class Pc98Screen {
   std::string RowBytes(int row) const;
   // The row as UTF-8 (0x5C as "¥", 0x7E as "‾"), trailing blanks removed.
   std::string RowText(int row) const;
+  // The rows that scrolled off the top since the last ClearWindow, oldest
+  // first, as RowText gives them; the last kScrollbackRows of them. The
+  // screen has no such memory; a terminal that leaves the text behind does.
+  std::vector<std::string> ScrolledOffText() const;
 
   // Counts every change, so a drawer can tell whether to draw again.
   uint64_t Generation() const;
@@ -78,6 +85,8 @@ class Pc98Screen {
     Color color = Color::kWhite;
     bool reverse = false;
   };
+
+  using Row = std::array<ScreenCell, kColumns>;
 
   enum class LineFeed : uint8_t { kNewLine, kDownOnly };
 
@@ -97,6 +106,8 @@ class Pc98Screen {
   // own, since the program writes double-byte text one byte at a time.
   using PendingLead = unsigned char;
 
+  static std::string BytesOf(const Row& row);
+  static std::string TextOf(const Row& row);
   ScreenCell& At(int column, int row);
   void Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed);
   void Control(unsigned char byte, Pen pen, LineFeed line_feed);
@@ -114,7 +125,11 @@ class Pc98Screen {
   void SetCursor(int column, int row);
   void SetFlag(bool& flag, bool value);
 
-  std::array<std::array<ScreenCell, kColumns>, kRows> cells_;
+  std::array<Row, kRows> cells_;
+  // A ring: the oldest row kept is at scrolled_off_first_.
+  std::array<Row, kScrollbackRows> scrolled_off_;
+  int scrolled_off_first_ = 0;
+  int scrolled_off_count_ = 0;
   int column_ = 1;
   int row_ = 1;
   bool cursor_visible_ = true;

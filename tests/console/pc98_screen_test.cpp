@@ -361,6 +361,49 @@ TEST(Pc98Screen, RowTextIsUtf8AsThePc98FontShowsIt) {
   EXPECT_EQ(screen.RowText(3), "");
 }
 
+// What scrolls off the top is kept, so a text longer than the screen (the
+// command list after the title) can be left on the terminal whole.
+TEST(Pc98Screen, KeepsTheRowsThatScrolledOffSinceTheLastClear) {
+  struct Case {
+    const char* name;
+    int lines;  // "line 1" to "line n", one per row, LF after each
+    std::vector<std::string> scrolled_off;
+    std::string top_row;
+  };
+  const auto lines = [](int from, int to) {
+    std::vector<std::string> text;
+    for (int n = from; n <= to; ++n) text.push_back("line " + std::to_string(n));
+    return text;
+  };
+  const Case cases[] = {
+      {"a screenful and no more", 24, {}, "line 1"},
+      {"the LF after row 25 scrolls once", 25, lines(1, 1), "line 2"},
+      {"two rows past the screen", 26, lines(1, 2), "line 3"},
+      {"only the last screenful is kept", 24 + Pc98Screen::kScrollbackRows + 3,
+       lines(4, Pc98Screen::kScrollbackRows + 3),
+       "line " + std::to_string(Pc98Screen::kScrollbackRows + 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc98Screen screen;
+    for (int n = 1; n <= c.lines; ++n) screen.Write("line " + std::to_string(n) + "\n");
+    EXPECT_EQ(screen.ScrolledOffText(), c.scrolled_off);
+    EXPECT_EQ(screen.RowText(1), c.top_row);
+  }
+
+  Pc98Screen screen;
+  screen.Write("\\漢字 \xB6" + std::string(80, '-'));  // wraps: no LF needed
+  for (int n = 0; n < 24; ++n) screen.Write("\n");
+  EXPECT_EQ(screen.ScrolledOffText(),
+            (std::vector<std::string>{reinterpret_cast<const char*>(u8"¥漢字 ｶ") +
+                                      std::string(73, '-')}));
+  screen.ClearWindow();
+  EXPECT_TRUE(screen.ScrolledOffText().empty());
+  // Rows taken out by a line delete are not scrolled off the screen.
+  screen.DeleteLine();
+  EXPECT_TRUE(screen.ScrolledOffText().empty());
+}
+
 TEST(Pc98Screen, GenerationCountsChangesOnly) {
   Pc98Screen screen;
   uint64_t last = screen.Generation();

@@ -223,12 +223,15 @@ wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// What scrolled off the top first, so a text longer than the screen (the
+// title above the command list) is left whole.
 void PrintUsedRows(const Pc98Screen& screen) {
   int last_used = 0;
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
     if (!screen.RowText(row).empty()) last_used = row;
   }
   std::string text;
+  for (const std::string& row : screen.ScrolledOffText()) text += row + "\n";
   for (int row = 1; row <= last_used; ++row) text += screen.RowText(row) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
