@@ -85,6 +85,8 @@ constexpr NumberedKey kTildeKeys[] = {
     {25, kFunctionKey}, {26, kFunctionKey},    {28, kHelpKey},        {29, kFunctionKey},
     {31, kFunctionKey}, {32, kFunctionKey},    {33, kFunctionKey},    {34, kFunctionKey},
 };
+// Where the Linux console differs: it has no Help key, and 28 is its Shift+F5.
+constexpr NumberedKey kLinuxConsoleTildeKeys[] = {{28, kFunctionKey}};
 
 // xterm's modifier parameter: 1 + a bit set of Shift 1, Alt 2, Ctrl 4, Meta 8.
 constexpr int kNoModifier = 1;
@@ -97,11 +99,18 @@ const KeyMeaning* FindLetter(std::span<const LetterKey> table, unsigned char fin
   return nullptr;
 }
 
-const KeyMeaning* FindNumbered(int number) {
-  for (const NumberedKey& entry : kTildeKeys) {
+const KeyMeaning* FindNumbered(std::span<const NumberedKey> table, int number) {
+  for (const NumberedKey& entry : table) {
     if (entry.number == number) return &entry.meaning;
   }
   return nullptr;
+}
+
+const KeyMeaning* FindNumbered(int number, KeypadDialect dialect) {
+  const KeyMeaning* own = dialect == KeypadDialect::kLinuxConsole
+                              ? FindNumbered(kLinuxConsoleTildeKeys, number)
+                              : nullptr;
+  return own != nullptr ? own : FindNumbered(kTildeKeys, number);
 }
 
 const KeyMeaning* FindSs3(unsigned char final_byte, KeypadDialect dialect) {
@@ -245,9 +254,10 @@ int KeyDecoder::FinishCsi(unsigned char final_byte) {
   // An empty or zero parameter stands for 1, as in ESC [ A.
   const int number = parameters_[0] > 0 ? parameters_[0] : 1;
   const int modifier = parameters_[1] > 0 ? parameters_[1] : kNoModifier;
-  if (final_byte == '~') return Resolve(FindNumbered(number), modifier);
+  if (final_byte == '~') return Resolve(FindNumbered(number, dialect_), modifier);
   if (final_byte == '$') {
-    return modifier == kNoModifier ? Resolve(FindNumbered(number), kShiftModifier) : key::kNone;
+    return modifier == kNoModifier ? Resolve(FindNumbered(number, dialect_), kShiftModifier)
+                                   : key::kNone;
   }
   if (number != 1) return key::kNone;
   return Resolve(FindLetter(kCsiLetterKeys, final_byte), modifier);

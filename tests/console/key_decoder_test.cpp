@@ -160,6 +160,11 @@ TEST(KeyDecoderTest, FunctionKeys) {
        kXterm,
        {"\x1b[25~\x1b[26~\x1b[29~\x1b[34~"},
        {key::kFunction, key::kFunction, key::kFunction, key::kFunction}},
+      // The console has no Help key: ESC[28~ is its Shift+F5.
+      {"Shift+F1 to Shift+F10 of the Linux console",
+       kLinux,
+       {"\x1b[23~\x1b[24~\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~"},
+       std::vector<int>(10, key::kFunction)},
   });
 }
 
