@@ -495,7 +495,8 @@ void Terminal::WriteOverlays() {
 void Terminal::DrawTooSmallNotice() {
   werase(stdscr);
   const std::string notice = TooSmallMessage(LINES, COLS);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  // Curses carries it on to the next row where the window is narrower.
+  mvwaddstr(stdscr, 0, 0, notice.c_str());
   curs_set(0);
   wrefresh(stdscr);
   overlays_.clear();

@@ -135,9 +135,12 @@ wait_for_codes main "49 50 43 45 42 47 46 48 13 11 10 8 12 26 41 41 127 127 127 
 # Home blanked row 6: nothing of its one-column characters stays behind.
 check_equal "row 6 blanked" "" "$(row main 6)"
 
-# Too small after a resize: a notice, keys still read; then the screen again.
+# Too small after a resize: a notice, whole even where it needs two rows,
+# and keys still read; then the screen again.
 tmux_ resize-window -t main -x 70 -y 25
 wait_for main "it needs at least 80x25"
+tmux_ resize-window -t main -x 40 -y 10
+wait_for main "(columns x rows)"
 tmux_ send-keys -t main KP5
 tmux_ resize-window -t main -x 80 -y 25
 wait_for main "テンキー画面の試験"
