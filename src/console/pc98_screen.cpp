@@ -141,6 +141,17 @@ std::vector<std::string> Pc98Screen::ScrolledOffText() const {
   return rows;
 }
 
+std::string Pc98Screen::UsedText() const {
+  int last_used = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    if (!RowBytes(row).empty()) last_used = row;
+  }
+  std::string text;
+  for (const std::string& row : ScrolledOffText()) text += row + "\n";
+  for (int row = 1; row <= last_used; ++row) text += RowText(row) + "\n";
+  return text;
+}
+
 uint64_t Pc98Screen::Generation() const { return generation_; }
 
 std::string Pc98Screen::BytesOf(const Row& row) {

@@ -75,6 +75,9 @@ class Pc98Screen {
   // first, as RowText gives them; the last kScrollbackRows of them. The
   // screen has no such memory; a terminal that leaves the text behind does.
   std::vector<std::string> ScrolledOffText() const;
+  // What scrolled off, then the rows down to the last one used, as UTF-8
+  // lines each ended by "\n": the text a terminal leaves behind at the end.
+  std::string UsedText() const;
 
   // Counts every change, so a drawer can tell whether to draw again.
   uint64_t Generation() const;

@@ -404,6 +404,19 @@ TEST(Pc98Screen, KeepsTheRowsThatScrolledOffSinceTheLastClear) {
   EXPECT_TRUE(screen.ScrolledOffText().empty());
 }
 
+TEST(Pc98Screen, UsedTextRunsFromWhatScrolledOffToTheLastUsedRow) {
+  Pc98Screen screen;
+  EXPECT_EQ(screen.UsedText(), "");
+  screen.Write("\e[2Btitle\e[3B\\ end");  // rows 3 and 6, blank rows kept between
+  EXPECT_EQ(screen.UsedText(),
+            "\n\ntitle\n\n\n" + std::string(reinterpret_cast<const char*>(u8"     ¥ end")) + "\n");
+  screen.ClearWindow();
+  for (int n = 1; n <= 26; ++n) screen.Write("line " + std::to_string(n) + "\n");
+  std::string lines;
+  for (int n = 1; n <= 26; ++n) lines += "line " + std::to_string(n) + "\n";
+  EXPECT_EQ(screen.UsedText(), lines);
+}
+
 TEST(Pc98Screen, GenerationCountsChangesOnly) {
   Pc98Screen screen;
   uint64_t last = screen.Generation();

@@ -223,20 +223,6 @@ wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-// What scrolled off the top first, so a text longer than the screen (the
-// title above the command list) is left whole.
-void PrintUsedRows(const Pc98Screen& screen) {
-  int last_used = 0;
-  for (int row = 1; row <= Pc98Screen::kRows; ++row) {
-    if (!screen.RowText(row).empty()) last_used = row;
-  }
-  std::string text;
-  for (const std::string& row : screen.ScrolledOffText()) text += row + "\n";
-  for (int row = 1; row <= last_used; ++row) text += screen.RowText(row) + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 void CloseOpenTerminalAtExit() {
   if (g_open_terminal != nullptr) g_open_terminal->Close(false);
 }
@@ -312,7 +298,10 @@ void Terminal::Close(bool keep_text) {
   g_curses_active = 0;
   RestoreOriginalSignalActions();
   g_open_terminal = nullptr;
-  if (keep_text) PrintUsedRows(screen_);
+  if (keep_text) {
+    std::fputs(screen_.UsedText().c_str(), stdout);
+    std::fflush(stdout);
+  }
 }
 
 int Terminal::ReadKey() {
