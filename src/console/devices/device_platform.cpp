@@ -1,5 +1,7 @@
 #include "console/devices/device_platform.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,7 +9,6 @@
 #include "console/devices/beeper_factory.h"
 
 namespace teno {
-
 DevicePlatform::DevicePlatform() {
   const char* setting = std::getenv("TENO_BEEPER");
   std::string warning;
@@ -16,6 +17,7 @@ DevicePlatform::DevicePlatform() {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
   });
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   std::string error;
   terminal_ = Terminal::Open(screen_, error);
   if (terminal_ == nullptr) {
@@ -24,10 +26,27 @@ DevicePlatform::DevicePlatform() {
   }
 }
 
+Keyboard& DevicePlatform::Keys() {
+  if (terminal_ != nullptr) return *terminal_;
+  return no_keys_;
+}
+
 void DevicePlatform::Exit(int code, bool keep_text) {
-  terminal_->Close(keep_text);
+  if (terminal_ != nullptr) {
+    terminal_->Close(keep_text);
+  } else if (keep_text) {
+    std::fputs(screen_.UsedText().c_str(), stdout);
+  }
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);
 }
+
+int DevicePlatform::NoKeys::ReadKey() {
+  if (!told_) std::fprintf(stderr, "%s\n", Terminal::kNotATerminal);
+  told_ = true;
+  return key::kTerminate;
+}
+
+int DevicePlatform::NoKeys::PollKey() { return key::kNone; }
 
 }  // namespace teno

@@ -14,22 +14,36 @@ class DevicePlatform : public Platform {
  public:
   // Opens the beeper (its warning, if any, goes to stderr before the screen
   // starts) and the terminal. A terminal that cannot show the screen ends
-  // the program with its reason on stderr and exit code 1.
+  // the program with its reason on stderr and exit code 1. Without a
+  // terminal (a pipe or a file), the program runs on until it needs a key,
+  // so "--help", "--version" and "?" print their text there.
   DevicePlatform();
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;
 
   Pc98Screen& Screen() override { return screen_; }
   Beeper& Tones() override { return *beeper_; }
-  Keyboard& Keys() override { return *terminal_; }
+  Keyboard& Keys() override;
   System& Dos() override { return system_; }
   [[noreturn]] void Exit(int code, bool keep_text) override;
 
  private:
+  // The keys when there is no terminal: the first key asked for says so on
+  // stderr and asks the program to end.
+  class NoKeys : public Keyboard {
+   public:
+    int ReadKey() override;
+    int PollKey() override;
+
+   private:
+    bool told_ = false;
+  };
+
   Pc98Screen screen_;
   PosixSystem system_;
   std::unique_ptr<Beeper> beeper_;
   std::unique_ptr<Terminal> terminal_;
+  NoKeys no_keys_;
 };
 
 }  // namespace teno

@@ -231,7 +231,7 @@ void CloseOpenTerminalAtExit() {
 
 std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "teno: standard input and output must be a terminal";
+    error = kNotATerminal;
     return nullptr;
   }
   int rows = 0;

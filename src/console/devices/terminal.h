@@ -24,6 +24,8 @@ class Terminal : public Keyboard {
  public:
   static constexpr int kMinColumns = Pc98Screen::kColumns;
   static constexpr int kMinRows = Pc98Screen::kRows;
+  // Why there is no terminal to open when standard input or output is a pipe or a file.
+  static constexpr char kNotATerminal[] = "teno: standard input and output must be a terminal";
 
   // Starts curses; nullptr, with `error` saying why, when the terminal cannot
   // show the screen (not a terminal, unknown type, smaller than 80 x 25).

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The built teno without a terminal: "--version", "--help" and "?" print
+# their text to a pipe or a file; a run that needs keys says that it needs a
+# terminal. Every way ends with exit code 1.
+# Usage: teno_without_terminal.sh BUILD_DIR (exit 0 when every check passes)
+
+set -u
+build_dir=${1:?usage: teno_without_terminal.sh BUILD_DIR}
+teno=$(realpath "$build_dir/teno")
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TENO_BEEPER=none
+[ -x "$teno" ] || { echo "FAIL: $teno is not built"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+run() {  # name args...: stdin from /dev/null, stdout and stderr to files
+  local name=$1
+  shift
+  "$teno" "$@" </dev/null >"$name.out" 2>"$name.err"
+  echo $? >"$name.status"
+}
+expect() {  # name exit-code text-on-stdout text-on-stderr ("" for none)
+  [ "$(cat "$1.status")" == "$2" ] || fail "$1: exit code $(cat "$1.status"), not $2"
+  if [ -n "$3" ]; then
+    grep -qF -- "$3" "$1.out" || fail "$1: '$3' not on stdout: $(head -c 300 "$1.out")"
+  else
+    [ ! -s "$1.out" ] || fail "$1: stdout not empty: $(head -c 300 "$1.out")"
+  fi
+  if [ -n "$4" ]; then
+    grep -qF -- "$4" "$1.err" || fail "$1: '$4' not on stderr: $(cat "$1.err")"
+  fi
+}
+
+title="テンキーのみによる片手ライター(テノ)"
+run version --version
+expect version 1 "$title" ""
+run help --help
+expect help 1 "USAGE: TENO" ""
+run question "?"
+expect question 1 "テノコマンド一覧" ""
+grep -qF -- "$title" question.out || fail "question: the title is missing"
+run usage a b c
+expect usage 1 "USAGE: TENO" ""
+run writing
+expect writing 1 "" "must be a terminal"
+[ ! -e tenomemo.txt ] || fail "writing: a save file was made"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks without a terminal passed"
