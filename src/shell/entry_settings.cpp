@@ -169,15 +169,19 @@ struct Switch {
   void (*apply)(Teno&);
 };
 
+// Each of m2, m3 and m4 names a whole input mode, so with several the last
+// one written is in force and no mix of two modes arises.
+void StartInMode(Teno& t, int cell_code, int same_shape) {
+  t.settings.CellCode = cell_code;
+  t.settings.NabccActive = cell_code == 2 ? 1 : 0;
+  t.settings.SameShapeLayout = same_shape;
+}
+
 // The dictionary requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { t.settings.CellCode = 1; }},
-    {'m', '3',
-     [](Teno& t) {
-       t.settings.CellCode = 2;
-       t.settings.NabccActive = 1;
-     }},
-    {'m', '4', [](Teno& t) { t.settings.SameShapeLayout = 1; }},
+    {'m', '2', [](Teno& t) { StartInMode(t, 1, 0); }},
+    {'m', '3', [](Teno& t) { StartInMode(t, 2, 0); }},
+    {'m', '4', [](Teno& t) { StartInMode(t, 0, 1); }},
     {'g', '1', [](Teno& t) { t.settings.LetterSet = 1; }},
     {'g', '2', [](Teno& t) { t.settings.LetterSet = 2; }},
     {'z', '1', [](Teno& t) { t.settings.WidthKana = 1; }},

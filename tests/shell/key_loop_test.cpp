@@ -77,16 +77,28 @@ TEST(KeyLoop, WidthSwitchFromKatakanaGoesToHalfWidthThenHiragana) {
 }
 
 TEST(KeyLoop, TheTenKeySwitchWorksInEveryMode) {
-  for (const char* word : {"/m2", "/m3", "/m4", "/z1"}) {
-    SCOPED_TRACE(word);
+  struct Case {
+    std::vector<std::string> words;
+    const char* setup;  // keys that choose the side
+    const char* label;
+  } cases[] = {
+      {{}, "", "点字書側点番号式"},        {{"/z1"}, "", "点字書側点番号式"},
+      {{"/m4"}, "", "点字書側同形態式"},   {{"/m4"}, ".,", "点字凸側同形態式"},
+      {{"/m2"}, "", "ポケベル的番号式"},   {{"/m3"}, "", "ＮＡＢＣＣ書形式"},
+      {{"/m3"}, ".,", "ＮＡＢＣＣ凸形式"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + c.setup);
     TenoRun run;
-    run.Run({word}, ",");
+    run.Run(c.words, std::string(c.setup) + ",");
     EXPECT_EQ(run.teno.settings.TenKeyMode, 1);
     EXPECT_NE(run.platform.screen.RowBytes(25).find("テンキーボード式"), std::string::npos);
     TenoRun back;
-    back.Run({word}, ",,");
-    EXPECT_EQ(CuesAfterStartup(back), "T14 T13");
+    back.Run(c.words, std::string(c.setup) + ",,");
+    const std::string log = CuesAfterStartup(back);
+    EXPECT_EQ(log.substr(log.size() - 7), "T14 T13");
     EXPECT_EQ(back.teno.settings.TenKeyMode, 0);
+    EXPECT_NE(back.platform.screen.RowBytes(25).find(c.label), std::string::npos);
   }
 }
 
@@ -199,6 +211,24 @@ TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T05");
   EXPECT_EQ(run.teno.state.DotPrefixCount, 0);
   EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "キャンセル");
+}
+
+TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
+  for (int capital_state : {1, 2}) {
+    SCOPED_TRACE(capital_state);
+    TenoRun run;
+    run.Run({}, "");
+    run.teno.settings.CapitalState = capital_state;
+    run.platform.keyboard.Push("8");
+    run.Call([&] { RunKeyLoop(run.teno); });
+    EXPECT_EQ(run.teno.settings.CapitalState, capital_state == 1 ? 0 : 2);
+  }
+}
+
+TEST(KeyLoop, PrefixThenReturnDropsTheKeysTypedBefore) {
+  TenoRun run;
+  run.Run({}, "16.\r");
+  EXPECT_EQ(run.teno.text.view(), "\xA1");  // the period alone: ｡
 }
 
 TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
