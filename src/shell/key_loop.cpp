@@ -431,10 +431,8 @@ Step ZeroKey(Teno& t, int limit) {
 Step DispatchNabccKey(Teno& t, int key, int limit) {
   switch (key) {
     case key::kReturn:
-      if (t.keys.empty()) return kDecode;
-      DecodeNabccCell(t);
-      RunOutputPipeline(t, PipelineStep::kCapitals);
-      return kEndTurn;
+      // A completed NABCC cell is kept for ".*" as every other cell is.
+      return t.keys.empty() ? kDecode : kComplete;
     case '0':
       WriteSpace(t);
       return kEndTurn;

@@ -237,6 +237,13 @@ TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
   EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
 }
 
+TEST(KeyLoop, PreviousCellStandbyKeepsANabccCell) {
+  TenoRun run;
+  run.Run({"/m3"}, "12\r.*");
+  EXPECT_EQ(run.teno.keys.view(), "12");
+  EXPECT_EQ(run.teno.MessageNumber, 62);
+}
+
 TEST(KeyLoop, PreviousCellStandbyWithNothingStoredIsRefused) {
   TenoRun run;
   run.Run({}, ".*");
