@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "files/files_fixture.h"
 
 namespace teno::testing {
@@ -52,6 +53,28 @@ TEST_F(FilesByKeysTest, QuitQuestionAnswers) {
     EXPECT_EQ(result.exited, row.quits);
     EXPECT_EQ(fresh.teno.text, "ｱ");
     EXPECT_FALSE(fresh.platform.system.ReadFile("tenomemo.txt"));
+  }
+}
+
+TEST_F(FilesByKeysTest, TerminationSavesTheTextWhereverItComes) {
+  // The terminal closes (or SIGTERM, SIGINT) after these keys.
+  struct Row {
+    const char* what;
+    const char* keys;
+  };
+  for (const Row& row : {
+           Row{"between cells", "1\r"}, Row{"in a prefix wait", "1\r."},
+           Row{"at the quit question", "1\r....\r"},
+           Row{"during the save-name entry", "1\r\r..-1345\r"},  // the typed N is no text
+       }) {
+    SCOPED_TRACE(row.what);
+    TenoRun fresh;
+    fresh.platform.keyboard.Push(row.keys);
+    fresh.platform.keyboard.PushKey(key::kTerminate);
+    const RunResult result = fresh.Run({}, "");
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(fresh.platform.system.ReadFile("tenomemo.txt"), "ｱ\r\n");
   }
 }
 
