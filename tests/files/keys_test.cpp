@@ -89,6 +89,22 @@ TEST_F(FilesByKeysTest, NearlyFullPadIsSavedAutomatically) {
   EXPECT_NE(Cues().find("T38 T38"), std::string::npos);
 }
 
+TEST_F(FilesByKeysTest, AutomaticSaveDuringTheNameEntryEndsTheEntryFirst) {
+  // 4912 cells of ｱ and a line end fill the pad to 4978 bytes; the third
+  // letter of the name passes 4980.
+  std::string keys;
+  for (int i = 0; i < 4912; ++i) keys += "1\r";
+  keys += "\r..-1345\r135\r2345\r";  // N O T
+  Run({}, keys);
+  ASSERT_EQ(t.SaveFileName, "NOT");
+  const std::optional<std::string> file = dos.ReadFile("NOT");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->find('N'), std::string::npos);
+  EXPECT_EQ(file->size(), 4978u + 66u);  // each LF became CR LF
+  EXPECT_TRUE(t.text.empty());
+  EXPECT_EQ(t.state.NameEntryActive, 0);
+}
+
 TEST_F(FilesByKeysTest, TenotxtIsProbedWithoutLeavingAFileAndThenUsed) {
   dos.environment["TENOTXT"] = "env.txt";
   Run({}, "");
