@@ -1,6 +1,7 @@
 #include "files/save_names.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ std::optional<std::string> ArgumentName(const Teno& t) {
   return first;
 }
 
+// Whether anything, a dangling symbolic link included, has this name.
+bool NameIsTaken(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+}
+
 bool TakeCriticalErrorReport(Teno& t) {
   if (t.state.PendingPrefix != signal::kCriticalError) return false;
   t.state.PendingPrefix = 0;
@@ -60,9 +67,11 @@ bool ProbeSaveName(Teno& t, const std::string& name) {
   System& dos = t.dos();
   if (dos.CanOpenForReading(name)) return true;
   if (TakeCriticalErrorReport(t)) return false;
+  // A file can exist and still refuse reading (write-only): only a file the
+  // probe made itself is removed again.
+  const bool existed = NameIsTaken(name);
   if (dos.CanOpenForAppending(name)) {
-    // The open for reading failed, so the file did not exist before.
-    dos.DeleteFile(name);
+    if (!existed) dos.DeleteFile(name);
     return true;
   }
   TakeCriticalErrorReport(t);

@@ -151,7 +151,10 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
     }
   }
   if (cell.foreign.empty()) return ErrorBuzz(t);
-  // Any other pending prefix is ignored; the character cue drops it.
+  // Any other pending prefix is ignored; the character cue drops it. Its
+  // reserve goes now, or the next kana cell would be refused as a non-prefix
+  // cell completed with the + key.
+  t.state.ReserveFlag = 0;
   Output(t, cell.foreign);
 }
 
