@@ -9,7 +9,6 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_names.h"
-#include "files/show_message.h"
 #include "shell/key_loop.h"
 #include "shell/startup.h"
 

@@ -9,7 +9,6 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
-#include "files/show_message.h"
 
 namespace teno {
 namespace {

@@ -177,6 +177,7 @@ void WriteSpace(Teno& t) {
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
   t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
@@ -296,8 +297,7 @@ void ToggleStringMemo(Teno& t) {
 
 void WriteMemoText(Teno& t) {
   if (t.MemoText.empty()) {
-    t.MessageNumber = 41;
-    ErrorBuzz(t);
+    BuzzMessage(t, 41);
     return;
   }
   t.OutputChunk.Assign(t.MemoText.view());

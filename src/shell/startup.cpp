@@ -59,8 +59,7 @@ bool AsksForHelp(std::string_view word) {
 [[noreturn]] void ExitWithUsage(Teno& t) {
   ShowBanner(t);
   ShowUsage(t);
-  t.MessageNumber = 100;
-  ErrorBuzz(t);
+  BuzzMessage(t, 100);
   EndProgram(t.platform, 1, true);
 }
 

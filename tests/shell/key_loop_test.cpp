@@ -1,6 +1,8 @@
 #include "shell/key_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
@@ -292,6 +294,34 @@ TEST(KeyLoop, ShowsTheCurrentLine) {
   TenoRun empty;
   empty.Run({}, "...=");
   EXPECT_EQ(CuesAfterStartup(empty), "T24 T25 T26 T23 T03 T68");
+}
+
+TEST(KeyLoop, ATerminationSavesTheTextAndEnds) {
+  TenoRun run;
+  run.platform.keyboard.Push("16\r");
+  run.platform.keyboard.PushKey(key::kTerminate);
+  const RunResult result = run.Run({}, "");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(run.platform.system.ReadFile("tenomemo.txt"), "\xB6\r\n");
+}
+
+TEST(KeyLoop, ATerminationFallsBackToTheHomeDirectory) {
+  TenoRun run;
+  FakeSystem& system = run.platform.system;
+  system.environment["HOME"] = system.directory;
+  run.Run({}, "16\r");
+  // Neither the chosen name nor the working directory can take the text.
+  const std::string gone = system.PathOf("gone");
+  ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  run.teno.SaveFileName.Assign("no/such/directory/memo.txt");
+  run.teno.state.SaveNameState = 1;
+  run.platform.keyboard.PushKey(key::kTerminate);
+  const RunResult result = run.Call([&] { RunKeyLoop(run.teno); });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(system.ReadFile("tenomemo.txt"), "\xB6\r\n");
 }
 
 }  // namespace

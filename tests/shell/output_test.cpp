@@ -264,5 +264,24 @@ TEST(Writing, TheTenKeyModeBreaksTheLineAfterTheCharacter) {
   EXPECT_EQ(run.teno.state.ColumnCount, 0);
 }
 
+TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
+  // A reserved 4 keeps its reservation for a following prefix cell; once a
+  // space or a character ends the prefix, a plain cell is a character again.
+  struct Case {
+    const char* keys;
+    std::string text;
+  } cases[] = {
+      {"4+01\r", " \xB1"},
+      {"./16\r./4+.=1\r", "\xB6\xB6\xB1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun run;
+    run.Run({}, c.keys);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+    EXPECT_EQ(run.teno.state.ReserveFlag, 0);
+  }
+}
+
 }  // namespace
 }  // namespace teno::testing
