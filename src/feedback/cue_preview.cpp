@@ -69,8 +69,7 @@ static_assert(
 }  // namespace
 
 void PreviewAllCues(Teno& t) {
-  t.MessageNumber = kHeaderMessage;
-  ShowStatusLine(t);
+  ShowMessage(t, kHeaderMessage);
   for (const PreviewStep& step : kPreview) {
     // T03 is the bare buzz here: the header must stay on the status line.
     PlayCue(t, step.cue);
@@ -78,8 +77,7 @@ void PreviewAllCues(Teno& t) {
     if (step.then == Then::kKeyCheck) {
       t.tones().Wait(kKeyCheckMs);
       if (PollKey(t) != key::kNone) {
-        t.MessageNumber = kInterruptedMessage;
-        ShowStatusLine(t);
+        ShowMessage(t, kInterruptedMessage);
         return;
       }
     }

@@ -124,8 +124,7 @@ void ShowModeLine(Teno& t) {
 
 void PlayModeStatus(Teno& t) {
   const EntrySettings& s = t.settings;
-  t.MessageNumber = kModeStatusMessage;
-  ShowStatusLine(t);
+  ShowMessage(t, kModeStatusMessage);
   PlayCue(t, Cue::T13);
   Pause(t);
   PlayCue(t, CodeCue(s));
@@ -138,6 +137,12 @@ void PlayModeStatus(Teno& t) {
   Pause(t);
   PlayCue(t, s.DictOn == 1 ? Cue::T64 : Cue::T65);
   ClearStatusLine(t);
+}
+
+void AnnounceSetting(Teno& t, Cue cue, int message) {
+  PlayCue(t, cue);
+  ShowModeLine(t);
+  ShowMessage(t, message);
 }
 
 }  // namespace teno

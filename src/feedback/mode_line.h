@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feedback/tone_cues.h"
 #include "shell/state.h"
 
 namespace teno {
@@ -7,6 +8,8 @@ namespace teno {
 void DrawInitialModeLine(Teno& t);
 // Redraws row 25 from the settings; the cursor stays where it was.
 void ShowModeLine(Teno& t);
+// A setting changed: its cue, the mode line, then its message.
+void AnnounceSetting(Teno& t, Cue cue, int message);
 // Plays the settings as a sequence of cues.
 void PlayModeStatus(Teno& t);
 

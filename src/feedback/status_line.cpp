@@ -93,4 +93,22 @@ void ClearTextRowsUp(Teno& t) {
   }
 }
 
+void ShowMessage(Teno& t, int message) {
+  t.MessageNumber = message;
+  ShowStatusLine(t);
+}
+
+void BuzzMessage(Teno& t, int message) {
+  t.MessageNumber = message;
+  ErrorBuzz(t);
+}
+
+bool RefusedInSearchEntry(Teno& t) {
+  if (!t.state.SearchOpen) return false;
+  t.MessageNumber = 97;
+  PlayCue(t, Cue::T06);
+  ErrorBuzz(t);
+  return true;
+}
+
 }  // namespace teno

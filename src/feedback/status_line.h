@@ -16,4 +16,12 @@ void ScrollTextArea(Teno& t);
 // Blanks the rows from the cursor row up to row 3.
 void ClearTextRowsUp(Teno& t);
 
+// Sets the MessageNumber and shows it.
+void ShowMessage(Teno& t, int message);
+// Sets the MessageNumber for the error buzz, whose error rule shows it.
+void BuzzMessage(Teno& t, int message);
+// While the search entry is open most commands are refused ("ここでは使用
+// できません。"); true when this one was.
+bool RefusedInSearchEntry(Teno& t);
+
 }  // namespace teno

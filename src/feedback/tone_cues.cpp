@@ -219,7 +219,12 @@ void CharacterTail(Teno& t) {
     }
   }
   if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
-  if (t.state.PendingPrefix != signal::kNumberMode) t.state.PendingPrefix = 0;
+  // A produced character ends a pending prefix and its reservation with it:
+  // a reservation left behind would refuse the next plain cell.
+  if (t.state.PendingPrefix != signal::kNumberMode) {
+    t.state.PendingPrefix = 0;
+    t.state.ReserveFlag = 0;
+  }
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.state.AutoSaveRequest = 1;

@@ -5,10 +5,10 @@
 
 #include "console/pc98_screen.h"
 #include "feedback/mode_line.h"
+#include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
 #include "files/save_names.h"
-#include "files/show_message.h"
 
 namespace teno {
 namespace {

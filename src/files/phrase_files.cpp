@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/system.h"
+#include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/show_message.h"
 #include "shell/output.h"
 
 namespace teno {

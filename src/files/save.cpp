@@ -9,7 +9,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_names.h"
-#include "files/show_message.h"
+#include "shell/key_loop.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -112,6 +112,9 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
 }  // namespace
 
 void SaveText(Teno& t) {
+  // Only a termination request saves while a name is being typed; the name
+  // on the pad's last line is no text.
+  if (t.state.NameEntryActive) AbandonNameEntry(t);
   // The final LF goes to the file only, so a failed save leaves the pad
   // exactly as it was; a good one empties it anyway.
   FixedString<kTextCapacity + 1> file_text(t.text.view());
@@ -164,11 +167,9 @@ void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
   PlayCue(t, Cue::T86);
   ShowMessage(t, 93);
-  const int answer = t.platform.Keys().ReadKey();
-  if (answer == key::kReturn) Shutdown(t);
+  // A termination request is no answer: it saves the text and ends the run.
+  if (ReadKey(t) == key::kReturn) Shutdown(t);
   t.state.DotPrefixCount = 0;
-  // A termination signal is no answer: the key loop ends the run its own way.
-  if (answer == key::kTerminate) return;
   PlayCue(t, Cue::T07);
   ShowMessage(t, 30);
 }

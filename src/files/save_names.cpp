@@ -1,6 +1,7 @@
 #include "files/save_names.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,6 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
-#include "files/show_message.h"
 
 namespace teno {
 namespace {
@@ -31,6 +31,12 @@ std::optional<std::string> ArgumentName(const Teno& t) {
   const std::string& first = t.Arguments.front();
   if (!first.empty() && (first.front() == '/' || first.front() == '-')) return std::nullopt;
   return first;
+}
+
+// Whether anything, a dangling symbolic link included, has this name.
+bool NameIsTaken(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
 bool TakeCriticalErrorReport(Teno& t) {
@@ -60,9 +66,11 @@ bool ProbeSaveName(Teno& t, const std::string& name) {
   System& dos = t.dos();
   if (dos.CanOpenForReading(name)) return true;
   if (TakeCriticalErrorReport(t)) return false;
+  // A file can exist and still refuse reading (write-only): only a file the
+  // probe made itself is removed again.
+  const bool existed = NameIsTaken(name);
   if (dos.CanOpenForAppending(name)) {
-    // The open for reading failed, so the file did not exist before.
-    dos.DeleteFile(name);
+    if (!existed) dos.DeleteFile(name);
     return true;
   }
   TakeCriticalErrorReport(t);

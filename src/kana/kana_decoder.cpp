@@ -74,16 +74,9 @@ void ErrorOutcome(Teno& t) {
   ErrorBuzz(t);
 }
 
-void Announce(Teno& t, Cue cue, int message) {
-  PlayCue(t, cue);
-  ShowModeLine(t);
-  t.MessageNumber = message;
-  ShowStatusLine(t);
-}
-
 void SwitchToKatakana(Teno& t) {
   t.settings.WidthKana = kFullWidthKatakana;
-  Announce(t, Cue::T62, kMessageKatakana);
+  AnnounceSetting(t, Cue::T62, kMessageKatakana);
 }
 
 void SwitchKanaForm(Teno& t) {
@@ -93,7 +86,7 @@ void SwitchKanaForm(Teno& t) {
       return SwitchToKatakana(t);
     case kFullWidthKatakana:
       t.settings.WidthKana = kFullWidthHiragana;
-      return Announce(t, Cue::T63, kMessageHiragana);
+      return AnnounceSetting(t, Cue::T63, kMessageHiragana);
     default:  // half-width has one kana form only
       return ErrorBuzz(t);
   }
@@ -109,7 +102,7 @@ void StartTemporaryEnglish(Teno& t) {
   EndPrefix(t);
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = kForeignSetTwo;
-  Announce(t, Cue::T21, kMessageTemporaryEnglish);
+  AnnounceSetting(t, Cue::T21, kMessageTemporaryEnglish);
 }
 
 void NumberSign(Teno& t) {
@@ -151,7 +144,10 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
     }
   }
   if (cell.foreign.empty()) return ErrorBuzz(t);
-  // Any other pending prefix is ignored; the character cue drops it.
+  // Any other pending prefix is ignored; the character cue drops it. Its
+  // reserve goes now, or the next kana cell would be refused as a non-prefix
+  // cell completed with the + key.
+  t.state.ReserveFlag = 0;
   Output(t, cell.foreign);
 }
 
@@ -222,10 +218,9 @@ void LineEnd(Teno& t) {
     t.settings.TemporaryLetterSet = 0;
     t.state.PendingPrefix = 0;
     t.settings.LetterSet = kKanaSet;
-    Announce(t, Cue::T22, kMessageKanaSet);
+    AnnounceSetting(t, Cue::T22, kMessageKanaSet);
   }
-  t.MessageNumber = kMessageLineEnd;
-  ShowStatusLine(t);
+  ShowMessage(t, kMessageLineEnd);
   PlayCue(t, Cue::T12);
   t.state.PendingPrefix = 0;
   t.state.EditCommandCount = 0;

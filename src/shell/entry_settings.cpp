@@ -9,21 +9,6 @@
 namespace teno {
 namespace {
 
-void Announce(Teno& t, Cue cue, int message) {
-  PlayCue(t, cue);
-  ShowModeLine(t);
-  t.MessageNumber = message;
-  ShowStatusLine(t);
-}
-
-bool RefusedInSearchEntry(Teno& t) {
-  if (!t.state.SearchOpen) return false;
-  t.MessageNumber = 97;
-  PlayCue(t, Cue::T06);
-  ErrorBuzz(t);
-  return true;
-}
-
 // Leaving braille for the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
   t.settings.TemporaryLetterSet = 0;
@@ -41,10 +26,10 @@ void LeaveBraille(Teno& t) {
 void ToggleTenKeyMode(Teno& t) {
   if (t.settings.TenKeyMode == 0) {
     t.settings.TenKeyMode = 1;
-    Announce(t, Cue::T14, 22);
+    AnnounceSetting(t, Cue::T14, 22);
   } else {
     t.settings.TenKeyMode = 0;
-    Announce(t, Cue::T13, 23);
+    AnnounceSetting(t, Cue::T13, 23);
   }
 }
 
@@ -98,15 +83,14 @@ void SwitchLetterSet(Teno& t) {
   ++s.LetterSet;
   s.CapitalState = 0;
   if (s.LetterSet == 1) {
-    Announce(t, Cue::T20, 14);
+    AnnounceSetting(t, Cue::T20, 14);
   } else if (s.LetterSet == 2) {
-    Announce(t, Cue::T21, 15);
+    AnnounceSetting(t, Cue::T21, 15);
   } else {
     PlayCue(t, Cue::T22);
     s.LetterSet = 0;
     ShowModeLine(t);
-    t.MessageNumber = 16;
-    ShowStatusLine(t);
+    ShowMessage(t, 16);
   }
 }
 
@@ -114,18 +98,17 @@ void ToggleWidth(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
   if (t.settings.WidthKana == 0) {
     t.settings.WidthKana = 1;
-    Announce(t, Cue::T60, 20);
+    AnnounceSetting(t, Cue::T60, 20);
   } else {
     t.settings.WidthKana = 0;
-    Announce(t, Cue::T61, 21);
+    AnnounceSetting(t, Cue::T61, 21);
   }
 }
 
 void SwitchSide(Teno& t) {
   EntrySettings& s = t.settings;
   if (s.CellCode != 2 && s.SameShapeLayout != 1) {
-    t.MessageNumber = 90;
-    ErrorBuzz(t);
+    BuzzMessage(t, 90);
     return;
   }
   if (s.EmbossedSide == 1) {
@@ -145,8 +128,7 @@ void SwitchSide(Teno& t) {
 
 void SetCharacterMonitor(Teno& t, bool on) {
   t.settings.CharacterMonitor = on ? 1 : 0;
-  t.MessageNumber = on ? 105 : 104;
-  ShowStatusLine(t);
+  ShowMessage(t, on ? 105 : 104);
 }
 
 // The kanji dictionaries are not part of this build yet: both commands are
@@ -169,15 +151,19 @@ struct Switch {
   void (*apply)(Teno&);
 };
 
+// Each of m2, m3 and m4 names a whole input mode, so with several the last
+// one written is in force and no mix of two modes arises.
+void StartInMode(Teno& t, int cell_code, int same_shape) {
+  t.settings.CellCode = cell_code;
+  t.settings.NabccActive = cell_code == 2 ? 1 : 0;
+  t.settings.SameShapeLayout = same_shape;
+}
+
 // The dictionary requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { t.settings.CellCode = 1; }},
-    {'m', '3',
-     [](Teno& t) {
-       t.settings.CellCode = 2;
-       t.settings.NabccActive = 1;
-     }},
-    {'m', '4', [](Teno& t) { t.settings.SameShapeLayout = 1; }},
+    {'m', '2', [](Teno& t) { StartInMode(t, 1, 0); }},
+    {'m', '3', [](Teno& t) { StartInMode(t, 2, 0); }},
+    {'m', '4', [](Teno& t) { StartInMode(t, 0, 1); }},
     {'g', '1', [](Teno& t) { t.settings.LetterSet = 1; }},
     {'g', '2', [](Teno& t) { t.settings.LetterSet = 2; }},
     {'z', '1', [](Teno& t) { t.settings.WidthKana = 1; }},

@@ -1,6 +1,8 @@
 #include "shell/key_loop.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
@@ -47,34 +49,28 @@ constexpr Step Redispatch(int key, bool apply_key_maps = true) {
 
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 
-void Refuse(Teno& t, int message) {
-  t.MessageNumber = message;
-  ErrorBuzz(t);
-}
-
-bool RefusedInSearchEntry(Teno& t) {
-  if (!t.state.SearchOpen) return false;
-  t.MessageNumber = 97;
-  PlayCue(t, Cue::T06);
-  ErrorBuzz(t);
-  return true;
-}
-
 // A refused key: the buzz, and the cell in progress is dropped.
 Step Buzz(Teno& t) {
   ErrorBuzz(t);
   return kEndTurn;
 }
 
+// Nobody may be there to hear a failed save: the chosen name, then the
+// standard name in the working directory, then the home directory.
 [[noreturn]] void EndOnRequest(Teno& t) {
   if (!t.text.empty()) {
     t.state.DotPrefixCount = 2;
     SaveText(t);
   }
   if (!t.text.empty()) {
-    // The chosen name failed; the standard name in the working directory is
-    // the last place the text can go without asking anyone.
     t.state.SaveNameState = 0;
+    t.state.DotPrefixCount = 2;
+    SaveText(t);
+  }
+  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+  if (!t.text.empty() && home) {
+    t.SaveFileName.Assign(*home + "/tenomemo.txt");
+    t.state.SaveNameState = 1;
     t.state.DotPrefixCount = 2;
     SaveText(t);
   }
@@ -100,12 +96,11 @@ Step Cancel(Teno& t) {
   ShowModeLine(t);
   if (st.MemoRecording && t.MemoText.empty()) {
     st.MemoRecording = 0;
-    Refuse(t, 59);
+    BuzzMessage(t, 59);
   } else if (st.NameEntryActive && t.keys.empty()) {
     AbandonNameEntry(t);
   } else {
-    t.MessageNumber = 30;
-    ShowStatusLine(t);
+    ShowMessage(t, 30);
   }
   return kEndTurn;
 }
@@ -165,12 +160,11 @@ void CompleteCell(Teno& t) {
 // ".*": the previous cell comes back and can be completed again or added to.
 Step RecallPreviousCell(Teno& t) {
   if (t.PreviousKeyEntry.empty()) {
-    Refuse(t, 41);
+    BuzzMessage(t, 41);
     return kEndTurn;
   }
   PlayCue(t, Cue::T76);
-  t.MessageNumber = 62;
-  ShowStatusLine(t);
+  ShowMessage(t, 62);
   t.keys = t.PreviousKeyEntry;
   return kReadNext;
 }
@@ -178,7 +172,7 @@ Step RecallPreviousCell(Teno& t) {
 // ".-": the last cell of a kanji code goes, up to its "0" separator.
 Step ClearLastCell(Teno& t) {
   if (t.keys.empty()) {
-    Refuse(t, 41);
+    BuzzMessage(t, 41);
     return kEndTurn;
   }
   t.RemovedCell.Clear();
@@ -187,20 +181,18 @@ Step ClearLastCell(Teno& t) {
     t.keys.PopBack();
   } while (!t.keys.empty() && t.keys.back() != '0');
   PlayCue(t, Cue::T75);
-  t.MessageNumber = 63;
-  ShowStatusLine(t);
+  ShowMessage(t, 63);
   return kReadNext;
 }
 
 // "9" then "1": the last key of the cell in progress goes.
 Step DeleteLastKey(Teno& t) {
   if (t.keys.empty()) {
-    Refuse(t, 44);
+    BuzzMessage(t, 44);
     return kEndTurn;
   }
   PlayCue(t, Cue::T07);
-  t.MessageNumber = 65;
-  ShowStatusLine(t);
+  ShowMessage(t, 65);
   t.keys.PopBack();
   return kReadNext;
 }
@@ -220,7 +212,7 @@ Step JoinOrBackspace(Teno& t) {
 Step DeleteMenu(Teno& t) {
   EntryState& st = t.state;
   if (st.NameEntryActive) {
-    Refuse(t, 89);
+    BuzzMessage(t, 89);
     return kEndTurn;
   }
   if (st.SearchOpen) {
@@ -233,8 +225,7 @@ Step DeleteMenu(Teno& t) {
   for (;;) {
     count = count % 4 + 1;
     PlayCue(t, kItemCues[count - 1]);
-    t.MessageNumber = count;
-    ShowStatusLine(t);
+    ShowMessage(t, count);
     for (;;) {
       const int key = ReadKey(t);
       if (key == '9' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) break;
@@ -273,15 +264,14 @@ Step DeleteMenu(Teno& t) {
 
 Step DateTimeMenu(Teno& t) {
   if (t.state.NameEntryActive) {
-    Refuse(t, 89);
+    BuzzMessage(t, 89);
     return kEndTurn;
   }
   constexpr std::array<Cue, 3> kItemCues = {Cue::T44, Cue::T45, Cue::T46};
   int& count = t.state.DateTimeCount;
   count = count % 3 + 1;
   PlayCue(t, kItemCues[count - 1]);
-  t.MessageNumber = 8 + count;
-  ShowStatusLine(t);
+  ShowMessage(t, 8 + count);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
@@ -304,11 +294,10 @@ Step DateTimeMenu(Teno& t) {
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
     PlayCue(t, Cue::T23);
-    Refuse(t, 41);
+    BuzzMessage(t, 41);
     return kEndTurn;
   }
-  t.MessageNumber = 107;
-  ShowStatusLine(t);
+  ShowMessage(t, 107);
   return kEndTurn;
 }
 
@@ -379,8 +368,7 @@ Step DotPrefix(Teno& t) {
   int& count = t.state.DotPrefixCount;
   count = count % 4 + 1;
   PlayCue(t, kCountCues[count - 1]);
-  t.MessageNumber = 4 + count;
-  ShowStatusLine(t);
+  ShowMessage(t, 4 + count);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
@@ -420,8 +408,7 @@ Step ZeroKey(Teno& t, int limit) {
     s.TemporaryLetterSet = 0;
     PlayCue(t, Cue::T22);
     ShowModeLine(t);
-    t.MessageNumber = 16;
-    ShowStatusLine(t);
+    ShowMessage(t, 16);
   }
   if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);
@@ -431,10 +418,8 @@ Step ZeroKey(Teno& t, int limit) {
 Step DispatchNabccKey(Teno& t, int key, int limit) {
   switch (key) {
     case key::kReturn:
-      if (t.keys.empty()) return kDecode;
-      DecodeNabccCell(t);
-      RunOutputPipeline(t, PipelineStep::kCapitals);
-      return kEndTurn;
+      // A completed NABCC cell is kept for ".*" as every other cell is.
+      return t.keys.empty() ? kDecode : kComplete;
     case '0':
       WriteSpace(t);
       return kEndTurn;
@@ -508,7 +493,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == '.') {
     if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
     if (st.NameEntryActive) {
-      Refuse(t, 89);
+      BuzzMessage(t, 89);
       return kEndTurn;
     }
     return DotPrefix(t);

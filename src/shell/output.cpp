@@ -1,5 +1,7 @@
 #include "shell/output.h"
 
+#include <algorithm>
+
 #include "codes/width_conversion.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
@@ -62,6 +64,22 @@ void WriteSinkColour(Teno& t) {
   if (t.state.SearchOpen) t.screen().Write("\e[47m");
 }
 
+// A chunk can hold a line end (the memo written back, say): the line it
+// goes on takes only the bytes before the first LF, and the new line the
+// bytes after the last.
+size_t BytesBeforeLineEnd(std::string_view chunk) {
+  return std::min(chunk.find('\n'), chunk.size());
+}
+
+void CountColumns(Teno& t, std::string_view chunk) {
+  const size_t line_end = chunk.rfind('\n');
+  if (line_end == std::string_view::npos) {
+    t.state.ColumnCount += static_cast<int>(chunk.size());
+  } else {
+    t.state.ColumnCount = static_cast<int>(chunk.size() - line_end - 1);
+  }
+}
+
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
@@ -73,7 +91,7 @@ void EchoAndStore(Teno& t) {
     } else {
       t.text.Append(chunk.view());
     }
-    t.state.ColumnCount += static_cast<int>(chunk.size());
+    CountColumns(t, chunk.view());
     PlayCue(t, Cue::T30);
     t.OutputChunk.Clear();
     return;
@@ -86,7 +104,9 @@ void EchoAndStore(Teno& t) {
   } else if (below_notice_row) {
     t.text.Append(byte);
   }
-  if (byte != '\n') {
+  if (byte == '\n') {
+    t.state.ColumnCount = 0;
+  } else {
     if (!(byte == ' ' && t.settings.CellCode > 0)) PlayCue(t, Cue::T30);
     ++t.state.ColumnCount;
   }
@@ -123,7 +143,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
   }
   if (t.OutputChunk.empty()) return;
   const bool breaks_line =
-      static_cast<int>(t.OutputChunk.size()) + t.state.ColumnCount > kLineLimit;
+      static_cast<int>(BytesBeforeLineEnd(t.OutputChunk)) + t.state.ColumnCount > kLineLimit;
   const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
   if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) {
     t.OutputChunk.Clear();
@@ -157,6 +177,7 @@ void WriteSpace(Teno& t) {
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
   t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
@@ -234,19 +255,24 @@ void WriteTenKeySpace(Teno& t) {
   EndTenKeyLine(t);
 }
 
+// Half a double-byte character would spoil the text and the byte typed
+// after it: a kanji-width character typed before the switch goes whole.
 void TenKeyBackspace(Teno& t) {
   if (t.state.ColumnCount == 0) {
     ErrorBuzz(t);
     return;
   }
   PlayCue(t, Cue::T08);
-  t.screen().Write("\e[1D \e[1D");
+  const bool double_byte = TextEndsInDoubleByte(t);
+  t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
   t.state.PendingPrefix = 0;
   t.state.EditCommandCount = 0;
   t.state.ReserveFlag = 0;
   t.state.DotPrefixCount = 0;
-  --t.state.ColumnCount;
-  t.text.PopBack();
+  const int width = double_byte ? 2 : 1;
+  t.state.ColumnCount -= width;
+  t.text.Truncate(t.text.size() - std::min<size_t>(width, t.text.size()));
+  if (double_byte) PlayCue(t, Cue::T92);
 }
 
 void ToggleStringMemo(Teno& t) {
@@ -271,8 +297,7 @@ void ToggleStringMemo(Teno& t) {
 
 void WriteMemoText(Teno& t) {
   if (t.MemoText.empty()) {
-    t.MessageNumber = 41;
-    ErrorBuzz(t);
+    BuzzMessage(t, 41);
     return;
   }
   t.OutputChunk.Assign(t.MemoText.view());

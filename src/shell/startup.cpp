@@ -19,11 +19,12 @@ constexpr int kCriticalErrorPause = 700;  // ms, before the failed call returns
 
 // DOS critical-error texts by code. The DOS texts ended in a carriage
 // return that sent the drive name over the start of the text; the place
-// comes after the text here.
+// comes after the text here. The not-ready text had no carriage return and
+// keeps its own indent.
 constexpr std::array<std::string_view, 16> kCriticalErrorTexts = {
     "Write protect",
     "unknown unit",
-    "ドライブの準備ができてませんよ",  // not ready
+    "  ドライブの準備ができてませんよ",  // not ready
     "unknown command",
     "data error (CRC)",
     "bad request",
@@ -58,8 +59,7 @@ bool AsksForHelp(std::string_view word) {
 [[noreturn]] void ExitWithUsage(Teno& t) {
   ShowBanner(t);
   ShowUsage(t);
-  t.MessageNumber = 100;
-  ErrorBuzz(t);
+  BuzzMessage(t, 100);
   EndProgram(t.platform, 1, true);
 }
 

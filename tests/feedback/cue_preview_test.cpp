@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "feedback/cue_steps.h"
@@ -58,19 +59,32 @@ TEST(CuePreviewTest, RunToTheEndItPlaysT01ToT87AndClearsTheStatusLine) {
   EXPECT_EQ(run.teno.MessageNumber, 0);
 }
 
+// The groups as written for the learner: "|" ends a group (the key check
+// waits 300 ms), "w200" pauses between two cues of a group, and cues written
+// side by side follow each other at once.
+std::string Heard(std::string_view groups) {
+  std::string outline;
+  std::istringstream words{std::string(groups)};
+  for (std::string word; words >> word;) {
+    if (!outline.empty()) outline += ", ";
+    outline += word == "|" ? "hold 300" : word == "w200" ? "hold 200" : word;
+  }
+  return outline;
+}
+
 TEST(CuePreviewTest, GroupsArePacedByPausesAndKeyChecks) {
   TenoRun run;
   run.Call([&] { PreviewAllCues(run.teno); });
-  const std::string outline = Outline(run.platform.beeper.Events());
-  // A pause of 200 ms inside a group, a check of 300 ms after it; T30 and
-  // T31 follow each other at once.
-  EXPECT_EQ(outline.substr(0, outline.find("T07") + 3),
-            "T01, hold 300, T02, hold 200, T03, hold 300, T04, hold 300, T05, hold 300, "
-            "T06, hold 200, T07");
-  EXPECT_NE(outline.find("T29, hold 300, T30, T31, hold 200, T32, hold 300, T33"),
-            std::string::npos);
-  EXPECT_NE(outline.find("T85, hold 200, T86, hold 200, T87"), std::string::npos);
-  EXPECT_EQ(outline.substr(outline.size() - 3), "T87");
+  EXPECT_EQ(Outline(run.platform.beeper.Events()),
+            Heard("T01 | T02 w200 T03 | T04 | T05 | T06 w200 T07 | T08 | T09 w200 T10 | "
+                  "T11 w200 T12 | T13 | T14 | T15 w200 T16 w200 T17 w200 T18 | T19 w200 T20 | "
+                  "T21 | T22 | T23 w200 T24 | T25 | T26 | T27 | T28 | T29 | T30 T31 w200 T32 | "
+                  "T33 | T34 | T35 | T36 w200 T37 w200 T38 | T39 | T40 | T41 | T42 | T43 | "
+                  "T44 | T45 | T46 | T47 | T48 | T49 | T50 | T51 | T52 | T53 | T54 | T55 | "
+                  "T56 | T57 | T58 | T59 | T60 | T61 | T62 | T63 | T64 | T65 | T66 | T67 | "
+                  "T68 | T69 | T70 | T71 w200 T72 w200 T73 | T74 | T75 | T76 | T77 w200 T78 "
+                  "w200 T79 w200 T80 w200 T81 w200 T82 w200 T83 w200 T84 w200 T85 w200 T86 "
+                  "w200 T87"));
 }
 
 }  // namespace

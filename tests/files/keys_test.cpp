@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "files/files_fixture.h"
 
 namespace teno::testing {
@@ -55,6 +56,28 @@ TEST_F(FilesByKeysTest, QuitQuestionAnswers) {
   }
 }
 
+TEST_F(FilesByKeysTest, TerminationSavesTheTextWhereverItComes) {
+  // The terminal closes (or SIGTERM, SIGINT) after these keys.
+  struct Row {
+    const char* what;
+    const char* keys;
+  };
+  for (const Row& row : {
+           Row{"between cells", "1\r"}, Row{"in a prefix wait", "1\r."},
+           Row{"at the quit question", "1\r....\r"},
+           Row{"during the save-name entry", "1\r\r..-1345\r"},  // the typed N is no text
+       }) {
+    SCOPED_TRACE(row.what);
+    TenoRun fresh;
+    fresh.platform.keyboard.Push(row.keys);
+    fresh.platform.keyboard.PushKey(key::kTerminate);
+    const RunResult result = fresh.Run({}, "");
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(fresh.platform.system.ReadFile("tenomemo.txt"), "ｱ\r\n");
+  }
+}
+
 TEST_F(FilesByKeysTest, NearlyFullPadIsSavedAutomatically) {
   std::string keys;
   for (int i = 0; i < 4950; ++i) keys += "1\r";  // with the line breaks, past 4980 bytes
@@ -64,6 +87,22 @@ TEST_F(FilesByKeysTest, NearlyFullPadIsSavedAutomatically) {
   EXPECT_GT(file->size(), 4980u);
   EXPECT_LT(t.text.size(), 100u);  // what was typed after the save
   EXPECT_NE(Cues().find("T38 T38"), std::string::npos);
+}
+
+TEST_F(FilesByKeysTest, AutomaticSaveDuringTheNameEntryEndsTheEntryFirst) {
+  // 4912 cells of ｱ and a line end fill the pad to 4978 bytes; the third
+  // letter of the name passes 4980.
+  std::string keys;
+  for (int i = 0; i < 4912; ++i) keys += "1\r";
+  keys += "\r..-1345\r135\r2345\r";  // N O T
+  Run({}, keys);
+  ASSERT_EQ(t.SaveFileName, "NOT");
+  const std::optional<std::string> file = dos.ReadFile("NOT");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->find('N'), std::string::npos);
+  EXPECT_EQ(file->size(), 4978u + 66u);  // each LF became CR LF
+  EXPECT_TRUE(t.text.empty());
+  EXPECT_EQ(t.state.NameEntryActive, 0);
 }
 
 TEST_F(FilesByKeysTest, TenotxtIsProbedWithoutLeavingAFileAndThenUsed) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -89,6 +90,33 @@ TEST_F(SaveNamesTest, ProbeAcceptsWhatExistsOrCouldBeCreatedAndLeavesNothingBehi
   EXPECT_FALSE(dos.ReadFile("sub/new.txt"));
   EXPECT_FALSE(dos.ReadFile("abs.txt"));
   EXPECT_EQ(Cues(), "");
+}
+
+TEST_F(SaveNamesTest, ProbeKeepsAnExistingFileThatCannotBeRead) {
+  // A write-only file: the open for reading fails, the one for appending
+  // works. The probe runs in a child as an ordinary user, since root reads
+  // any file.
+  constexpr uid_t kNobody = 65534;
+  dos.WriteFile("diary.txt", "old\r\n");
+  const std::string path = dos.PathOf("diary.txt");
+  ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dos.directory.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    ::_exit(ProbeSaveName(t, "diary.txt") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);  // usable: it exists and takes appends
+  ASSERT_EQ(::access(path.c_str(), F_OK), 0) << "the probe deleted the file";
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(dos.ReadFile("diary.txt"), "old\r\n");
 }
 
 TEST_F(SaveNamesTest, DeviceFaultRefusesWithoutASecondTryAndClearsTheSignal) {

@@ -311,17 +311,15 @@ TEST_F(ConfirmQuitTest, AnyOtherKeyCancelsAndKeepsTheText) {
   }
 }
 
-TEST_F(ConfirmQuitTest, TerminationSignalIsNoAnswer) {
-  // The key loop ends the run on the signal, saving the text first.
+TEST_F(ConfirmQuitTest, TerminationAtTheQuestionSavesTheTextAndEnds) {
   Type("ABC\n");
   keyboard.PushKey(key::kTerminate);
   t.state.DotPrefixCount = 4;
   const RunResult result = Call([this] { ConfirmQuit(t); });
-  EXPECT_FALSE(result.exited);
-  EXPECT_FALSE(result.keys_exhausted);
-  EXPECT_EQ(Cues(), "T86");
-  EXPECT_EQ(t.state.DotPrefixCount, 0);
-  EXPECT_EQ(t.text, "ABC\n");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "ABC\r\n");
+  EXPECT_EQ(Cues(), "T86 T38 T50");
 }
 
 TEST_F(ConfirmQuitTest, TheQuestionWaitsForAKeyOnTheStatusLine) {

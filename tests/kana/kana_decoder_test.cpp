@@ -502,33 +502,36 @@ TEST_F(KanaDecoderTest, ForeignSetOneRefusedCellKeepsThePendingPrefix) {
 }
 
 TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
+  // The prefix was reserved in the kana set before "*" switched the letter set;
+  // reserve_flag is what that prefix cell left.
   struct Case {
     int cell;
     int prefix;
+    int reserve_flag;
     const char* bytes;
     int pending_after;
   };
   const Case cases[] = {
-      {2, 36, "\x7D", 0},
-      {2, 2356, "\x29", 0},
-      {36, 5, "\x7B", 0},
-      {2356, 5, "\x28", 0},
-      {2356, 4, "\x22", 0},
-      {16, 4, "\x2A", 4},
-      {36, 6, "\x2D", 6},  // no katakana sign outside
-                           // the kana set
-      {2, 4, "\x2C", 4},
+      {2, 36, 0, "\x7D", 0},    {2, 2356, 0, "\x29", 0},
+      {36, 5, 0, "\x7B", 0},    {2356, 5, 0, "\x28", 0},
+      {2356, 4, 1, "\x22", 0},  {16, 4, 1, "\x2A", 4},
+      {36, 6, 0, "\x2D", 6},  // no katakana sign outside the kana set
+      {2, 4, 1, "\x2C", 4},     {1, 45, 1, "\x41", 45},
+      {16, 3456, 1, "\x2A", 0},  // a reserved number sign, then no digit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.cell, c.prefix));
     Restart();
     settings().LetterSet = 1;
-    Pending(c.prefix, 0);
+    Pending(c.prefix, c.reserve_flag);
     Cell(c.cell);
     EXPECT_EQ(Chunk(), Hex(c.bytes));
     EXPECT_EQ(Cues(), "");
     // A prefix that is ignored is left for the character cue to drop.
     EXPECT_EQ(state().PendingPrefix, c.pending_after);
+    // Its reserve must not outlive the character: the next kana would be
+    // refused as a non-prefix cell completed with the + key.
+    EXPECT_EQ(state().ReserveFlag, 0);
   }
 }
 

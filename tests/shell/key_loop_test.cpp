@@ -1,6 +1,8 @@
 #include "shell/key_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
@@ -77,16 +79,28 @@ TEST(KeyLoop, WidthSwitchFromKatakanaGoesToHalfWidthThenHiragana) {
 }
 
 TEST(KeyLoop, TheTenKeySwitchWorksInEveryMode) {
-  for (const char* word : {"/m2", "/m3", "/m4", "/z1"}) {
-    SCOPED_TRACE(word);
+  struct Case {
+    std::vector<std::string> words;
+    const char* setup;  // keys that choose the side
+    const char* label;
+  } cases[] = {
+      {{}, "", "点字書側点番号式"},        {{"/z1"}, "", "点字書側点番号式"},
+      {{"/m4"}, "", "点字書側同形態式"},   {{"/m4"}, ".,", "点字凸側同形態式"},
+      {{"/m2"}, "", "ポケベル的番号式"},   {{"/m3"}, "", "ＮＡＢＣＣ書形式"},
+      {{"/m3"}, ".,", "ＮＡＢＣＣ凸形式"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + c.setup);
     TenoRun run;
-    run.Run({word}, ",");
+    run.Run(c.words, std::string(c.setup) + ",");
     EXPECT_EQ(run.teno.settings.TenKeyMode, 1);
     EXPECT_NE(run.platform.screen.RowBytes(25).find("テンキーボード式"), std::string::npos);
     TenoRun back;
-    back.Run({word}, ",,");
-    EXPECT_EQ(CuesAfterStartup(back), "T14 T13");
+    back.Run(c.words, std::string(c.setup) + ",,");
+    const std::string log = CuesAfterStartup(back);
+    EXPECT_EQ(log.substr(log.size() - 7), "T14 T13");
     EXPECT_EQ(back.teno.settings.TenKeyMode, 0);
+    EXPECT_NE(back.platform.screen.RowBytes(25).find(c.label), std::string::npos);
   }
 }
 
@@ -201,10 +215,35 @@ TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
   EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "キャンセル");
 }
 
+TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
+  for (int capital_state : {1, 2}) {
+    SCOPED_TRACE(capital_state);
+    TenoRun run;
+    run.Run({}, "");
+    run.teno.settings.CapitalState = capital_state;
+    run.platform.keyboard.Push("8");
+    run.Call([&] { RunKeyLoop(run.teno); });
+    EXPECT_EQ(run.teno.settings.CapitalState, capital_state == 1 ? 0 : 2);
+  }
+}
+
+TEST(KeyLoop, PrefixThenReturnDropsTheKeysTypedBefore) {
+  TenoRun run;
+  run.Run({}, "16.\r");
+  EXPECT_EQ(run.teno.text.view(), "\xA1");  // the period alone: ｡
+}
+
 TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
   TenoRun run;
   run.Run({}, "16\r.*\r");
   EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
+}
+
+TEST(KeyLoop, PreviousCellStandbyKeepsANabccCell) {
+  TenoRun run;
+  run.Run({"/m3"}, "12\r.*");
+  EXPECT_EQ(run.teno.keys.view(), "12");
+  EXPECT_EQ(run.teno.MessageNumber, 62);
 }
 
 TEST(KeyLoop, PreviousCellStandbyWithNothingStoredIsRefused) {
@@ -255,6 +294,34 @@ TEST(KeyLoop, ShowsTheCurrentLine) {
   TenoRun empty;
   empty.Run({}, "...=");
   EXPECT_EQ(CuesAfterStartup(empty), "T24 T25 T26 T23 T03 T68");
+}
+
+TEST(KeyLoop, ATerminationSavesTheTextAndEnds) {
+  TenoRun run;
+  run.platform.keyboard.Push("16\r");
+  run.platform.keyboard.PushKey(key::kTerminate);
+  const RunResult result = run.Run({}, "");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(run.platform.system.ReadFile("tenomemo.txt"), "\xB6\r\n");
+}
+
+TEST(KeyLoop, ATerminationFallsBackToTheHomeDirectory) {
+  TenoRun run;
+  FakeSystem& system = run.platform.system;
+  system.environment["HOME"] = system.directory;
+  run.Run({}, "16\r");
+  // Neither the chosen name nor the working directory can take the text.
+  const std::string gone = system.PathOf("gone");
+  ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  run.teno.SaveFileName.Assign("no/such/directory/memo.txt");
+  run.teno.state.SaveNameState = 1;
+  run.platform.keyboard.PushKey(key::kTerminate);
+  const RunResult result = run.Call([&] { RunKeyLoop(run.teno); });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(system.ReadFile("tenomemo.txt"), "\xB6\r\n");
 }
 
 }  // namespace

@@ -144,6 +144,96 @@ TEST(Writing, TheMemoIsWrittenBackWithoutRecordingItAgain) {
   EXPECT_EQ(empty.teno.MessageNumber, 41);
 }
 
+TEST(Writing, EveryAdditionToTheMemoStaysWithinItsRoom) {
+  struct Case {
+    const char* name;
+    int width_kana;
+    size_t memo_before;
+    void (*type)(Teno&);
+    size_t memo_after;  // equal to memo_before: the recording stopped
+  } cases[] = {
+      {"space, 21 bytes", 0, 21, WriteSpace, 22},
+      {"space, 22 bytes", 0, 22, WriteSpace, 22},
+      {"full-width space, 20 bytes", 1, 20, WriteSpace, 22},
+      {"full-width space, 21 bytes", 1, 21, WriteSpace, 21},
+      {"plain-keypad key, 21 bytes", 0, 21, [](Teno& t) { WriteTenKeyCharacter(t, '1'); }, 22},
+      {"plain-keypad key, 22 bytes", 0, 22, [](Teno& t) { WriteTenKeyCharacter(t, '1'); }, 22},
+      {"plain-keypad space, 22 bytes", 0, 22, WriteTenKeySpace, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Call([&] {
+      run.teno.settings.WidthKana = c.width_kana;
+      run.teno.state.MemoRecording = 1;
+      run.teno.MemoText.Assign(std::string(c.memo_before, 'a'));
+      c.type(run.teno);
+    });
+    const bool stopped = c.memo_after == c.memo_before;
+    EXPECT_EQ(run.teno.MemoText.size(), c.memo_after);
+    EXPECT_EQ(run.teno.state.MemoRecording, stopped ? 0 : 1);
+    EXPECT_EQ(run.teno.MessageNumber, stopped ? 58 : 0);
+    EXPECT_FALSE(run.teno.text.empty());  // the text gets the key all the same
+  }
+}
+
+TEST(Writing, AChunkHoldingALineEndCountsTheColumnsOfItsLastLine) {
+  struct Case {
+    const char* name;
+    int column;
+    const char* memo;
+    std::string text_after;  // after `column` bytes of "a"
+    int column_after;
+  } cases[] = {
+      {"two lines", 3, "\xB1\n\xB2", "\xB1\n\xB2", 1},
+      {"the first line still fits", 74, "\xB1\n\xB2", "\xB1\n\xB2", 1},
+      {"the first line does not fit", 75, "\xB1\n\xB2", "\n\xB1\n\xB2", 1},
+      {"a line end alone", 10, "\n", "\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Call([&] {
+      run.teno.text.Append(std::string(c.column, 'a'));
+      run.teno.state.ColumnCount = c.column;
+      run.teno.MemoText.Assign(c.memo);
+      run.platform.screen.MoveCursor(c.column + 1, 3);
+      WriteMemoText(run.teno);
+    });
+    EXPECT_EQ(run.teno.text.view(), std::string(c.column, 'a') + c.text_after);
+    EXPECT_EQ(run.teno.state.ColumnCount, c.column_after);
+  }
+}
+
+TEST(Writing, BackspaceAfterAMemoOfTwoLinesStopsAtItsLineStart) {
+  TenoRun run;
+  run.Run({}, "./1\r\r1\r./.=77");
+  EXPECT_EQ(run.teno.text.view(), "\xB1\n\xB1\xB1\n");
+  EXPECT_EQ(run.teno.MessageNumber, 51);
+}
+
+TEST(Writing, TheTenKeyBackspaceRemovesAWholeCharacter) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    const char* cues;
+  } cases[] = {
+      {"half-width", {}, "16\r,\b", "T02 T02 T30 T14 T08"},
+      {"full-width", {"/z1"}, "16\r,\b", "T02 T02 T30 T14 T08 T92"},
+      {"a key, then full-width", {"/z1"}, "16\r,1\b\b", "T02 T02 T30 T14 T30 T08 T08 T92"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run(c.words, c.keys);
+    EXPECT_TRUE(run.teno.text.empty());
+    EXPECT_EQ(run.teno.state.ColumnCount, 0);
+    EXPECT_EQ(run.platform.screen.RowBytes(3), "");
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+  }
+}
+
 TEST(Writing, AChunkThatDoesNotFitIsRefusedAndTheTextSaved) {
   TenoRun run;
   run.Call([&] {
@@ -172,6 +262,25 @@ TEST(Writing, TheTenKeyModeBreaksTheLineAfterTheCharacter) {
   run.Run({}, "," + std::string(76, '1'));
   EXPECT_EQ(run.teno.text.view(), std::string(76, '1') + "\n");
   EXPECT_EQ(run.teno.state.ColumnCount, 0);
+}
+
+TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
+  // A reserved 4 keeps its reservation for a following prefix cell; once a
+  // space or a character ends the prefix, a plain cell is a character again.
+  struct Case {
+    const char* keys;
+    std::string text;
+  } cases[] = {
+      {"4+01\r", " \xB1"},
+      {"./16\r./4+.=1\r", "\xB6\xB6\xB1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun run;
+    run.Run({}, c.keys);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+    EXPECT_EQ(run.teno.state.ReserveFlag, 0);
+  }
 }
 
 }  // namespace

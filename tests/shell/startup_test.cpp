@@ -61,12 +61,16 @@ TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
     EXPECT_TRUE(result.keep_text);
     EXPECT_EQ(run.platform.beeper.CueLog(), "T91");
     EXPECT_TRUE(run.platform.screen.FunctionKeyRowVisible());
-    // The list is longer than the screen: its last line stays in view.
+    // The list is longer than the screen: the usage line above it and its
+    // last line stay in view.
+    bool usage_shown = false;
     bool last_line_shown = false;
     for (int row = 1; row <= Pc98Screen::kRows; ++row) {
-      last_line_shown |=
-          run.platform.screen.RowBytes(row).find("文字ＢＭ OFF") != std::string::npos;
+      const std::string bytes = run.platform.screen.RowBytes(row);
+      usage_shown |= bytes == kUsage;
+      last_line_shown |= bytes.find("文字ＢＭ OFF") != std::string::npos;
     }
+    EXPECT_TRUE(usage_shown);
     EXPECT_TRUE(last_line_shown);
   }
 }
@@ -102,6 +106,10 @@ TEST(Startup, SwitchesAreReadInEitherCaseAndInTheOrderWritten) {
       {"/m2m3", 2, 1, 0, 0, 0, "  現在モード ＝    ＮＡＢＣＣ書形式    半角    英大文字"},
       {"/x9z2", 0, 0, 0, 0, 2, "  現在モード ＝    点字書側点番号式    全角    カタカナ"},
       {"/z", 0, 0, 0, 0, 0, "  現在モード ＝    点字書側点番号式    半角    カタカナ"},
+      // Each mode switch names a whole input mode: the last one written wins.
+      {"/m3m2", 1, 0, 0, 0, 0, "  現在モード ＝    ポケベル的番号式    半角    かな英数"},
+      {"/m4m3", 2, 1, 0, 0, 0, "  現在モード ＝    ＮＡＢＣＣ書形式    半角    英大文字"},
+      {"/m2m4", 0, 0, 1, 0, 0, "  現在モード ＝    点字書側同形態式    半角    カタカナ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -130,19 +138,24 @@ TEST(Startup, EscapeShutsDownWithExitCodeOne) {
 }
 
 TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
-  TenoRun run;
-  run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/usb"); });
-  EXPECT_EQ(run.platform.screen.RowBytes(1), "  write fault /media/usb:");
-  EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
-  EXPECT_EQ(run.teno.state.PendingPrefix, signal::kCriticalError);
-  EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
-  EXPECT_GE(run.platform.beeper.NowMs(), 700);
-}
-
-TEST(Startup, UnknownDeviceFaultsReadAsGeneralFailure) {
-  TenoRun run;
-  run.Call([&] { CriticalErrorHandler(run.teno, 40, "/"); });
-  EXPECT_EQ(run.platform.screen.RowBytes(1), "  general failure /:");
+  struct Case {
+    int code;
+    const char* line;
+  } cases[] = {
+      {10, "  write fault /media/usb:"},
+      {2, "    ドライブの準備ができてませんよ /media/usb:"},  // not ready
+      {40, "  general failure /media/usb:"},                  // no text of its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TenoRun run;
+    run.Call([&] { CriticalErrorHandler(run.teno, c.code, "/media/usb"); });
+    EXPECT_EQ(run.platform.screen.RowBytes(1), c.line);
+    EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
+    EXPECT_EQ(run.teno.state.PendingPrefix, signal::kCriticalError);
+    EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
+    EXPECT_GE(run.platform.beeper.NowMs(), 700);
+  }
 }
 
 }  // namespace
