@@ -87,10 +87,8 @@ void SwitchLetterSet(Teno& t) {
   } else if (s.LetterSet == 2) {
     AnnounceSetting(t, Cue::T21, 15);
   } else {
-    PlayCue(t, Cue::T22);
     s.LetterSet = 0;
-    ShowModeLine(t);
-    ShowMessage(t, 16);
+    AnnounceSetting(t, Cue::T22, 16);
   }
 }
 
@@ -111,18 +109,16 @@ void SwitchSide(Teno& t) {
     BuzzMessage(t, 90);
     return;
   }
+  PlayCue(t, Cue::T78);
   if (s.EmbossedSide == 1) {
     s.EmbossedSide = 0;
-    PlayCue(t, Cue::T78);
     PlayCue(t, Cue::T83);
     PlayCue(t, Cue::T83);
-    t.MessageNumber = 92;
+    ShowMessage(t, 92);
   } else {
     s.EmbossedSide = 1;
-    PlayCue(t, Cue::T78);
-    t.MessageNumber = 91;
+    ShowMessage(t, 91);
   }
-  ShowStatusLine(t);
   ShowModeLine(t);
 }
 

@@ -406,9 +406,7 @@ Step ZeroKey(Teno& t, int limit) {
     t.state.PendingPrefix = 0;
     s.LetterSet = 0;
     s.TemporaryLetterSet = 0;
-    PlayCue(t, Cue::T22);
-    ShowModeLine(t);
-    ShowMessage(t, 16);
+    AnnounceSetting(t, Cue::T22, 16);
   }
   if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);

@@ -49,9 +49,8 @@ void ApplyCapitals(Teno& t) {
 void AddToMemo(Teno& t, std::string_view bytes) {
   if (!t.state.MemoRecording) return;
   if (t.MemoText.size() + bytes.size() > kMemoLimit) {
-    t.MessageNumber = 58;
     PlayCue(t, Cue::T70);
-    ShowStatusLine(t);
+    ShowMessage(t, 58);
     t.state.MemoRecording = 0;
   } else {
     t.MemoText.Append(bytes);
@@ -276,23 +275,17 @@ void TenKeyBackspace(Teno& t) {
 }
 
 void ToggleStringMemo(Teno& t) {
-  if (t.state.SearchOpen) {
-    t.MessageNumber = 97;
-    PlayCue(t, Cue::T06);
-    ErrorBuzz(t);
-    return;
-  }
+  if (RefusedInSearchEntry(t)) return;
   if (!t.state.MemoRecording || t.MemoText.empty()) {
     t.state.MemoRecording = 1;
     t.MemoText.Clear();
     PlayCue(t, Cue::T69);
-    t.MessageNumber = 55;
+    ShowMessage(t, 55);
   } else {
     t.state.MemoRecording = 0;
     PlayCue(t, Cue::T70);
-    t.MessageNumber = 56;
+    ShowMessage(t, 56);
   }
-  ShowStatusLine(t);
 }
 
 void WriteMemoText(Teno& t) {
