@@ -55,6 +55,12 @@ Step Buzz(Teno& t) {
   return kEndTurn;
 }
 
+// The same with the message that says why.
+Step Buzz(Teno& t, int message) {
+  BuzzMessage(t, message);
+  return kEndTurn;
+}
+
 // Nobody may be there to hear a failed save: the chosen name, then the
 // standard name in the working directory, then the home directory.
 [[noreturn]] void EndOnRequest(Teno& t) {
@@ -159,10 +165,7 @@ void CompleteCell(Teno& t) {
 
 // ".*": the previous cell comes back and can be completed again or added to.
 Step RecallPreviousCell(Teno& t) {
-  if (t.PreviousKeyEntry.empty()) {
-    BuzzMessage(t, 41);
-    return kEndTurn;
-  }
+  if (t.PreviousKeyEntry.empty()) return Buzz(t, 41);
   PlayCue(t, Cue::T76);
   ShowMessage(t, 62);
   t.keys = t.PreviousKeyEntry;
@@ -171,10 +174,7 @@ Step RecallPreviousCell(Teno& t) {
 
 // ".-": the last cell of a kanji code goes, up to its "0" separator.
 Step ClearLastCell(Teno& t) {
-  if (t.keys.empty()) {
-    BuzzMessage(t, 41);
-    return kEndTurn;
-  }
+  if (t.keys.empty()) return Buzz(t, 41);
   t.RemovedCell.Clear();
   do {
     t.RemovedCell.Append(static_cast<char>(t.keys.back()));
@@ -187,10 +187,7 @@ Step ClearLastCell(Teno& t) {
 
 // "9" then "1": the last key of the cell in progress goes.
 Step DeleteLastKey(Teno& t) {
-  if (t.keys.empty()) {
-    BuzzMessage(t, 44);
-    return kEndTurn;
-  }
+  if (t.keys.empty()) return Buzz(t, 44);
   PlayCue(t, Cue::T07);
   ShowMessage(t, 65);
   t.keys.PopBack();
@@ -211,10 +208,7 @@ Step JoinOrBackspace(Teno& t) {
 
 Step DeleteMenu(Teno& t) {
   EntryState& st = t.state;
-  if (st.NameEntryActive) {
-    BuzzMessage(t, 89);
-    return kEndTurn;
-  }
+  if (st.NameEntryActive) return Buzz(t, 89);
   if (st.SearchOpen) {
     st.DotPrefixCount = 0;
     RefusedInSearchEntry(t);
@@ -263,10 +257,7 @@ Step DeleteMenu(Teno& t) {
 }
 
 Step DateTimeMenu(Teno& t) {
-  if (t.state.NameEntryActive) {
-    BuzzMessage(t, 89);
-    return kEndTurn;
-  }
+  if (t.state.NameEntryActive) return Buzz(t, 89);
   constexpr std::array<Cue, 3> kItemCues = {Cue::T44, Cue::T45, Cue::T46};
   int& count = t.state.DateTimeCount;
   count = count % 3 + 1;
@@ -294,8 +285,7 @@ Step DateTimeMenu(Teno& t) {
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
     PlayCue(t, Cue::T23);
-    BuzzMessage(t, 41);
-    return kEndTurn;
+    return Buzz(t, 41);
   }
   ShowMessage(t, 107);
   return kEndTurn;
@@ -490,10 +480,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == ',') return EndWith(ToggleTenKeyMode, t);
   if (key == '.') {
     if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
-    if (st.NameEntryActive) {
-      BuzzMessage(t, 89);
-      return kEndTurn;
-    }
+    if (st.NameEntryActive) return Buzz(t, 89);
     return DotPrefix(t);
   }
   if (key == '9' && dot_keys) return DeleteMenu(t);
