@@ -17,7 +17,6 @@ namespace {
 // size - 1 bytes, up to and including an LF.
 constexpr size_t kPhrasePieceSize = 80;
 constexpr size_t kNamePieceSize = 30;
-constexpr int kLineBytes = 75;  // the program breaks lines itself here
 
 // Entry `number` (from 1) without its LF, or nullopt when the file ends
 // first or the entry holds nothing. A read can end inside a double-byte
@@ -62,14 +61,7 @@ void InsertPhrase(Teno& t, int line) {
   reader.Close();
   if (!phrase) return BuzzMessage(t, 41);
 
-  const bool breaks_line = t.state.ColumnCount + static_cast<int>(phrase->size()) > kLineBytes;
-  if (!RoomInText(t, phrase->size() + (breaks_line ? 1 : 0))) return;
-  if (breaks_line) {
-    t.screen().Write("\n");
-    t.text.Append('\n');
-    PlayCue(t, Cue::T12);
-    t.state.ColumnCount = 0;
-  }
+  if (!MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
   t.screen().Write(*phrase);
   t.text.Append(*phrase);
   t.state.ColumnCount += static_cast<int>(phrase->size());

@@ -132,6 +132,13 @@ bool RoomInText(Teno& t, size_t bytes) {
   return false;
 }
 
+bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
+  const bool breaks_line = static_cast<int>(line_bytes) + t.state.ColumnCount > kLineLimit;
+  if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) return false;
+  if (breaks_line) BreakLine(t);
+  return true;
+}
+
 void RunOutputPipeline(Teno& t, PipelineStep from) {
   if (from == PipelineStep::kCapitals) {
     ApplyCapitals(t);
@@ -141,14 +148,11 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     }
   }
   if (t.OutputChunk.empty()) return;
-  const bool breaks_line =
-      static_cast<int>(BytesBeforeLineEnd(t.OutputChunk)) + t.state.ColumnCount > kLineLimit;
   const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
-  if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) {
+  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
     t.OutputChunk.Clear();
     return;
   }
-  if (breaks_line) BreakLine(t);
   if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
   if (t.state.NameEntryActive) {
     t.settings.WidthKana = 0;
@@ -167,9 +171,9 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana > 0;
   const std::string_view space = full_width ? "　" : " ";
-  const bool breaks_line = t.state.ColumnCount > kLineLimit;
-  if (!RoomInText(t, space.size() + (breaks_line ? 1 : 0))) return;
-  if (breaks_line) BreakLine(t);
+  // A space may still end a full line: only a line already past the limit
+  // is ended before it.
+  if (!MakeRoomOnLine(t, 0, space.size())) return;
   PlayCue(t, Cue::T10);
   AddToMemo(t, space);
   t.screen().Write(space);

@@ -19,6 +19,12 @@ void RunOutputPipeline(Teno& t, PipelineStep from);
 // buzz sounds and the next turn of the key loop saves the text.
 bool RoomInText(Teno& t, size_t bytes);
 
+// Makes room for `stored` more bytes of text of which `line_bytes` go on the
+// current line: false (through RoomInText) when the TextBuffer cannot take
+// them and the line end they may need; otherwise the line is ended first when
+// they would pass the line limit.
+bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
+
 void WriteSpace(Teno& t);  // the "0" key
 void Backspace(Teno& t);
 void EraseLastByte(Teno& t);
