@@ -9,6 +9,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
+#include "shell/entry_settings.h"
 
 namespace teno {
 namespace {
@@ -29,7 +30,7 @@ std::optional<std::string> EnvironmentName(Teno& t) {
 std::optional<std::string> ArgumentName(const Teno& t) {
   if (t.Arguments.empty()) return std::nullopt;
   const std::string& first = t.Arguments.front();
-  if (!first.empty() && (first.front() == '/' || first.front() == '-')) return std::nullopt;
+  if (IsSwitchWord(first)) return std::nullopt;
   return first;
 }
 

@@ -170,6 +170,10 @@ constexpr Switch kSwitches[] = {
 
 }  // namespace
 
+bool IsSwitchWord(std::string_view word) {
+  return !word.empty() && (word[0] == '-' || word[0] == '/');
+}
+
 void ApplySwitchWord(Teno& t, std::string_view word) {
   // Every position from the second character to the last but one may start
   // a letter-digit pair; anything else is skipped.

@@ -15,6 +15,9 @@ void SetCharacterMonitor(Teno& t, bool on);  // "...6" and "...5"
 void ToggleDictionary(Teno& t);              // ".9"
 void LoadEightDotDictionary(Teno& t);        // ".8"
 
+// A command-line word that starts with "-" or "/" is the switch word, never
+// a save name.
+bool IsSwitchWord(std::string_view word);
 // The switch word of the command line ("/m3z1"), applied in the order written.
 void ApplySwitchWord(Teno& t, std::string_view word);
 

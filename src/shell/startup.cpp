@@ -47,10 +47,6 @@ constexpr char kTitleLine[] =
     " テンキーのみによる片手ライター(テノ)                               Linux 版 1.0\r\n";
 static_assert(sizeof(kTitleLine) - 1 == Pc98Screen::kColumns + 2);
 
-bool IsSwitchWord(std::string_view word) {
-  return !word.empty() && (word[0] == '-' || word[0] == '/');
-}
-
 bool AsksForHelp(std::string_view word) {
   return word == "--help" || (!word.empty() && word[0] == '?') ||
          (word.size() > 1 && word[1] == '?');
