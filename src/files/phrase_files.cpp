@@ -9,6 +9,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "shell/output.h"
+#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -41,10 +42,9 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
   return entry;
 }
 
-// The file could not be opened. A device fault was shown by the
-// critical-error handler; its signal must not reach the kana decoder.
+// The file could not be opened (a device fault was shown already).
 void ReportMissingFile(Teno& t, int message) {
-  if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
+  TakeCriticalErrorSignal(t);
   PlayCue(t, Cue::T04);
   ShowMessage(t, message);
 }

@@ -92,9 +92,8 @@ struct CursorPlace {
 // partial append back, and the pad stays as it was for another try. The
 // cursor goes back to `text_end`, where it stood before the attempt.
 void ReportSaveFailure(Teno& t, CursorPlace text_end) {
-  // A device fault was already shown on the text row by the critical-error
-  // handler; its signal is spent here.
-  if (t.state.PendingPrefix == signal::kCriticalError) t.state.PendingPrefix = 0;
+  // A device fault was already shown on the text row.
+  TakeCriticalErrorSignal(t);
   PlayCue(t, Cue::T04);
   Pc98Screen& screen = t.screen();
   screen.Write("\e[>5h");

@@ -10,6 +10,7 @@
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
 #include "shell/entry_settings.h"
+#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -40,12 +41,6 @@ bool NameIsTaken(const std::string& name) {
   return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
-bool TakeCriticalErrorReport(Teno& t) {
-  if (t.state.PendingPrefix != signal::kCriticalError) return false;
-  t.state.PendingPrefix = 0;
-  return true;
-}
-
 // A source that was refused at its own test: three T83 cues before the buzz.
 void RefuseRefusedName(Teno& t, int message) {
   for (int i = 0; i < 3; ++i) PlayCue(t, Cue::T83);
@@ -66,7 +61,7 @@ bool ProbeSaveName(Teno& t, const std::string& name) {
   if (name.size() > SaveName::kCapacity) return false;
   System& dos = t.dos();
   if (dos.CanOpenForReading(name)) return true;
-  if (TakeCriticalErrorReport(t)) return false;
+  if (TakeCriticalErrorSignal(t)) return false;
   // A file can exist and still refuse reading (write-only): only a file the
   // probe made itself is removed again.
   const bool existed = NameIsTaken(name);
@@ -74,7 +69,7 @@ bool ProbeSaveName(Teno& t, const std::string& name) {
     if (!existed) dos.DeleteFile(name);
     return true;
   }
-  TakeCriticalErrorReport(t);
+  TakeCriticalErrorSignal(t);
   return false;
 }
 

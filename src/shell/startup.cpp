@@ -152,6 +152,12 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   t.tones().Wait(kCriticalErrorPause);
 }
 
+bool TakeCriticalErrorSignal(Teno& t) {
+  if (t.state.PendingPrefix != signal::kCriticalError) return false;
+  t.state.PendingPrefix = 0;
+  return true;
+}
+
 void RunTeno(Teno& t) {
   t.dos().SetCriticalErrorHandler(
       [&t](int code, std::string_view where) { CriticalErrorHandler(t, code, where); });
