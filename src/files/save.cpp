@@ -6,6 +6,7 @@
 
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
+#include "feedback/messages.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_names.h"
@@ -15,7 +16,6 @@
 namespace teno {
 namespace {
 
-constexpr int kStatusRow = 24;
 constexpr int kFirstTextRow = 3;
 constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before the quit
 
