@@ -82,9 +82,7 @@ void FinishNameEntry(Teno& t) {
     t.screen().Write("\r\e[0K\e[m");
     PlayCue(t, Cue::T05);
     ShowMessage(t, 86);
-    t.state.NameEntryActive = 0;
-    RestoreLetterSetAndWidth(t);
-    ShowModeLine(t);
+    CloseEntry(t);
     return;
   }
   if (ProbeSaveName(t, std::string(t.NameEntryBuffer.view()))) {
@@ -117,12 +115,9 @@ void EndNameEntryByLength(Teno& t) {
 
 void AbandonNameEntry(Teno& t) {
   ShowMessage(t, 86);
-  RestoreLetterSetAndWidth(t);
-  t.state.NameEntryActive = 0;
-  ShowModeLine(t);
+  CloseEntry(t);
   RemoveTypedName(t);
   t.screen().Write("\r\e[0K");
-  t.state.ColumnCount = 0;
 }
 
 }  // namespace teno
