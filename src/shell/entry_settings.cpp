@@ -1,5 +1,6 @@
 #include "shell/entry_settings.h"
 
+#include <array>
 #include <cctype>
 
 #include "feedback/mode_line.h"
@@ -9,7 +10,7 @@
 namespace teno {
 namespace {
 
-// Leaving braille for the pager or NABCC codes drops the cell in progress.
+// A switch to the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
   t.settings.TemporaryLetterSet = 0;
   t.state.EditCommandCount = 0;
@@ -19,6 +20,31 @@ void LeaveBraille(Teno& t) {
   t.DotString.Clear();
   t.OutputChunk.Clear();
   t.keys.Clear();
+}
+
+void SetInputMode(Teno& t, int cell_code, int same_shape) {
+  t.settings.CellCode = cell_code;
+  t.settings.NabccActive = cell_code == 2 ? 1 : 0;
+  t.settings.SameShapeLayout = same_shape;
+}
+
+// The "/" key goes round the input modes in this order.
+struct InputMode {
+  int cell_code;
+  int same_shape;
+  Cue cue;
+  int message;
+};
+constexpr std::array<InputMode, 4> kInputModeRound = {{
+    {0, 0, Cue::T52, 19},  // braille, dot-number layout
+    {1, 0, Cue::T53, 17},  // pager-style numbers
+    {2, 0, Cue::T54, 18},  // NABCC
+    {0, 1, Cue::T55, 61},  // braille, same-shape layout
+}};
+
+size_t InputModeIndex(const EntrySettings& s) {
+  if (s.CellCode == 0) return s.SameShapeLayout == 0 ? 0 : 3;
+  return s.CellCode == 1 ? 1 : 2;
 }
 
 }  // namespace
@@ -35,42 +61,22 @@ void ToggleTenKeyMode(Teno& t) {
 
 void SwitchInputMode(Teno& t) {
   EntrySettings& s = t.settings;
-  if (s.CellCode == 0 && s.SameShapeLayout == 0) {
-    PlayCue(t, Cue::T53);
-    t.MessageNumber = 17;
-  } else if (s.CellCode == 0) {
-    PlayCue(t, Cue::T52);
-    t.MessageNumber = 19;
-  } else if (s.CellCode == 1) {
-    PlayCue(t, Cue::T54);
-    t.MessageNumber = 18;
-  } else {
-    s.SameShapeLayout = 1;
-    s.DictOn = s.SavedDictOn;
-    PlayCue(t, Cue::T55);
-    t.MessageNumber = 61;
-  }
-  ShowStatusLine(t);
-  s.CapitalState = 0;
-
-  if (s.CellCode == 0 && s.SameShapeLayout == 0) {
-    s.CellCode = 1;
-    s.NabccActive = 0;
+  const bool from_braille = s.CellCode == 0;
+  const InputMode& mode = kInputModeRound[(InputModeIndex(s) + 1) % kInputModeRound.size()];
+  const bool to_braille = mode.cell_code == 0;
+  // Kanji entry is for braille only: the dictionary switch is put aside on
+  // the way out and comes back on the way in.
+  if (from_braille && !to_braille) {
     s.SavedDictOn = s.DictOn;
     s.DictOn = 0;
-    LeaveBraille(t);
-  } else if (s.CellCode == 0) {
-    s.SameShapeLayout = 0;
-  } else if (s.CellCode == 1) {
-    s.CellCode = 2;
-    s.NabccActive = 1;
-    LeaveBraille(t);
-  } else {
-    s.CellCode = 0;
-    s.NabccActive = 0;
-    s.SameShapeLayout = 1;
+  } else if (!from_braille && to_braille) {
     s.DictOn = s.SavedDictOn;
   }
+  PlayCue(t, mode.cue);
+  ShowMessage(t, mode.message);
+  s.CapitalState = 0;
+  SetInputMode(t, mode.cell_code, mode.same_shape);
+  if (!to_braille) LeaveBraille(t);
   ShowModeLine(t);
 }
 
@@ -148,18 +154,12 @@ struct Switch {
 };
 
 // Each of m2, m3 and m4 names a whole input mode, so with several the last
-// one written is in force and no mix of two modes arises.
-void StartInMode(Teno& t, int cell_code, int same_shape) {
-  t.settings.CellCode = cell_code;
-  t.settings.NabccActive = cell_code == 2 ? 1 : 0;
-  t.settings.SameShapeLayout = same_shape;
-}
-
-// The dictionary requests are answered once the screen stands (start-up).
+// one written is in force and no mix of two modes arises. The dictionary
+// requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { StartInMode(t, 1, 0); }},
-    {'m', '3', [](Teno& t) { StartInMode(t, 2, 0); }},
-    {'m', '4', [](Teno& t) { StartInMode(t, 0, 1); }},
+    {'m', '2', [](Teno& t) { SetInputMode(t, 1, 0); }},
+    {'m', '3', [](Teno& t) { SetInputMode(t, 2, 0); }},
+    {'m', '4', [](Teno& t) { SetInputMode(t, 0, 1); }},
     {'g', '1', [](Teno& t) { t.settings.LetterSet = 1; }},
     {'g', '2', [](Teno& t) { t.settings.LetterSet = 2; }},
     {'z', '1', [](Teno& t) { t.settings.WidthKana = 1; }},
