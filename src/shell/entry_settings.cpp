@@ -6,6 +6,7 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 // A switch to the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
   t.settings.TemporaryLetterSet = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-  t.state.PendingPrefix = 0;
+  DropPendingPrefixes(t);
   t.DotString.Clear();
   t.OutputChunk.Clear();
   t.keys.Clear();

@@ -89,10 +89,7 @@ Step Cancel(Teno& t) {
   ClearStatusLine(t);
   PlayCue(t, Cue::T05);
   st.DateTimeCount = 0;
-  st.EditCommandCount = 0;
-  st.ReserveFlag = 0;
-  st.PendingPrefix = 0;
-  st.DotPrefixCount = 0;
+  DropPendingPrefixes(t);
   if (s.CapitalState == 1) s.CapitalState = 0;
   if (s.TemporaryLetterSet == 1) {
     s.LetterSet = 0;

@@ -168,6 +168,13 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
   EchoAndStore(t);
 }
 
+void DropPendingPrefixes(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.EditCommandCount = 0;
+  t.state.ReserveFlag = 0;
+  t.state.DotPrefixCount = 0;
+}
+
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana > 0;
   const std::string_view space = full_width ? "　" : " ";
@@ -190,10 +197,7 @@ void EraseLastByte(Teno& t) {
   } else {
     t.text.PopBack();
   }
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
-  t.state.DotPrefixCount = 0;
+  DropPendingPrefixes(t);
   --t.state.ColumnCount;
   if (t.state.MemoRecording) t.MemoText.PopBack();
   if (t.state.NameEntryActive) t.NameEntryBuffer.PopBack();
@@ -268,10 +272,7 @@ void TenKeyBackspace(Teno& t) {
   PlayCue(t, Cue::T08);
   const bool double_byte = TextEndsInDoubleByte(t);
   t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
-  t.state.DotPrefixCount = 0;
+  DropPendingPrefixes(t);
   const int width = double_byte ? 2 : 1;
   t.state.ColumnCount -= width;
   t.text.Truncate(t.text.size() - std::min<size_t>(width, t.text.size()));

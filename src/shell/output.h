@@ -25,6 +25,10 @@ bool RoomInText(Teno& t, size_t bytes);
 // they would pass the line limit.
 bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
 
+// The prefix keys, the armed prefix and the menu in progress are forgotten
+// (a character rubbed out, a cancel, a switch of code).
+void DropPendingPrefixes(Teno& t);
+
 void WriteSpace(Teno& t);  // the "0" key
 void Backspace(Teno& t);
 void EraseLastByte(Teno& t);
