@@ -203,6 +203,15 @@ Step JoinOrBackspace(Teno& t) {
   return kEndTurn;
 }
 
+// A menu key pressed again goes round its items: the count steps on, and
+// item n is announced by its cue and the message after `message_base`.
+template <size_t N>
+void NextMenuItem(Teno& t, int& count, const std::array<Cue, N>& cues, int message_base) {
+  count = count % static_cast<int>(N) + 1;
+  PlayCue(t, cues[count - 1]);
+  ShowMessage(t, message_base + count);
+}
+
 Step DeleteMenu(Teno& t) {
   EntryState& st = t.state;
   if (st.NameEntryActive) return Buzz(t, 89);
@@ -214,9 +223,7 @@ Step DeleteMenu(Teno& t) {
   constexpr std::array<Cue, 4> kItemCues = {Cue::T32, Cue::T33, Cue::T34, Cue::T35};
   int& count = st.EditCommandCount;
   for (;;) {
-    count = count % 4 + 1;
-    PlayCue(t, kItemCues[count - 1]);
-    ShowMessage(t, count);
+    NextMenuItem(t, count, kItemCues, 0);
     for (;;) {
       const int key = ReadKey(t);
       if (key == '9' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) break;
@@ -257,9 +264,7 @@ Step DateTimeMenu(Teno& t) {
   if (t.state.NameEntryActive) return Buzz(t, 89);
   constexpr std::array<Cue, 3> kItemCues = {Cue::T44, Cue::T45, Cue::T46};
   int& count = t.state.DateTimeCount;
-  count = count % 3 + 1;
-  PlayCue(t, kItemCues[count - 1]);
-  ShowMessage(t, 8 + count);
+  NextMenuItem(t, count, kItemCues, 8);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
@@ -353,9 +358,7 @@ const PrefixCommand* FindPrefixCommand(int count, int key) {
 Step DotPrefix(Teno& t) {
   constexpr std::array<Cue, 4> kCountCues = {Cue::T24, Cue::T25, Cue::T26, Cue::T27};
   int& count = t.state.DotPrefixCount;
-  count = count % 4 + 1;
-  PlayCue(t, kCountCues[count - 1]);
-  ShowMessage(t, 4 + count);
+  NextMenuItem(t, count, kCountCues, 4);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
