@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/system.h"
@@ -42,24 +43,31 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
   return entry;
 }
 
-// The file could not be opened (a device fault was shown already).
-void ReportMissingFile(Teno& t, int message) {
-  TakeCriticalErrorSignal(t);
-  PlayCue(t, Cue::T04);
-  ShowMessage(t, message);
+// Entry `number` of the file at `path`, read into `piece`; nullopt once the
+// failure has been reported: `missing_message` when the file cannot be opened
+// (a device fault was shown already), message 41 when there is no such entry.
+template <size_t PieceSize>
+std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int missing_message,
+                                          int number, std::array<char, PieceSize>& piece) {
+  TextReader reader;
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(path))) {
+    TakeCriticalErrorSignal(t);
+    PlayCue(t, Cue::T04);
+    ShowMessage(t, missing_message);
+    return std::nullopt;
+  }
+  const std::optional<std::string_view> entry = FindEntry(reader, number, piece);
+  reader.Close();
+  if (!entry) BuzzMessage(t, 41);
+  return entry;
 }
 
 }  // namespace
 
 void InsertPhrase(Teno& t, int line) {
-  TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.PhraseTablePath))) {
-    return ReportMissingFile(t, 31);
-  }
   std::array<char, kPhrasePieceSize> piece{};
-  const std::optional<std::string_view> phrase = FindEntry(reader, line, piece);
-  reader.Close();
-  if (!phrase) return BuzzMessage(t, 41);
+  const std::optional<std::string_view> phrase = ReadEntry(t, t.PhraseTablePath, 31, line, piece);
+  if (!phrase) return;
 
   if (!MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
   t.screen().Write(*phrase);
@@ -69,14 +77,9 @@ void InsertPhrase(Teno& t, int line) {
 }
 
 void LoadScriptName(Teno& t, int line) {
-  TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.NameScriptPath))) {
-    return ReportMissingFile(t, 32);
-  }
   std::array<char, kNamePieceSize> piece{};
-  const std::optional<std::string_view> name = FindEntry(reader, line, piece);
-  reader.Close();
-  if (!name) return BuzzMessage(t, 41);
+  const std::optional<std::string_view> name = ReadEntry(t, t.NameScriptPath, 32, line, piece);
+  if (!name) return;
 
   t.SaveFileName.Assign(*name);
   PlayCue(t, Cue::T57);
