@@ -32,10 +32,11 @@ Keyboard& DevicePlatform::Keys() {
 }
 
 void DevicePlatform::Exit(int code, bool keep_text) {
-  if (terminal_ != nullptr) {
-    terminal_->Close(keep_text);
-  } else if (keep_text) {
+  if (terminal_ != nullptr) terminal_->Close();
+  // On the main screen by now, where the text stays after the program.
+  if (keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
+    std::fflush(stdout);
   }
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);
