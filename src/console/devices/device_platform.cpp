@@ -10,10 +10,10 @@
 
 namespace teno {
 DevicePlatform::DevicePlatform() {
-  const char* setting = std::getenv("TENO_BEEPER");
+  const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
   std::string warning;
   // Every blocking wait of a cue is a moment to bring the screen up to date.
-  beeper_ = MakeBeeper(setting != nullptr ? setting : "", warning, [this] {
+  beeper_ = MakeBeeper(setting, warning, [this] {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
   });
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
