@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "feedback/cursor_keeper.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 
@@ -105,9 +106,7 @@ void DrawInitialModeLine(Teno& t) {
 void ShowModeLine(Teno& t) {
   Pc98Screen& screen = t.screen();
   const EntrySettings& s = t.settings;
-  const int column = screen.CursorColumn();
-  const int row = screen.CursorRow();
-  screen.Write("\x1b[>5h");
+  CursorKeeper keeper(screen);
   screen.MoveCursor(kInputModeColumn, kModeRow);
   screen.Write("\x1b[0K");
   screen.DirectWrite(InputModeLabel(s));
@@ -118,8 +117,6 @@ void ShowModeLine(Teno& t) {
   screen.MoveCursor(kDictionaryColumn, kModeRow);
   screen.Write("\x1b[0K");
   if (KanjiEntryPossible(s)) screen.DirectWrite("漢字入力可能");
-  screen.MoveCursor(column, row);
-  screen.Write("\x1b[>5l");
 }
 
 void PlayModeStatus(Teno& t) {
