@@ -16,6 +16,7 @@ constexpr int kHeaderMessage = 54;       // the cue preview's header stays
 constexpr int kLastSilentMessage = 40;   // up to here the buzz shows "ERROR"
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
 constexpr int kErrorMessage = 26;
+constexpr int kNotHereMessage = 97;  // "ここでは使用できません。"
 
 void EraseRow(Teno& t, int row, std::string_view erase) {
   {
@@ -85,9 +86,8 @@ void BuzzMessage(Teno& t, int message) {
 
 bool RefusedInSearchEntry(Teno& t) {
   if (!t.state.SearchOpen) return false;
-  t.MessageNumber = 97;
   PlayCue(t, Cue::T06);
-  ErrorBuzz(t);
+  BuzzMessage(t, kNotHereMessage);
   return true;
 }
 
