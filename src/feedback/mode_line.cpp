@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "codes/width_conversion.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -34,10 +35,8 @@ std::string_view InputModeLabel(const EntrySettings& s) {
   return kInputModeLabel[code][flag(s.SameShapeLayout)][flag(s.EmbossedSide)];
 }
 
-bool FullWidth(const EntrySettings& s) { return s.WidthKana == 1 || s.WidthKana == 2; }
-
 std::string_view WidthLabel(const EntrySettings& s) {
-  return FullWidth(s) && s.TenKeyMode == 0 ? "全角" : "半角";
+  return FullWidthOutput(s) && s.TenKeyMode == 0 ? "全角" : "半角";
 }
 
 // What the cells decode to.
@@ -128,7 +127,7 @@ void PlayModeStatus(Teno& t) {
   Pause(t);
   PlayCue(t, LetterSetCue(s));
   Pause(t);
-  PlayCue(t, FullWidth(s) ? Cue::T60 : Cue::T61);
+  PlayCue(t, FullWidthOutput(s) ? Cue::T60 : Cue::T61);
   Pause(t);
   PlayKanaForm(t);
   Pause(t);
