@@ -198,9 +198,8 @@ void RunArmedEditingCommand(Teno& t) {
 void Period(Teno& t) {
   Output(t, t.settings.LetterSet == kKanaSet ? "｡" : ".");
   t.state.DotPrefixCount = 0;
-  // A reserved prefix ends with the character, or its flag would refuse the
-  // next character.
-  t.state.ReserveFlag = 0;
+  // The character cue also ends a reserved prefix, whose flag would refuse
+  // the next character.
   PlayCue(t, Cue::T30);
 }
 
