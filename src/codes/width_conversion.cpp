@@ -112,10 +112,11 @@ Chunk FullWidthText(std::string_view half_width, KanaForm form) {
 }
 
 void ConvertChunkWidth(Teno& t) {
-  const int width_kana = t.settings.WidthKana;
-  if (width_kana == 0 || t.OutputChunk.empty() || IsShiftJisLead(t.OutputChunk[0])) return;
-  t.OutputChunk = FullWidthText(t.OutputChunk.view(),
-                                width_kana == 2 ? KanaForm::kKatakana : KanaForm::kHiragana);
+  if (!FullWidthOutput(t.settings) || t.OutputChunk.empty() || IsShiftJisLead(t.OutputChunk[0])) {
+    return;
+  }
+  t.OutputChunk = FullWidthText(
+      t.OutputChunk.view(), t.settings.WidthKana == 2 ? KanaForm::kKatakana : KanaForm::kHiragana);
 }
 
 }  // namespace teno

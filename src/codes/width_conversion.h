@@ -8,6 +8,11 @@ namespace teno {
 
 enum class KanaForm { kHiragana, kKatakana };
 
+// WidthKana 1 (hiragana) and 2 (katakana) write full-width characters.
+constexpr bool FullWidthOutput(const EntrySettings& settings) {
+  return settings.WidthKana == 1 || settings.WidthKana == 2;
+}
+
 // Single-byte text (ASCII and half-width katakana) in full-width characters:
 // a kana followed by a sound mark becomes the combined kana where one exists,
 // bytes without a full-width form are dropped, and text holding a line feed

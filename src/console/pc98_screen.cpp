@@ -48,14 +48,6 @@ constexpr CursorMove kCursorMoves[] = {
     {'D', -1, 0},
 };
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
@@ -180,14 +172,14 @@ ScreenCell& Pc98Screen::At(int column, int row) { return cells_[row - 1][column 
 void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
   if (lead != 0) {
     const unsigned char first = std::exchange(lead, 0);
-    if (IsTrailByte(byte)) {
+    if (IsShiftJisTrailByte(byte)) {
       PutPair(first, byte, pen);
       return;
     }
     // A lead byte without its trail byte is drawn alone (shown as "?").
     PutSingle(first, pen);
   }
-  if (IsLeadByte(byte)) {
+  if (IsShiftJisLeadByte(byte)) {
     lead = byte;
   } else if (IsControl(byte)) {
     Control(byte, pen, line_feed);

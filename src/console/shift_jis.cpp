@@ -8,14 +8,6 @@
 namespace teno {
 namespace {
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 // One converter per thread: an iconv descriptor keeps state and may not be shared.
 class Cp932Converter {
  public:
@@ -78,8 +70,8 @@ std::string ShiftJisToUtf8(std::string_view bytes) {
       ++at;
       continue;
     }
-    const bool pair = IsLeadByte(byte) && at + 1 < bytes.size() &&
-                      IsTrailByte(static_cast<unsigned char>(bytes[at + 1]));
+    const bool pair = IsShiftJisLeadByte(byte) && at + 1 < bytes.size() &&
+                      IsShiftJisTrailByte(static_cast<unsigned char>(bytes[at + 1]));
     const size_t length = pair ? 2 : 1;
     if (!converter.Append(bytes.substr(at, length), out)) out.append(length, '?');
     at += length;

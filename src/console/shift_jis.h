@@ -5,6 +5,14 @@
 
 namespace teno {
 
+// The bytes that open a double-byte character, and those that may close one.
+constexpr bool IsShiftJisLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+constexpr bool IsShiftJisTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
 // Shift-JIS (CP932) text as UTF-8, as the PC-98 font shows it: 0x5C is "¥"
 // and 0x7E is "‾". Each byte that forms no character becomes "?", so the
 // result has one glyph per column of the source (a pair of bytes, one glyph).

@@ -56,14 +56,18 @@ class StatusRow {
       while (end < text.size() && !is_final(text[end])) ++end;
       return (end < text.size() ? end + 1 : end) - at;
     }
-    return IsShiftJisLead(byte) && at + 1 < text.size() ? 2 : 1;
+    return CharacterLength(text, at);
+  }
+
+  // A Shift-JIS pair, or a single byte (a lead byte without its trail too).
+  static size_t CharacterLength(std::string_view text, size_t at) {
+    return IsShiftJisLead(text[at]) && at + 1 < text.size() ? 2 : 1;
   }
 
   void Data(std::string_view bytes, bool direct) {
     size_t i = 0;
     while (i < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      const size_t length = IsShiftJisLead(byte) && i + 1 < bytes.size() ? 2 : 1;
+      const size_t length = CharacterLength(bytes, i);
       if (IsPrintable(bytes[i])) Character(bytes.substr(i, length), direct);
       i += length;
     }

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "codes/width_conversion.h"
+#include "feedback/cursor_keeper.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 
@@ -33,10 +35,8 @@ std::string_view InputModeLabel(const EntrySettings& s) {
   return kInputModeLabel[code][flag(s.SameShapeLayout)][flag(s.EmbossedSide)];
 }
 
-bool FullWidth(const EntrySettings& s) { return s.WidthKana == 1 || s.WidthKana == 2; }
-
 std::string_view WidthLabel(const EntrySettings& s) {
-  return FullWidth(s) && s.TenKeyMode == 0 ? "全角" : "半角";
+  return FullWidthOutput(s) && s.TenKeyMode == 0 ? "全角" : "半角";
 }
 
 // What the cells decode to.
@@ -105,9 +105,7 @@ void DrawInitialModeLine(Teno& t) {
 void ShowModeLine(Teno& t) {
   Pc98Screen& screen = t.screen();
   const EntrySettings& s = t.settings;
-  const int column = screen.CursorColumn();
-  const int row = screen.CursorRow();
-  screen.Write("\x1b[>5h");
+  CursorKeeper keeper(screen);
   screen.MoveCursor(kInputModeColumn, kModeRow);
   screen.Write("\x1b[0K");
   screen.DirectWrite(InputModeLabel(s));
@@ -118,8 +116,6 @@ void ShowModeLine(Teno& t) {
   screen.MoveCursor(kDictionaryColumn, kModeRow);
   screen.Write("\x1b[0K");
   if (KanjiEntryPossible(s)) screen.DirectWrite("漢字入力可能");
-  screen.MoveCursor(column, row);
-  screen.Write("\x1b[>5l");
 }
 
 void PlayModeStatus(Teno& t) {
@@ -131,7 +127,7 @@ void PlayModeStatus(Teno& t) {
   Pause(t);
   PlayCue(t, LetterSetCue(s));
   Pause(t);
-  PlayCue(t, FullWidth(s) ? Cue::T60 : Cue::T61);
+  PlayCue(t, FullWidthOutput(s) ? Cue::T60 : Cue::T61);
   Pause(t);
   PlayKanaForm(t);
   Pause(t);

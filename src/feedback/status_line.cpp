@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "feedback/cursor_keeper.h"
 #include "feedback/messages.h"
 #include "feedback/tone_cues.h"
 
@@ -15,27 +16,7 @@ constexpr int kHeaderMessage = 54;       // the cue preview's header stays
 constexpr int kLastSilentMessage = 40;   // up to here the buzz shows "ERROR"
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
 constexpr int kErrorMessage = 26;
-
-// Routines that write outside the text area hide the cursor meanwhile and
-// put it back where it was.
-class CursorKeeper {
- public:
-  explicit CursorKeeper(Pc98Screen& screen)
-      : screen_(screen), column_(screen.CursorColumn()), row_(screen.CursorRow()) {
-    screen_.Write("\x1b[>5h");
-  }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-  ~CursorKeeper() {
-    screen_.MoveCursor(column_, row_);
-    screen_.Write("\x1b[>5l");
-  }
-
- private:
-  Pc98Screen& screen_;
-  int column_;
-  int row_;
-};
+constexpr int kNotHereMessage = 97;  // "ここでは使用できません。"
 
 void EraseRow(Teno& t, int row, std::string_view erase) {
   {
@@ -105,9 +86,8 @@ void BuzzMessage(Teno& t, int message) {
 
 bool RefusedInSearchEntry(Teno& t) {
   if (!t.state.SearchOpen) return false;
-  t.MessageNumber = 97;
   PlayCue(t, Cue::T06);
-  ErrorBuzz(t);
+  BuzzMessage(t, kNotHereMessage);
   return true;
 }
 

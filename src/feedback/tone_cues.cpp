@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "codes/width_conversion.h"
 #include "feedback/melody.h"
 
 namespace teno {
@@ -165,8 +166,6 @@ constexpr auto kTextNearlyFullWarning =
 
 void PlayCueSteps(Teno& t, Cue cue);
 
-bool FullWidth(const Teno& t) { return t.settings.WidthKana == 1 || t.settings.WidthKana == 2; }
-
 // T08: the second note falls with the column of the character rubbed out.
 void BackspaceTail(Teno& t) {
   const int column = t.state.ColumnCount;
@@ -176,7 +175,7 @@ void BackspaceTail(Teno& t) {
 
 // T10
 void BlankCellTail(Teno& t) {
-  if (FullWidth(t)) melody::Play(t.tones(), Seq(Rest(30), Tone(2200, 50)));
+  if (FullWidthOutput(t.settings)) melody::Play(t.tones(), Seq(Rest(30), Tone(2200, 50)));
   if (t.state.ColumnCount > kLateColumn) melody::Play(t.tones(), kLineNearlyFull);
 }
 
@@ -213,7 +212,7 @@ void CharacterTail(Teno& t) {
       hz = kLetterSetPitch[settings.LetterSet];
     }
     melody::Play(beeper, Tone(hz, 25));
-    if (FullWidth(t) && settings.TenKeyMode == 0) {
+    if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {
       melody::Play(beeper, Seq(Rest(50), Tone(hz, 25)));
       if (IsFullWidthKatakanaLetter(t.OutputChunk)) PlayCueSteps(t, Cue::T66);
     }

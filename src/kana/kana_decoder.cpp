@@ -198,17 +198,22 @@ void RunArmedEditingCommand(Teno& t) {
 void Period(Teno& t) {
   Output(t, t.settings.LetterSet == kKanaSet ? "｡" : ".");
   t.state.DotPrefixCount = 0;
-  // A reserved prefix ends with the character, or its flag would refuse the
-  // next character.
-  t.state.ReserveFlag = 0;
+  // The character cue also ends a reserved prefix, whose flag would refuse
+  // the next character.
   PlayCue(t, Cue::T30);
 }
 
-void DropReservedBlankCell(Teno& t) {
+// The prefix and the armed commands, dropped by a reserved blank cell and by
+// the line end.
+void DropPrefixAndArmedCommands(Teno& t) {
   t.state.PendingPrefix = 0;
   t.state.EditCommandCount = 0;
   t.state.DotPrefixCount = 0;
   t.state.ReserveFlag = 0;
+}
+
+void DropReservedBlankCell(Teno& t) {
+  DropPrefixAndArmedCommands(t);
   ErrorBuzz(t);
 }
 
@@ -216,16 +221,12 @@ void LineEnd(Teno& t) {
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
     t.settings.TemporaryLetterSet = 0;
-    t.state.PendingPrefix = 0;
     t.settings.LetterSet = kKanaSet;
     AnnounceSetting(t, Cue::T22, kMessageKanaSet);
   }
   ShowMessage(t, kMessageLineEnd);
   PlayCue(t, Cue::T12);
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
-  t.state.DotPrefixCount = 0;
+  DropPrefixAndArmedCommands(t);
   t.state.ColumnCount = 0;
   t.LastChunk.Clear();
 }

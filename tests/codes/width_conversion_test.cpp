@@ -8,9 +8,12 @@
 #include <string_view>
 
 #include "harness/fake_platform.h"
+#include "harness/hex.h"
 
 namespace teno {
 namespace {
+
+using testing::Hex;
 
 // Two-byte Shift-JIS codes as bytes: Sjis({0x82A9}) is "か".
 std::string Sjis(std::initializer_list<int> codes) {
@@ -20,16 +23,6 @@ std::string Sjis(std::initializer_list<int> codes) {
     bytes += static_cast<char>(code & 0xFF);
   }
   return bytes;
-}
-
-std::string Hex(std::string_view bytes) {
-  std::string text;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X ", byte);
-    text += digits;
-  }
-  return text;
 }
 
 // The i-th two-byte character of `characters`.

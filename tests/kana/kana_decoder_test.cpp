@@ -4,28 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "harness/fake_platform.h"
+#include "harness/hex.h"
 
 namespace teno {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string Hex(std::string_view bytes) {
-  std::string text;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X ", byte);
-    text += digits;
-  }
-  return text;
-}
+using testing::Hex;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 

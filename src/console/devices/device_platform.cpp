@@ -10,10 +10,10 @@
 
 namespace teno {
 DevicePlatform::DevicePlatform() {
-  const char* setting = std::getenv("TENO_BEEPER");
+  const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
   std::string warning;
   // Every blocking wait of a cue is a moment to bring the screen up to date.
-  beeper_ = MakeBeeper(setting != nullptr ? setting : "", warning, [this] {
+  beeper_ = MakeBeeper(setting, warning, [this] {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
   });
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
@@ -32,10 +32,11 @@ Keyboard& DevicePlatform::Keys() {
 }
 
 void DevicePlatform::Exit(int code, bool keep_text) {
-  if (terminal_ != nullptr) {
-    terminal_->Close(keep_text);
-  } else if (keep_text) {
+  if (terminal_ != nullptr) terminal_->Close();
+  // On the main screen by now, where the text stays after the program.
+  if (keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
+    std::fflush(stdout);
   }
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);

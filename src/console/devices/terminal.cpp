@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
@@ -224,7 +223,7 @@ wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 void CloseOpenTerminalAtExit() {
-  if (g_open_terminal != nullptr) g_open_terminal->Close(false);
+  if (g_open_terminal != nullptr) g_open_terminal->Close();
 }
 
 }  // namespace
@@ -287,9 +286,9 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect)
   InstallSignalHandlers();
 }
 
-Terminal::~Terminal() { Close(false); }
+Terminal::~Terminal() { Close(); }
 
-void Terminal::Close(bool keep_text) {
+void Terminal::Close() {
   if (closed_) return;
   DrawIfChanged();
   closed_ = true;
@@ -298,10 +297,6 @@ void Terminal::Close(bool keep_text) {
   g_curses_active = 0;
   RestoreOriginalSignalActions();
   g_open_terminal = nullptr;
-  if (keep_text) {
-    std::fputs(screen_.UsedText().c_str(), stdout);
-    std::fflush(stdout);
-  }
 }
 
 int Terminal::ReadKey() {

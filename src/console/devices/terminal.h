@@ -42,10 +42,10 @@ class Terminal : public Keyboard {
   // last draw or the terminal was resized.
   void DrawIfChanged();
 
-  // Draws, then gives the terminal back as it was found. With `keep_text`
-  // the screen's used rows are printed to stdout afterwards, since leaving
-  // the alternate screen takes them away. Once closed, nothing is drawn.
-  void Close(bool keep_text);
+  // Draws, then gives the terminal back as it was found. Leaving the
+  // alternate screen takes the screen's text away: text meant to stay is
+  // printed after this. Once closed, nothing is drawn.
+  void Close();
 
  private:
   // How a cell looks: its colour and reverse attribute.

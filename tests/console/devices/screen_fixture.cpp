@@ -60,6 +60,12 @@ void ShowCodes(Pc98Screen& screen, const std::string& codes) {
   if (row <= kLastCodeRow) WriteAt(screen, 1, row, line + "\x1b[0K");
 }
 
+// As teno's closing exits do: the terminal given back, then the text left on it.
+void CloseLeavingText(teno::Terminal& terminal, const Pc98Screen& screen) {
+  terminal.Close();
+  std::fputs(screen.UsedText().c_str(), stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -76,14 +82,14 @@ int main() {
     const int code = terminal->ReadKey();
     if (code == teno::key::kTerminate) {
       WriteAt(screen, 1, kNoticeRow, "terminate requested");
-      terminal->Close(true);
+      CloseLeavingText(*terminal, screen);
       return 3;
     }
     codes += std::to_string(code) + " ";
     ShowCodes(screen, codes);
     if (code == teno::key::kHome) WriteAt(screen, 1, kOneColumnRow, "\x1b[0K");
     if (code == teno::key::kEscape) {
-      terminal->Close(true);
+      CloseLeavingText(*terminal, screen);
       return 0;
     }
   }

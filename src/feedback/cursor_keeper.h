@@ -1,0 +1,28 @@
+#pragma once
+
+#include "console/pc98_screen.h"
+
+namespace teno {
+
+// Routines that write outside the text area hide the cursor meanwhile and
+// put it back where it was.
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(Pc98Screen& screen)
+      : screen_(screen), column_(screen.CursorColumn()), row_(screen.CursorRow()) {
+    screen_.Write("\x1b[>5h");
+  }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+  ~CursorKeeper() {
+    screen_.MoveCursor(column_, row_);
+    screen_.Write("\x1b[>5l");
+  }
+
+ private:
+  Pc98Screen& screen_;
+  int column_;
+  int row_;
+};
+
+}  // namespace teno
