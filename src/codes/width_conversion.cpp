@@ -112,7 +112,8 @@ Chunk FullWidthText(std::string_view half_width, KanaForm form) {
 }
 
 void ConvertChunkWidth(Teno& t) {
-  if (!FullWidthOutput(t.settings) || t.OutputChunk.empty() || IsShiftJisLead(t.OutputChunk[0])) {
+  if (!FullWidthOutput(t.settings) || t.OutputChunk.empty() ||
+      IsShiftJisLeadByte(t.OutputChunk[0])) {
     return;
   }
   t.OutputChunk = FullWidthText(

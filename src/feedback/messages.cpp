@@ -61,7 +61,7 @@ class StatusRow {
 
   // A Shift-JIS pair, or a single byte (a lead byte without its trail too).
   static size_t CharacterLength(std::string_view text, size_t at) {
-    return IsShiftJisLead(text[at]) && at + 1 < text.size() ? 2 : 1;
+    return IsShiftJisLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1;
   }
 
   void Data(std::string_view bytes, bool direct) {
@@ -75,7 +75,7 @@ class StatusRow {
 
   void Character(std::string_view character, bool direct) {
     if (full_) return;
-    const bool lone_lead = character.size() == 1 && IsShiftJisLead(character[0]);
+    const bool lone_lead = character.size() == 1 && IsShiftJisLeadByte(character[0]);
     const int width = lone_lead ? 2 : static_cast<int>(character.size());
     const int last_column = screen_.CursorColumn() + width - 1;
     if (lone_lead || screen_.CursorRow() != kStatusRow || last_column > Pc98Screen::kColumns) {

@@ -56,7 +56,7 @@ size_t Columns(std::string_view text) {
 std::string_view NameTail(std::string_view name, size_t columns) {
   size_t at = 0;
   while (at < name.size() && name.size() - at > columns) {
-    at += IsShiftJisLead(static_cast<unsigned char>(name[at])) ? 2 : 1;
+    at += IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
   }
   return name.substr(std::min(at, name.size()));
 }

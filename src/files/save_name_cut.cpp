@@ -10,7 +10,7 @@ namespace {
 constexpr int kExtensionCharacters = 3;
 
 size_t CharacterWidth(std::string_view name, size_t at) {
-  return IsShiftJisLead(static_cast<unsigned char>(name[at])) ? 2 : 1;
+  return IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
 }
 
 }  // namespace

@@ -19,10 +19,6 @@ constexpr const char* kEnvironmentVariable = "TENOTXT";
 constexpr std::string_view kStartupStandardName = "TENOMEMO.TXT";
 constexpr int kWarningMs = 1000;  // a save-time warning stays this long
 
-std::string_view StandardName(const Teno& t) {
-  return t.settings.NabccActive ? "tenomemo.txn" : "tenomemo.txt";
-}
-
 std::optional<std::string> EnvironmentName(Teno& t) {
   return t.dos().GetEnvironment(kEnvironmentVariable);
 }
@@ -55,6 +51,10 @@ void SaveTimeWarning(Teno& t, int message) {
 }
 
 }  // namespace
+
+std::string_view StandardSaveName(const Teno& t) {
+  return t.settings.NabccActive ? "tenomemo.txn" : "tenomemo.txt";
+}
 
 bool ProbeSaveName(Teno& t, const std::string& name) {
   // A name that SaveFileName cannot hold whole would save somewhere else.
@@ -166,7 +166,7 @@ void ResolveSaveTimeName(Teno& t) {
       const std::optional<std::string> value = EnvironmentName(t);
       if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, 80);
     }
-    t.SaveFileName.Assign(StandardName(t));
+    t.SaveFileName.Assign(StandardSaveName(t));
   }
   t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shell/state.h"
 
@@ -24,6 +25,9 @@ void UseEnteredName(Teno& t);      // "../"
 void FinishNameEntry(Teno& t);       // the blank cell
 void EndNameEntryByLength(Teno& t);  // a character after the 30th
 void AbandonNameEntry(Teno& t);      // the cancel key with an empty cell
+
+// "tenomemo.txt", or "tenomemo.txn" in the NABCC modes.
+std::string_view StandardSaveName(const Teno& t);
 
 // At save time: the final SaveFileName for SaveNameState, with its warnings.
 void ResolveSaveTimeName(Teno& t);

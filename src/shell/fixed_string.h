@@ -4,19 +4,16 @@
 #include <cstddef>
 #include <string_view>
 
-namespace teno {
+#include "console/shift_jis.h"
 
-// Shift-JIS lead bytes: a lead byte and the byte after it are one character.
-constexpr bool IsShiftJisLead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace teno {
 
 // Length of the longest prefix of `text` that holds whole characters only and
 // is at most `limit` bytes long.
 constexpr size_t WholeCharacterPrefix(std::string_view text, size_t limit) {
   size_t end = 0;
   while (end < text.size()) {
-    const size_t width = IsShiftJisLead(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    const size_t width = IsShiftJisLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
     if (end + width > limit || end + width > text.size()) break;
     end += width;
   }

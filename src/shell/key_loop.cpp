@@ -75,7 +75,7 @@ Step Buzz(Teno& t, int message) {
   }
   const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
   if (!t.text.empty() && home) {
-    t.SaveFileName.Assign(*home + "/tenomemo.txt");
+    t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
     t.state.SaveNameState = 1;
     t.state.DotPrefixCount = 2;
     SaveText(t);

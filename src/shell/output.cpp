@@ -117,7 +117,7 @@ bool TextEndsInDoubleByte(const Teno& t) {
   const std::string_view line = text.substr(text.size() - line_length);
   bool last_is_pair = false;
   for (size_t i = 0; i < line.size();) {
-    last_is_pair = IsShiftJisLead(static_cast<unsigned char>(line[i])) && i + 1 < line.size();
+    last_is_pair = IsShiftJisLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size();
     i += last_is_pair ? 2 : 1;
   }
   return last_is_pair;
@@ -142,10 +142,7 @@ bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
 void RunOutputPipeline(Teno& t, PipelineStep from) {
   if (from == PipelineStep::kCapitals) {
     ApplyCapitals(t);
-    const Chunk& chunk = t.OutputChunk;
-    if (t.settings.WidthKana > 0 && !chunk.empty() && !IsShiftJisLead(chunk[0])) {
-      ConvertChunkWidth(t);
-    }
+    ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
   const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
@@ -224,7 +221,7 @@ void Backspace(Teno& t) {
       t.screen().Write("\e[1D");
       WriteByte(t, static_cast<char>(t.SearchKey.back()));
     }
-  } else if (!t.text.empty() && !IsShiftJisLead(t.text.back())) {
+  } else if (!t.text.empty() && !IsShiftJisLeadByte(t.text.back())) {
     t.screen().Write("\e[1D");
     WriteByte(t, static_cast<char>(t.text.back()));
   }
