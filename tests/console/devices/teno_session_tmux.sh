@@ -8,28 +8,9 @@
 
 set -u
 build_dir=${1:?usage: teno_session_tmux.sh BUILD_DIR}
-teno=$(realpath "$build_dir/teno")
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-[ -x "$teno" ] || { echo "FAIL: $teno is not built"; exit 1; }
-
-work=$(mktemp -d)
-echo "set -g default-terminal screen" >"$work/tmux.conf"
-tmux_() { tmux -S "$work/socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check_equal() {  # what, expected, actual
-  [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
-}
+# shellcheck source=tmux_session.bash
+source "$(dirname "$0")/tmux_session.bash"
+teno=$(program teno) || exit 1
 
 # Starts teno with ARGS in a directory of its own, $work/NAME, in a session
 # of 80 x 25; its exit code lands in $work/NAME/status. The shell stays, so

@@ -7,28 +7,9 @@
 
 set -u
 build_dir=${1:?usage: terminal_tmux.sh BUILD_DIR}
-fixture=$(realpath "$build_dir/screen_fixture")
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-[ -x "$fixture" ] || { echo "FAIL: $fixture is not built"; exit 1; }
-
-work=$(mktemp -d)
-echo "set -g default-terminal screen" >"$work/tmux.conf"
-tmux_() { tmux -S "$work/socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check_equal() {  # what, expected, actual
-  [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
-}
+# shellcheck source=tmux_session.bash
+source "$(dirname "$0")/tmux_session.bash"
+fixture=$(program screen_fixture) || exit 1
 
 # Starts the fixture in its own session of COLUMNS x ROWS, with extra
 # environment settings; its stderr, the terminal's settings after it and

@@ -1,0 +1,32 @@
+# Sourced by the scripts that drive a built program in tmux: a private tmux
+# server in a temporary folder that goes at exit, and a failure count.
+# The sourcing script sets build_dir first; `program NAME` gives the path of
+# a built program, or ends the script when it is not there.
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+
+program() {
+  local path
+  path=$(realpath -m "$build_dir/$1")
+  [ -x "$path" ] || { echo "FAIL: $path is not built" >&2; exit 1; }
+  echo "$path"
+}
+
+work=$(mktemp -d)
+echo "set -g default-terminal screen" >"$work/tmux.conf"
+tmux_() { tmux -S "$work/socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+check_equal() {  # what, expected, actual
+  [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
+}
