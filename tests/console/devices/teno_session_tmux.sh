@@ -22,16 +22,6 @@ start() {  # name term [args...]
   tmux_ new-session -d -s "$name" -x 80 -y 25 -c "$work/$name" \
     "TERM=$term TENO_BEEPER=log:cues.log '$teno' $*; echo \$? >status; exec sleep 60"
 }
-screen_text() { tmux_ capture-pane -p -t "$1"; }
-wait_for() {  # name text: waits up to 5 s for the text on the pane
-  for _ in $(seq 50); do
-    screen_text "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  fail "$1: never showed '$2'"
-  screen_text "$1"
-  return 1
-}
 wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
   for _ in $(seq 50); do
     [ -s "$1" ] && return 0

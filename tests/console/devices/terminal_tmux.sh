@@ -21,17 +21,7 @@ start() {  # name columns rows [VAR=value ...]
   tmux_ new-session -d -s "$name" -x "$columns" -y "$rows" \
     "env $* '$fixture' 2>'$work/$name.err'; status=\$?; stty -a >'$work/$name.stty'; echo \$status >'$work/$name.status'; exec sleep 60"
 }
-screen_text() { tmux_ capture-pane -p -t "$1"; }
 row() { screen_text "$1" | sed -n "$2p"; }
-wait_for() {  # name text: waits up to 5 s for the text on the pane
-  for _ in $(seq 50); do
-    screen_text "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  fail "$1: never showed '$2'"
-  screen_text "$1"
-  return 1
-}
 exit_status() {  # name: waits up to 5 s for the fixture to end
   for _ in $(seq 50); do
     [ -s "$work/$1.status" ] && { cat "$work/$1.status"; return; }

@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive a built program in tmux: a private tmux
-# server in a temporary folder that goes at exit, and a failure count.
+# server in a temporary folder that goes at exit, a failure count, and a
+# wait for a text on a pane.
 # The sourcing script sets build_dir first; `program NAME` gives the path of
 # a built program, or ends the script when it is not there.
 
@@ -29,4 +30,15 @@ fail() {
 }
 check_equal() {  # what, expected, actual
   [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+
+screen_text() { tmux_ capture-pane -p -t "$1"; }
+wait_for() {  # name text: waits up to 5 s for the text on the pane
+  for _ in $(seq 50); do
+    screen_text "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "$1: never showed '$2'"
+  screen_text "$1"
+  return 1
 }
