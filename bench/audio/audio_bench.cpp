@@ -47,7 +47,7 @@ constexpr const char* kKeys[] = {
     "1", "2", "3", "4", "5", "6", "3", "\r", "1", "2", "3", "4", "5", "6", "6", "\r",
 };
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr int kSettleMs = 250;       // after a key's last nominal sound
+constexpr int kSettleMs = 250;         // after a key's last nominal sound
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
 
 double NowMs() {
@@ -246,8 +246,8 @@ class Recorder {
   Recorder() {
     int error = snd_pcm_open(&pcm_, "pulse", SND_PCM_STREAM_CAPTURE, 0);
     if (error < 0) Fail(std::string("cannot record from ALSA \"pulse\": ") + snd_strerror(error));
-    error = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
-                               0, 100'000);
+    error = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 0,
+                               100'000);
     if (error < 0) Fail(std::string("the recording refuses 48 kHz mono: ") + snd_strerror(error));
     samples_.reserve(static_cast<size_t>(kRate) * 180);
     thread_ = std::thread([this] { Run(); });
@@ -399,9 +399,9 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
   for (const Segment& segment : batch.segments) {
     const long length = static_cast<long>(segment.sounding.size());
     const long slack = static_cast<long>(60 * kFramesPerMs);
-    const Placed place =
-        previous == nullptr ? Place(heard, segment, from, from + window, from)
-                            : Place(heard, segment, expected - slack / 30, expected + slack, expected);
+    const Placed place = previous == nullptr ? Place(heard, segment, from, from + window, from)
+                                             : Place(heard, segment, expected - slack / 30,
+                                                     expected + slack, expected);
     if (place.measured) {
       const long agree = Agreement(heard, place.at, segment);
       figures.wrong_frames.push_back(static_cast<double>(length - agree));
@@ -416,9 +416,8 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
         }
       }
       if (heard_first >= 0) {
-        figures.length_err_ms.push_back(((heard_last - heard_first) -
-                                         (segment.LastOn() - segment.FirstOn())) /
-                                        kFramesPerMs);
+        figures.length_err_ms.push_back(
+            ((heard_last - heard_first) - (segment.LastOn() - segment.FirstOn())) / kFramesPerMs);
         if (first_heard_frame < 0) {
           first_heard_frame = static_cast<double>(place.at + heard_first);
           first_nominal_ms = static_cast<double>(segment.start_ms - batch.start_ms) +
@@ -569,8 +568,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
   Figures figures;
   Measure(batches[0], heard, std::max(0L, static_cast<long>(recorder.MsToFrame(sounded.spawn_ms))),
-          static_cast<long>((batches[0].LengthMs() + kStartupSlackMs) * kFramesPerMs), -1,
-          recorder, figures);
+          static_cast<long>((batches[0].LengthMs() + kStartupSlackMs) * kFramesPerMs), -1, recorder,
+          figures);
   for (int i = 0; i < kKeyCount; ++i) {
     const long from = static_cast<long>(recorder.MsToFrame(sounded.key_ms[i]) - kFramesPerMs);
     Measure(batches[i + 1], heard, from, static_cast<long>(150 * kFramesPerMs), sounded.key_ms[i],
@@ -600,7 +599,8 @@ int main(int argc, char** argv) {
   std::printf("\npeak RSS: log %ld kB, none %ld kB, alsa:pulse %ld kB\n", log_rss_kb,
               silent.peak_rss_kb, sounded.peak_rss_kb);
   std::printf("\nworst gap per pair of cues (ms):");
-  for (const auto& [pair, gap] : figures.worst_gap_pair) std::printf("  %s %.2f;", pair.c_str(), gap);
+  for (const auto& [pair, gap] : figures.worst_gap_pair)
+    std::printf("  %s %.2f;", pair.c_str(), gap);
   std::printf("\n");
   return 0;
 }
