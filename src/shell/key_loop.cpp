@@ -1,13 +1,12 @@
 #include "shell/key_loop.h"
 
 #include <array>
-#include <optional>
-#include <string>
 
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
@@ -15,6 +14,7 @@
 #include "shell/entry_settings.h"
 #include "shell/key_maps.h"
 #include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -59,28 +59,6 @@ Step Buzz(Teno& t) {
 Step Buzz(Teno& t, int message) {
   BuzzMessage(t, message);
   return kEndTurn;
-}
-
-// Nobody may be there to hear a failed save: the chosen name, then the
-// standard name in the working directory, then the home directory.
-[[noreturn]] void EndOnRequest(Teno& t) {
-  if (!t.text.empty()) {
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  if (!t.text.empty()) {
-    t.state.SaveNameState = save_name_state::kStandard;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
-  if (!t.text.empty() && home) {
-    t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
-    t.state.SaveNameState = save_name_state::kChosen;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  Shutdown(t);
 }
 
 Step Cancel(Teno& t) {
@@ -556,12 +534,6 @@ void RunTurn(Teno& t) {
 }
 
 }  // namespace
-
-int ReadKey(Teno& t) {
-  const int key = t.platform.Keys().ReadKey();
-  if (key == key::kTerminate) EndOnRequest(t);
-  return key;
-}
 
 void RunKeyLoop(Teno& t) {
   for (;;) RunTurn(t);
