@@ -458,6 +458,9 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
       return Buzz(t);
     case key::kEscape:
       Shutdown(t);
+    case key::kUnusable:  // refused as a non-digit is, the cell stays
+      ErrorBuzz(t);
+      return kReadNext;
     default:
       return AddKey(t, key, limit);
   }

@@ -228,6 +228,33 @@ TEST(KeyLoop, ANonDigitKeepsTheCellInProgress) {
   EXPECT_EQ(run.teno.text.view(), "ｶ");
 }
 
+// Tab, control keys, Ctrl and Alt combinations and unknown sequences all
+// reach the loop as the TAB code.
+TEST(KeyLoop, AnUnusableKeyIsRefusedInEveryModeAndWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    const char* cues;
+    const char* cell_left;
+  } cases[] = {
+      {"dot numbers", {}, "1\t", "T02 T03", "1"},
+      {"same shape", {"/m4"}, "1\t", "T02 T03", "6"},
+      {"pager numbers", {"/m2"}, "1\t", "T02 T03", "1"},
+      {"NABCC", {"/m3"}, "1\t", "T02 T03", "1"},
+      {"delete menu", {}, "9\t", "T32 T03", ""},
+      {"date menu", {}, "-\t", "T44 T03", ""},
+      {"dot prefix", {}, ".\t", "T24 T03", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run(c.words, c.keys);
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+    EXPECT_EQ(run.teno.keys.view(), c.cell_left);
+  }
+}
+
 TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
   TenoRun run;
   run.Run({}, "..8");
