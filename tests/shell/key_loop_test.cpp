@@ -156,6 +156,27 @@ TEST(KeyLoop, NineOneDeletesTheLastKeyOnlyAtTheFirstMenuItem) {
   }
 }
 
+TEST(KeyLoop, TheDeleteMenuAnswersTheKeysOfEachLayout) {
+  const Script scripts[] = {
+      {"dots: the menu key again", {}, "99", "T32 T33"},
+      {"dots: cancel", {}, "98", "T32 T05"},
+      {"dots: another key is refused", {}, "95", "T32 T03"},
+      {"same shape: the menu key again", {"/m4"}, "99", "T32 T33"},
+      {"same shape: cancel", {"/m4"}, "98", "T32 T05"},
+      {"same shape: another key is refused", {"/m4"}, "95", "T32 T03"},
+      {"same shape: refused, then the menu starts over", {"/m4"}, "9959", "T32 T33 T03 T32"},
+      {"pager: the menu key again", {"/m2"}, ".999", "T24 T32 T33 T34"},
+      {"pager: cancel", {"/m2"}, ".98", "T24 T32 T05"},
+      {"pager: no line join", {"/m2"}, ".97", "T24 T32 T03"},
+      {"pager: refused, then the menu starts over", {"/m2"}, ".9959", "T24 T32 T33 T03 T32"},
+      {"nabcc: the menu key again", {"/m3"}, ".99", "T24 T32 T33"},
+  };
+  for (const Script& script : scripts) {
+    TenoRun run;
+    ExpectCues(script, run);
+  }
+}
+
 TEST(KeyLoop, SevenDotKeysCompleteTheCell) {
   TenoRun run;
   run.Run({}, "1111116");
@@ -205,6 +226,33 @@ TEST(KeyLoop, ANonDigitKeepsTheCellInProgress) {
   run.Run({}, "1!6\r");
   EXPECT_EQ(CuesAfterStartup(run), "T02 T03 T02 T30");
   EXPECT_EQ(run.teno.text.view(), "\xB6");
+}
+
+// Tab, control keys, Ctrl and Alt combinations and unknown sequences all
+// reach the loop as the TAB code.
+TEST(KeyLoop, AnUnusableKeyIsRefusedInEveryModeAndWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    const char* cues;
+    const char* cell_left;
+  } cases[] = {
+      {"dot numbers", {}, "1\t", "T02 T03", "1"},
+      {"same shape", {"/m4"}, "1\t", "T02 T03", "6"},
+      {"pager numbers", {"/m2"}, "1\t", "T02 T03", "1"},
+      {"NABCC", {"/m3"}, "1\t", "T02 T03", "1"},
+      {"delete menu", {}, "9\t", "T32 T03", ""},
+      {"date menu", {}, "-\t", "T44 T03", ""},
+      {"dot prefix", {}, ".\t", "T24 T03", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run(c.words, c.keys);
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+    EXPECT_EQ(run.teno.keys.view(), c.cell_left);
+  }
 }
 
 TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
