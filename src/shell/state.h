@@ -62,6 +62,12 @@ struct EntryState {
   int DictSwap = 0;
   int UserDictSeen = 0;
   int DictKind = 0;  // 6 or 8, set by message 69
+  // The kanji dictionaries and the search entry.
+  int DictRequest = 6;  // 6 six-dot kanji, 8 kan-tenji: the dictionary asked for
+  int SearchSavedWidthKana = 0;
+  int SearchSavedDictOn = 0;
+  int SearchCursorColumn = 0;  // where the text cursor stood when the entry opened
+  int SearchCursorRow = 0;
 };
 
 constexpr int kTextCapacity = 5000;  // bytes, the terminator included
@@ -70,6 +76,7 @@ constexpr int kKeyEntrySize = 31;    // 30 keys and the terminator
 constexpr int kMemoLimit = 22;       // bytes of text in the string memo
 constexpr int kNameEntryLimit = 30;  // characters of a typed save name
 constexpr int kSaveNameSize = 4096;  // any path Linux accepts
+constexpr int kDictTextSize = 45000;  // bytes of a loaded kanji dictionary, the terminator included
 
 using TextBuffer = FixedString<kTextCapacity>;
 using Chunk = FixedString<kChunkSize>;
@@ -77,6 +84,7 @@ using KeyEntry = FixedString<kKeyEntrySize>;
 using DotCells = FixedString<7>;
 using SaveName = FixedString<kSaveNameSize>;
 using NameEntry = FixedString<kNameEntryLimit + 1>;
+using DictionaryText = FixedString<kDictTextSize>;
 
 // The whole program state, one per run, passed by reference to every routine.
 struct Teno {
@@ -105,6 +113,7 @@ struct Teno {
   SaveName SaveFileName;
   NameEntry NameEntryBuffer;
   SaveName EnteredName;
+  DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
   int MessageNumber = 0;
 
   // Made at start-up.
