@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const std::string& notice : converter.Notices()) std::cerr << "teno-dict: " << notice << "\n";
-  std::cout << argv[3] << ": " << converter.Lines().size() << " kanji, "
+  std::cout << argv[3] << ": " << converter.Lines().size() << " entries, "
             << converter.LoadedSize() << " characters when loaded; " << converter.Skipped()
             << " rules of other characters or codes left out, " << converter.Notices().size()
             << " codes met again\n";

@@ -6,7 +6,7 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/startup.h"
+#include "files/critical_error.h"
 
 namespace teno {
 namespace {
@@ -30,10 +30,10 @@ int& DictionarySwitch(Teno& t) {
   return t.settings.CellCode == 0 ? t.settings.DictOn : t.settings.SavedDictOn;
 }
 
-Cue AnnounceCue(int request) { return request == 8 ? Cue::T37 : Cue::T36; }
+Cue AnnounceCue(int request) { return request == dict_kind::kEightDot ? Cue::T37 : Cue::T36; }
 
 void AnnounceCut(Teno& t) {
-  ShowMessage(t, 35);
+  ShowMessage(t, msg::kDictionaryFull);
   for (int buzz = 0; buzz < 2; ++buzz) {
     PlayCue(t, Cue::T03);
     t.tones().Wait(kPauseMs);
@@ -48,16 +48,16 @@ bool SwitchOn(Teno& t) {
     result = LoadDictionary(t, AnnounceCue(t.state.DictRequest));
     if (result == LoadResult::kMissing) {
       PlayCue(t, Cue::T04);
-      ShowMessage(t, 33);
+      ShowMessage(t, msg::kNoDictionary);
       return false;
     }
   }
   t.state.DictLoaded = 1;
   DictionarySwitch(t) = 1;
   PlayCue(t, Cue::T64);
-  t.settings.WidthKana = 1;
+  t.settings.WidthKana = width_kana::kFullHiragana;
   ShowModeLine(t);
-  ShowMessage(t, 24);
+  ShowMessage(t, msg::kDictionaryOn);
   // A cut dictionary is still in use; the last word tells what was lost.
   if (result == LoadResult::kCut) AnnounceCut(t);
   return true;
@@ -68,7 +68,7 @@ bool SwitchOn(Teno& t) {
 bool SwapTo(Teno& t, int other) {
   if (!t.dos().CanOpenForReading(System::FindCaseBlind(DictionaryFileOf(t, other)))) return false;
   PlayCue(t, Cue::T11);
-  ShowMessage(t, 116);
+  ShowMessage(t, msg::kDictionariesSwapped);
   t.tones().Wait(kPauseMs);
   const int previous = t.state.DictRequest;
   t.state.DictRequest = other;
@@ -81,7 +81,7 @@ bool SwapTo(Teno& t, int other) {
     AnnounceCut(t);
   } else {
     PlayCue(t, Cue::T88);
-    ShowMessage(t, 108);
+    ShowMessage(t, msg::kInputOk);
   }
   return true;
 }
@@ -90,7 +90,7 @@ bool SwapTo(Teno& t, int other) {
 
 std::string DictionaryFileOf(const Teno& t, int request) {
   std::string path = t.DictionaryPath;
-  if (request != 8) return path;
+  if (request != dict_kind::kEightDot) return path;
   if (path.ends_with(kSixDotSuffix)) path.resize(path.size() - kSixDotSuffix.size());
   return path.append(kKanTenjiSuffix);
 }
@@ -102,7 +102,7 @@ LoadResult LoadDictionary(Teno& t, Cue announce) {
     return LoadResult::kMissing;
   }
   PlayCue(t, announce);
-  ShowMessage(t, 69);
+  ShowMessage(t, msg::kDictionaryLoading);
   // Read aside, so a failure on the way can never leave half a dictionary.
   auto loaded = std::make_unique<DictionaryText>();
   LoadResult result = LoadResult::kWhole;
@@ -130,28 +130,29 @@ void ToggleDictionary(Teno& t) {
   on = 0;
   PlayCue(t, Cue::T65);
   ShowModeLine(t);
-  ShowMessage(t, 25);
+  ShowMessage(t, msg::kDictionaryOff);
 }
 
 void LoadEightDotDictionary(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
-  t.state.DictRequest = 8;
+  t.state.DictRequest = dict_kind::kEightDot;
   PlayCue(t, Cue::T77);
-  if (!SwitchOn(t)) t.state.DictRequest = 6;
+  if (!SwitchOn(t)) t.state.DictRequest = dict_kind::kSixDot;
 }
 
 void SwapDictionary(Teno& t) {
   EntryState& st = t.state;
-  if (st.DictKind == 0) {
-    ShowMessage(t, 117);
+  if (st.DictKind == dict_kind::kNone) {
+    ShowMessage(t, msg::kNoDictionaryLoaded);
     PlayCue(t, Cue::T11);
     ErrorBuzz(t);
     return;
   }
   st.DictSwap = 1;
-  if (!SwapTo(t, st.DictKind == 6 ? 8 : 6)) {
+  const bool six_dot = st.DictKind == dict_kind::kSixDot;
+  if (!SwapTo(t, six_dot ? dict_kind::kEightDot : dict_kind::kSixDot)) {
     TakeCriticalErrorSignal(t);
-    ShowMessage(t, 115);
+    ShowMessage(t, msg::kNoSwapDictionary);
     PlayCue(t, Cue::T04);
   }
   st.DictSwap = 0;

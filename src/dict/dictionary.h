@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedback/tone_cues.h"
 #include "shell/state.h"
 
 namespace teno {

@@ -52,7 +52,7 @@ void LookUpKanji(Teno& t) {
   const std::optional<std::string_view> kanji =
       key ? FindKanji(t.DictText.view(), key->view()) : std::nullopt;
   if (!kanji) {
-    BuzzMessage(t, 42);
+    BuzzMessage(t, msg::kNoMatch);
     return;
   }
   t.OutputChunk.AppendCut(*kanji);

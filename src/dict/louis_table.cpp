@@ -16,6 +16,30 @@ constexpr size_t kMaxCodeCells = 7;  // the longest code the lookup takes
 // Kantenji in liblouis numbering: dots 1 and 4 are the top marks (0 in the
 // map), and 2 3 7 5 6 8 are the ordinary dots 1 to 6.
 constexpr std::array<int, 9> kKantenjiDots = {-1, 0, 1, 2, 0, 4, 5, 3, 6};
+constexpr char kFirstCellMark = '1';
+constexpr char kLastCellMark = '4';
+
+// A kantenji code marks its first cell and its last one (a one-cell code has
+// both marks); rules without them are kana or symbols in ordinary braille,
+// whose dots would pass for a kanji code once the marks are dropped.
+bool MarksKantenjiCells(const std::vector<std::string_view>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const bool first = cells[i].find(kFirstCellMark) != std::string_view::npos;
+    const bool last = cells[i].find(kLastCellMark) != std::string_view::npos;
+    if (first != (i == 0) || last != (i + 1 == cells.size())) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> CellsOf(std::string_view code) {
+  std::vector<std::string_view> cells;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(code.find('-', start), code.size());
+    cells.push_back(code.substr(start, end - start));
+    if (end == code.size()) return cells;
+    start = end + 1;
+  }
+}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -93,28 +117,25 @@ std::optional<std::string> ShiftJisDoubleByte(std::string_view utf8) {
   return std::string(out.data(), 2);
 }
 
-std::optional<std::string> LouisTableConverter::CodeOf(std::string_view cells) const {
+std::optional<std::string> LouisTableConverter::CodeOf(std::string_view dots) const {
+  const std::vector<std::string_view> cells = CellsOf(dots);
+  const bool kantenji = system_ == BrailleSystem::kKantenji;
+  if (cells.size() > kMaxCodeCells || (kantenji && !MarksKantenjiCells(cells))) return std::nullopt;
   std::string code;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = std::min(cells.find('-', start), cells.size());
-    const std::string_view cell = cells.substr(start, end - start);
+  for (const std::string_view cell : cells) {
     DotPattern pattern = 0;
     for (char dot : cell) {
       const int number = dot - '0';
-      if (number < 1 || number > (system_ == BrailleSystem::kKantenji ? 8 : 6)) {
+      if (number < 1 || number > (kantenji ? 8 : 6)) {
         return std::nullopt;  // "0" is the blank cell, which cannot be typed in a code
       }
-      const int six_dot = system_ == BrailleSystem::kKantenji ? kKantenjiDots[number] : number;
+      const int six_dot = kantenji ? kKantenjiDots[number] : number;
       if (six_dot > 0) pattern |= DotOf(six_dot);
     }
     // A cell of top marks alone is no cell once they are dropped.
     if (pattern == 0) return std::nullopt;
     code += NabccCharacter(pattern);
-    if (end == cells.size()) break;
-    start = end + 1;
   }
-  if (code.size() > kMaxCodeCells) return std::nullopt;
   return code;
 }
 

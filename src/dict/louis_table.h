@@ -45,7 +45,7 @@ class LouisTableConverter {
   size_t LoadedSize() const;
 
  private:
-  std::optional<std::string> CodeOf(std::string_view cells) const;
+  std::optional<std::string> CodeOf(std::string_view dots) const;
 
   BrailleSystem system_;
   std::vector<DictionaryLine> lines_;

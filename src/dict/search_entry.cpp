@@ -3,28 +3,36 @@
 #include <array>
 #include <string_view>
 
+#include "console/keyboard.h"
 #include "console/system.h"
 #include "dict/user_dictionary.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "shell/output.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
 
-constexpr int kNoticeRow = 2;
 constexpr int kSearchModeColumn = 64;
 constexpr size_t kSearchKeyLimit = Chunk::kCapacity;  // bytes a search key may have
 
 constexpr std::array<std::string_view, 3> kSearchModeNames = {"曖昧検索", "前方一致検索",
                                                               "後方一致検索"};
 // The message that announces each mode when the + key steps to it.
-constexpr std::array<int, 3> kSearchModeMessages = {103, 102, 106};
+constexpr std::array<int, 3> kSearchModeMessages = {msg::kFuzzyMatch, msg::kPrefixMatch,
+                                                    msg::kSuffixMatch};
 
 }  // namespace
+
+bool EndsSearchEntry(const Teno& t, int key) {
+  if (!t.state.SearchOpen) return false;
+  const bool too_long = t.state.ColumnCount > static_cast<int>(kSearchKeyLimit);
+  return (key == key::kReturn && (t.keys.empty() || too_long)) || (key == '=' && too_long);
+}
 
 void ShowSearchMode(Teno& t) {
   Pc98Screen& screen = t.screen();
@@ -42,13 +50,13 @@ void OpenSearchEntry(Teno& t) {
     if (!t.dos().CanOpenForReading(System::FindCaseBlind(t.UserDictionaryPath))) {
       TakeCriticalErrorSignal(t);
       PlayCue(t, Cue::T04);
-      ShowMessage(t, 34);
+      ShowMessage(t, msg::kNoUserDictionary);
       return;
     }
     st.UserDictSeen = 1;
   }
   if (st.SearchOpen) {
-    ShowMessage(t, 95);
+    ShowMessage(t, msg::kSearchEntry);
     PlayCue(t, Cue::T06);
     return;
   }
@@ -66,10 +74,10 @@ void OpenSearchEntry(Teno& t) {
   ShowSearchMode(t);
   st.ColumnCount = 0;
   st.SearchOpen = 1;
-  ShowMessage(t, 95);
+  ShowMessage(t, msg::kSearchEntry);
   st.SearchSavedWidthKana = t.settings.WidthKana;
   st.SearchSavedDictOn = t.settings.DictOn;
-  t.settings.WidthKana = 0;
+  t.settings.WidthKana = width_kana::kHalfKatakana;
   t.settings.DictOn = 0;
   ShowModeLine(t);
   t.SearchKey.Clear();
@@ -98,13 +106,13 @@ void CloseSearchEntry(Teno& t) {
   st.PendingPrefix = 0;
   ShowModeLine(t);
   if (t.SearchKey.empty()) {
-    ShowMessage(t, 96);
+    ShowMessage(t, msg::kSearchEntryAbandoned);
     ClearNoticeRow(t);
     PlayCue(t, Cue::T05);
     return;
   }
   if (too_long) {
-    BuzzMessage(t, 98);
+    BuzzMessage(t, msg::kSearchKeyTooLong);
     ClearNoticeRow(t);
     return;
   }

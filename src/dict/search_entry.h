@@ -7,6 +7,8 @@ namespace teno {
 // ".+": the search entry opens on the notice row; what is typed next is the
 // search key.
 void OpenSearchEntry(Teno& t);
+// RETURN with no key typed, or RETURN or "=" once the key is too long.
+bool EndsSearchEntry(const Teno& t, int key);
 // The + key with no key typed: fuzzy, forward, backward, and round again.
 void StepSearchMode(Teno& t);
 // Writes the name of the SearchMode at the right of the notice row.

@@ -3,7 +3,7 @@
 #include "console/system.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/startup.h"
+#include "files/critical_error.h"
 
 namespace teno {
 
@@ -59,7 +59,7 @@ bool SearchUserDict(Teno& t) {
   if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
-    ShowMessage(t, 34);
+    ShowMessage(t, msg::kNoUserDictionary);
     return false;
   }
   UserDictLine line(t.SearchKey.view(), static_cast<SearchKind>(t.state.SearchMode));
@@ -77,7 +77,7 @@ bool SearchUserDict(Teno& t) {
     }
   }
   reader.Close();
-  BuzzMessage(t, 42);
+  BuzzMessage(t, msg::kNoMatch);
   return false;
 }
 

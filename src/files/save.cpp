@@ -7,8 +7,10 @@
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "feedback/messages.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "files/save_names.h"
 #include "shell/key_loop.h"
 #include "shell/startup.h"
@@ -16,7 +18,6 @@
 namespace teno {
 namespace {
 
-constexpr int kFirstTextRow = 3;
 constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before the quit
 
 // A row-24 notice around the SaveFileName, written directly, not through the
@@ -119,7 +120,7 @@ void SaveText(Teno& t) {
   FixedString<kTextCapacity + 1> file_text(t.text.view());
   if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
   if (file_text.empty()) {
-    BuzzMessage(t, 43);
+    BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
     return;
@@ -165,12 +166,12 @@ void SaveText(Teno& t) {
 void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
   PlayCue(t, Cue::T86);
-  ShowMessage(t, 93);
+  ShowMessage(t, msg::kQuitPrompt);
   // A termination request is no answer: it saves the text and ends the run.
   if (ReadKey(t) == key::kReturn) Shutdown(t);
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T07);
-  ShowMessage(t, 30);
+  ShowMessage(t, msg::kCancel);
 }
 
 }  // namespace teno

@@ -12,8 +12,6 @@ void SwitchLetterSet(Teno& t);               // "*"
 void ToggleWidth(Teno& t);                   // ".0"
 void SwitchSide(Teno& t);                    // ".,"
 void SetCharacterMonitor(Teno& t, bool on);  // "...6" and "...5"
-void ToggleDictionary(Teno& t);              // ".9"
-void LoadEightDotDictionary(Teno& t);        // ".8"
 
 // A command-line word that starts with "-" or "/" is the switch word, never
 // a save name.
