@@ -15,6 +15,10 @@ void SetCharacterMonitor(Teno& t, bool on);  // "...6" and "...5"
 void ToggleDictionary(Teno& t);              // ".9"
 void LoadEightDotDictionary(Teno& t);        // ".8"
 
+// The English set typed for a while from kana ends: back to kana, with cue
+// T22, and no capitals (they belong to the set they were typed in).
+void EndTemporaryLetterSet(Teno& t);
+
 // A command-line word that starts with "-" or "/" is the switch word, never
 // a save name.
 bool IsSwitchWord(std::string_view word);

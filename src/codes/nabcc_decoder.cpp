@@ -1,0 +1,64 @@
+#include "codes/nabcc_decoder.h"
+
+#include <array>
+#include <string_view>
+
+#include "codes/nabcc_cells.h"
+#include "feedback/status_line.h"
+
+namespace teno {
+namespace {
+
+// The keypad block 7 8 / 4 5 / 1 2 on the writing side: the dot columns are
+// mirrored, dots 1 to 3 on the right-hand keys 8 5 2.
+struct KeyDot {
+  char key;
+  int dot;
+};
+constexpr std::array<KeyDot, 6> kWritingSideDots = {{
+    {'7', 4},
+    {'8', 1},
+    {'4', 5},
+    {'5', 2},
+    {'1', 6},
+    {'2', 3},
+}};
+
+// A cell as a set of dots, bit 0 for dot 1.
+constexpr int DotMask(int number) {
+  int mask = 0;
+  for (; number > 0; number /= 10) mask |= 1 << (number % 10 - 1);
+  return mask;
+}
+
+constexpr std::array<char, 64> CharactersByDots() {
+  std::array<char, 64> characters{};
+  for (const NabccCell& cell : kNabccCells) characters[DotMask(cell.number)] = cell.character;
+  return characters;
+}
+constexpr std::array<char, 64> kCharacterOfDots = CharactersByDots();
+
+int DotsOfKeys(std::string_view keys) {
+  int mask = 0;
+  for (char key : keys) {
+    for (const KeyDot& key_dot : kWritingSideDots) {
+      if (key_dot.key == key) mask |= 1 << (key_dot.dot - 1);
+    }
+  }
+  return mask;
+}
+
+}  // namespace
+
+void DecodeNabccCell(Teno& t) {
+  t.OutputChunk.Clear();
+  if (t.NabccKeyString.empty()) {
+    // No cell key among the keys (HELP or HOME alone): not the blank cell.
+    ErrorBuzz(t);
+  } else {
+    t.OutputChunk.Append(kCharacterOfDots[DotsOfKeys(t.NabccKeyString)]);
+  }
+  t.LastChunk = t.OutputChunk;
+}
+
+}  // namespace teno
