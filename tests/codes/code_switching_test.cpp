@@ -49,10 +49,8 @@ TEST_F(CodeSwitchingTest, NothingInTheseCodesIsRefusedAsNotBuilt) {
     const char* keys;
     const char* cues;
   } cases[] = {
-      {{"/m3"}, "8\r", "T02 T30"},
-      {{"/m2"}, "11\r", "T02 T02 T30"},
-      {{"/g2"}, "1\r", "T02 T30"},
-      {{"/g2"}, "120", "T02 T02 T18 T30"},
+      {{"/m3"}, "8\r", "T02 T30"}, {{"/m2"}, "11\r", "T02 T02 T30"},
+      {{"/g2"}, "1\r", "T02 T30"}, {{"/g2"}, "120", "T02 T02 T18 T30"},
       {{"/g2"}, "1+", "T02 T28"},
   };
   for (const Case& c : cases) {
