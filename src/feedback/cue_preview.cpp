@@ -2,6 +2,7 @@
 
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "shell/read_key.h"
 
 namespace teno {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "console/pc98_screen.h"
 #include "feedback/tone_cues.h"
+#include "shell/key_maps.h"
 
 namespace teno {
 namespace {
@@ -95,13 +96,10 @@ class StatusRow {
 };
 
 // The keys as pressed when the embossed-side NABCC layout stored them
-// mirrored: the left and right columns of the cell change places.
+// mirrored: the embossed key map is its own inverse.
 char ShownKey(const Teno& t, char stored) {
   if (t.settings.CellCode != cell_code::kNabcc || t.settings.EmbossedSide != 1) return stored;
-  constexpr std::string_view kStored = "124578";
-  constexpr std::string_view kPressed = "215487";
-  const size_t at = kStored.find(stored);
-  return at == std::string_view::npos ? stored : kPressed[at];
+  return static_cast<char>(KeyMapEmbossed(stored));
 }
 
 constexpr int kClearedPauseMs = 200;  // before the cue that says the cell is empty

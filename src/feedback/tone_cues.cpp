@@ -392,6 +392,4 @@ void CharacterMonitorTones(Teno& t) {
   beeper.Drain();
 }
 
-int PollKey(Teno& t) { return t.platform.Keys().PollKey(); }
-
 }  // namespace teno

@@ -1,4 +1,4 @@
-// The save-name entry: a name typed during the run on a line of its own.
+#include "files/name_entry.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "files/save.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/critical_error.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
-#include "shell/key_loop.h"
+#include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -109,9 +112,9 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
   t.state.AutoSaveRequest = 0;
 }
 
-}  // namespace
+enum class AfterSave { kWriteOn, kQuit };
 
-void SaveText(Teno& t) {
+void Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
   if (t.state.NameEntryActive) AbandonNameEntry(t);
@@ -135,16 +138,14 @@ void SaveText(Teno& t) {
 
   t.text.Clear();
   t.state.ColumnCount = 0;
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
+  DropPendingPrefixes(t);
 
   screen.Write("\n");
   PlaySavedCues(t);
   ClearTextRowsUp(t);
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);
-  const bool quitting = t.state.DotPrefixCount == 3;
+  const bool quitting = after == AfterSave::kQuit;
   WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);
   if (quitting) t.tones().Wait(kQuitNoticeMs);
   screen.MoveCursor(1, kFirstTextRow);
@@ -153,14 +154,43 @@ void SaveText(Teno& t) {
   if (t.state.AutoSaveRequest) {
     PlaySavedCues(t);
     t.state.AutoSaveRequest = 0;
-    t.state.DotPrefixCount = 0;
     ShowHintLine(t);
     return;
   }
   ShowHintLine(t);
   if (quitting) Shutdown(t);
-  t.state.DotPrefixCount = 0;
   t.LastChunk.Clear();
+}
+
+// A save name that may work, or false when this choice has none.
+using NameChoice = bool (*)(Teno&);
+
+constexpr NameChoice kTerminationNames[] = {
+    [](Teno&) { return true; },  // as chosen
+    [](Teno& t) {
+      t.state.SaveNameState = save_name_state::kStandard;
+      return true;
+    },
+    [](Teno& t) {
+      const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+      if (!home) return false;
+      t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
+      t.state.SaveNameState = save_name_state::kChosen;
+      return true;
+    },
+};
+
+}  // namespace
+
+void SaveText(Teno& t) {
+  Save(t, t.state.DotPrefixCount == 3 ? AfterSave::kQuit : AfterSave::kWriteOn);
+}
+
+void SaveBeforeTermination(Teno& t) {
+  for (const NameChoice choose : kTerminationNames) {
+    if (t.text.empty()) return;
+    if (choose(t)) Save(t, AfterSave::kWriteOn);
+  }
 }
 
 void ConfirmQuit(Teno& t) {

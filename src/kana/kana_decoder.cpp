@@ -8,10 +8,12 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_cells.h"
 #include "shell/entry_settings.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -184,17 +186,8 @@ void Period(Teno& t) {
   PlayCue(t, Cue::T30);
 }
 
-// The prefix and the armed commands, dropped by a reserved blank cell and by
-// the line end.
-void DropPrefixAndArmedCommands(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-}
-
 void DropReservedBlankCell(Teno& t) {
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   ErrorBuzz(t);
 }
 
@@ -207,7 +200,7 @@ void LineEnd(Teno& t) {
   }
   ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   t.state.ColumnCount = 0;
   t.LastChunk.Clear();
 }

@@ -176,7 +176,10 @@ constexpr Switch kSwitches[] = {
 }  // namespace
 
 bool IsSwitchWord(std::string_view word) {
-  return !word.empty() && (word[0] == '-' || word[0] == '/');
+  if (word.empty()) return false;
+  if (word[0] == '-') return true;
+  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
+  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
 }
 
 void ApplySwitchWord(Teno& t, std::string_view word) {

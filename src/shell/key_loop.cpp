@@ -1,8 +1,6 @@
 #include "shell/key_loop.h"
 
 #include <array>
-#include <optional>
-#include <string>
 #include <utility>
 
 #include "codes/english_decoder.h"
@@ -12,6 +10,7 @@
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
@@ -19,6 +18,7 @@
 #include "shell/entry_settings.h"
 #include "shell/key_maps.h"
 #include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -63,28 +63,6 @@ Step Buzz(Teno& t) {
 Step Buzz(Teno& t, int message) {
   BuzzMessage(t, message);
   return kEndTurn;
-}
-
-// Nobody may be there to hear a failed save: the chosen name, then the
-// standard name in the working directory, then the home directory.
-[[noreturn]] void EndOnRequest(Teno& t) {
-  if (!t.text.empty()) {
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  if (!t.text.empty()) {
-    t.state.SaveNameState = save_name_state::kStandard;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
-  if (!t.text.empty() && home) {
-    t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
-    t.state.SaveNameState = save_name_state::kChosen;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  Shutdown(t);
 }
 
 Step Cancel(Teno& t) {
@@ -204,6 +182,57 @@ void NextMenuItem(Teno& t, int& count, const std::array<MenuItem, N>& items) {
   ShowMessage(t, items[count - 1].message);
 }
 
+// The keys the delete menu answers depend on the layout of the keypad.
+enum class MenuLayout { kDotNumbers, kSameShape, kOtherCode };
+
+MenuLayout DeleteMenuLayout(const EntrySettings& s) {
+  if (s.SameShapeLayout) return MenuLayout::kSameShape;
+  return s.CellCode == cell_code::kBraille ? MenuLayout::kDotNumbers : MenuLayout::kOtherCode;
+}
+
+enum class MenuAction {
+  kNextItem,  // the menu key again
+  kCancel,    // the cancel key of the layout
+  kUnmapped,  // dispatched as the physical key, without the key maps
+  kJoin,      // the "7" of the codes: the line join or the backspace
+  kLastKey,   // the "1" of the codes: item 1 deletes the last key
+  kDispatch,  // the menu closes and the key is dispatched
+};
+
+struct DeleteMenuKey {
+  MenuLayout layout;
+  int key;
+  MenuAction action;
+};
+
+// Every key the delete menu takes; any other is refused and the menu starts
+// over at its first item.
+constexpr DeleteMenuKey kDeleteMenuKeys[] = {
+    {MenuLayout::kDotNumbers, '9', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '8', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '7', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '1', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kSameShape, '9', MenuAction::kNextItem},
+    {MenuLayout::kSameShape, '8', MenuAction::kCancel},
+    // The physical 1 and 7 act as in the dot-number layout, on either side.
+    {MenuLayout::kSameShape, '7', MenuAction::kUnmapped},
+    {MenuLayout::kSameShape, '1', MenuAction::kUnmapped},
+    {MenuLayout::kSameShape, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kOtherCode, '9', MenuAction::kNextItem},
+    {MenuLayout::kOtherCode, '8', MenuAction::kCancel},
+    {MenuLayout::kOtherCode, '7', MenuAction::kJoin},
+    {MenuLayout::kOtherCode, '1', MenuAction::kLastKey},
+    {MenuLayout::kOtherCode, key::kReturn, MenuAction::kDispatch},
+};
+
+const MenuAction* FindDeleteMenuAction(MenuLayout layout, int key) {
+  for (const DeleteMenuKey& entry : kDeleteMenuKeys) {
+    if (entry.layout == layout && entry.key == key) return &entry.action;
+  }
+  return nullptr;
+}
+
 Step DeleteMenu(Teno& t) {
   EntryState& st = t.state;
   if (st.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
@@ -217,41 +246,34 @@ Step DeleteMenu(Teno& t) {
                                                {Cue::T34, msg::kDeleteTwoLines},
                                                {Cue::T35, msg::kClearText}}};
   int& count = st.EditCommandCount;
+  const MenuLayout layout = DeleteMenuLayout(t.settings);
+  NextMenuItem(t, count, kItems);
   for (;;) {
-    NextMenuItem(t, count, kItems);
-    for (;;) {
-      const int key = ReadKey(t);
-      if (key == '9' && (t.settings.SameShapeLayout || t.settings.CellCode != cell_code::kBraille))
-        break;
-      if (t.settings.SameShapeLayout) {
-        if (key == '8') {
-          count = 0;
-          return Cancel(t);
-        }
-        // The physical 1 and 7 act as in the dot-number layout, on either side.
-        if (key == '1' || key == '7') return Redispatch(key, false);
-      }
-      if (t.settings.CellCode != cell_code::kBraille) {
-        if (key == '8') return Cancel(t);
-        if (key == '7') return JoinOrBackspace(t);
-        if (key == '1') {
-          if (count != 1) return Redispatch(key);
-          count = 0;
-          return DeleteLastKey(t);
-        }
-        if (key != key::kReturn) {
-          count = 0;
-          ErrorBuzz(t);
-          continue;
-        }
-      }
-      if (key == key::kReturn || key == '8' || key == '1' || key == '9' || key == '7') {
+    const int key = ReadKey(t);
+    const MenuAction* action = FindDeleteMenuAction(layout, key);
+    if (action == nullptr) {
+      ErrorBuzz(t);
+      count = 0;
+      continue;
+    }
+    switch (*action) {
+      case MenuAction::kNextItem:
+        NextMenuItem(t, count, kItems);
+        continue;
+      case MenuAction::kCancel:
+        return Cancel(t);
+      case MenuAction::kUnmapped:
+        return Redispatch(key, false);
+      case MenuAction::kJoin:
+        return JoinOrBackspace(t);
+      case MenuAction::kLastKey:
+        if (count != 1) return Redispatch(key);
+        count = 0;
+        return DeleteLastKey(t);
+      case MenuAction::kDispatch:
         if (key == key::kReturn) t.keys.Clear();
         ClearStatusLine(t);
         return Redispatch(key);
-      }
-      ErrorBuzz(t);
-      count = 0;
     }
   }
 }
@@ -423,6 +445,9 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
       return Buzz(t);
     case key::kEscape:
       Shutdown(t);
+    case key::kUnusable:  // refused as a non-digit is, the cell stays
+      ErrorBuzz(t);
+      return kReadNext;
     default:
       return AddKey(t, key, limit);
   }
@@ -544,12 +569,6 @@ void RunTurn(Teno& t) {
 }
 
 }  // namespace
-
-int ReadKey(Teno& t) {
-  const int key = t.platform.Keys().ReadKey();
-  if (key == key::kTerminate) EndOnRequest(t);
-  return key;
-}
 
 void RunKeyLoop(Teno& t) {
   for (;;) RunTurn(t);

@@ -7,6 +7,7 @@
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
 
 namespace teno {
