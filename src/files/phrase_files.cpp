@@ -74,6 +74,7 @@ void InsertPhrase(Teno& t, int line) {
   t.screen().Write(*phrase);
   t.text.Append(*phrase);
   t.state.ColumnCount += static_cast<int>(phrase->size());
+  EndArmedCommands(t);
   PlayCue(t, Cue::T56);
 }
 
