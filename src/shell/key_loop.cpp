@@ -87,6 +87,7 @@ Step Cancel(Teno& t) {
 }
 
 Step AddKey(Teno& t, int key, int limit) {
+  EndArmedCommands(t);
   PlayCue(t, Cue::T02);
   t.keys.Append(static_cast<char>(key));
   return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;

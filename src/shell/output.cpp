@@ -92,6 +92,7 @@ bool IsCodedSpace(const Teno& t, std::string_view chunk) {
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
+  EndArmedCommands(t);
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     t.screen().Write(chunk.view());
@@ -180,6 +181,11 @@ void DropPendingPrefixes(Teno& t) {
   t.state.EditCommandCount = 0;
   t.state.ReserveFlag = 0;
   t.state.DotPrefixCount = 0;
+}
+
+void EndArmedCommands(Teno& t) {
+  t.state.EditCommandCount = 0;
+  t.state.DateTimeCount = 0;
 }
 
 void WriteSpace(Teno& t) {
