@@ -1,6 +1,6 @@
 #include "dict/kanji_lookup.h"
 
-#include "codes/nabcc_table.h"
+#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
 #include "feedback/status_line.h"
 
@@ -15,18 +15,18 @@ constexpr char kEntryEnd = ' ';
 
 std::optional<KanjiKey> KanjiKeyOf(std::string_view keys) {
   KanjiKey key;
-  DotPattern cell = 0;
+  int cell = 0;  // its dots, as DotMask
   size_t cell_keys = 0;
   for (size_t i = 0; i <= keys.size(); ++i) {
     if (i == keys.size() || keys[i] == kSeparator) {
-      if (cell_keys > 0 && !key.Append(NabccCharacter(cell))) return std::nullopt;
+      if (cell_keys > 0 && !key.Append(kCharacterOfDots[cell])) return std::nullopt;
       cell = 0;
       cell_keys = 0;
       continue;
     }
     const int dot = keys[i] - '0';
     if (dot < 1 || dot > 6 || ++cell_keys > kCellKeys) return std::nullopt;
-    cell |= DotOf(dot);
+    cell |= 1 << (dot - 1);
   }
   if (key.empty()) return std::nullopt;
   return key;

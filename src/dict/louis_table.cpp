@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 
-#include "codes/nabcc_table.h"
+#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
 
 namespace teno {
@@ -123,18 +123,18 @@ std::optional<std::string> LouisTableConverter::CodeOf(std::string_view dots) co
   if (cells.size() > kMaxCodeCells || (kantenji && !MarksKantenjiCells(cells))) return std::nullopt;
   std::string code;
   for (const std::string_view cell : cells) {
-    DotPattern pattern = 0;
+    int dots_of_cell = 0;
     for (char dot : cell) {
       const int number = dot - '0';
       if (number < 1 || number > (kantenji ? 8 : 6)) {
         return std::nullopt;  // "0" is the blank cell, which cannot be typed in a code
       }
       const int six_dot = kantenji ? kKantenjiDots[number] : number;
-      if (six_dot > 0) pattern |= DotOf(six_dot);
+      if (six_dot > 0) dots_of_cell |= 1 << (six_dot - 1);
     }
     // A cell of top marks alone is no cell once they are dropped.
-    if (pattern == 0) return std::nullopt;
-    code += NabccCharacter(pattern);
+    if (dots_of_cell == 0) return std::nullopt;
+    code += kCharacterOfDots[dots_of_cell];
   }
   return code;
 }

@@ -1,7 +1,11 @@
 #include "shell/key_loop.h"
 
 #include <array>
+#include <utility>
 
+#include "codes/english_decoder.h"
+#include "codes/nabcc_decoder.h"
+#include "codes/pager_decoder.h"
 #include "dict/dictionary.h"
 #include "dict/kanji_lookup.h"
 #include "dict/search_entry.h"
@@ -72,11 +76,7 @@ Step Cancel(Teno& t) {
   st.DateTimeCount = 0;
   DropPendingPrefixes(t);
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
-  if (s.TemporaryLetterSet == 1) {
-    s.LetterSet = letter_set::kKana;
-    s.TemporaryLetterSet = 0;
-    PlayCue(t, Cue::T22);
-  }
+  if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   ShowModeLine(t);
   if (st.MemoRecording && t.MemoText.empty()) {
     st.MemoRecording = 0;
@@ -90,6 +90,7 @@ Step Cancel(Teno& t) {
 }
 
 Step AddKey(Teno& t, int key, int limit) {
+  EndArmedCommands(t);
   PlayCue(t, Cue::T02);
   t.keys.Append(static_cast<char>(key));
   return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;
@@ -103,32 +104,19 @@ Step Repeat(Teno& t) {
   return kEndTurn;
 }
 
-// The NABCC, pager and English decoders are not in this build: their cells
-// are refused.
-void DecodeWithoutDecoder(Teno& t) {
-  t.OutputChunk.Clear();
-  ErrorBuzz(t);
-}
-
-void DecodeNabccCell(Teno& t) {
-  t.NabccKeyString = SortNabccKeys(t.keys);
-  DecodeWithoutDecoder(t);
-}
-
+// The decoder of the code in use; the blank cell is the kana decoder's in
+// every code.
 void DecodeAndOutput(Teno& t) {
-  if (t.settings.CellCode == cell_code::kPager) {
-    if (t.keys.empty()) {
-      DecodeKanaCell(t);
-    } else {
-      DecodeWithoutDecoder(t);
-    }
-  } else if (t.settings.CellCode == cell_code::kNabcc && !t.keys.empty()) {
+  const int code = t.settings.CellCode;
+  if (code == cell_code::kPager && !t.keys.empty()) {
+    DecodePagerCode(t);
+  } else if (code == cell_code::kNabcc && !t.keys.empty()) {
+    t.NabccKeyString = SortNabccKeys(t.keys);
     DecodeNabccCell(t);
   } else {
     t.DotString = SortDotKeys(t.keys);
-    if (t.state.EnglishCell == 1) {
-      t.state.EnglishCell = 0;
-      DecodeWithoutDecoder(t);
+    if (std::exchange(t.state.EnglishCell, 0) == 1) {
+      DecodeEnglishContraction(t);
     } else {
       DecodeKanaCell(t);
     }
@@ -443,9 +431,9 @@ Step ZeroKey(Teno& t, int limit) {
   }
   if (s.TemporaryLetterSet == 1 && s.LetterSet != letter_set::kKana) {
     t.state.PendingPrefix = 0;
-    s.LetterSet = letter_set::kKana;
-    s.TemporaryLetterSet = 0;
-    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
+    EndTemporaryLetterSet(t);
+    ShowModeLine(t);
+    ShowMessage(t, msg::kKanaSet);
   }
   if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);
@@ -568,6 +556,7 @@ void RunTurn(Teno& t) {
     ShowReadyNotice(t);
   }
   t.keys.Clear();
+  t.state.EnglishCell = 0;
   if (t.screen().CursorRow() > kLastTextRow) ScrollTextArea(t);
   if (t.state.AutoSaveRequest) {
     t.state.ReserveFlag = 0;
