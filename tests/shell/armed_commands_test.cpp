@@ -29,8 +29,8 @@ TEST(ArmedCommands, AreEndedByWhatFollowsTheMenu) {
       {"one-line delete, then a cell", {}, "991\r\r", "\xB1\n"},
       {"two-line delete, then a cell", {}, "9991\r\r", "\xB1\n"},
       {"same shape, the physical 1", {"/m4"}, "991\r\r", "\xB1\n"},
-      {"pager numbers", {"/m2"}, ".9991\r\r", "\n"},
-      {"NABCC", {"/m3"}, ".991\r\r", "\n"},
+      {"pager numbers", {"/m2"}, ".9991\r\r", "\xDC\n"},  // code 1, ﾜ
+      {"NABCC", {"/m3"}, ".991\r\r", ",\n"},              // key 1, dot 6
       {"a space instead of the cell", {}, "999910\r", " \n"},
       {"the repeat key instead of the cell", {}, "16\r99991=\r", "\xB6\xB6\n"},
       {"the plain keypad in between", {}, "99991,,\r", "\n"},
