@@ -1,22 +1,26 @@
 #include "files/save.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "feedback/messages.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
-#include "shell/key_loop.h"
+#include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
 namespace {
 
-constexpr int kFirstTextRow = 3;
 constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before the quit
 
 // A row-24 notice around the SaveFileName, written directly, not through the
@@ -61,12 +65,22 @@ std::string_view NameTail(std::string_view name, size_t columns) {
   return name.substr(std::min(at, name.size()));
 }
 
+// The name as the status row shows it: without its control bytes, which
+// would move the cursor off the row or change the colours.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (const char byte : name) {
+    if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) shown += byte;
+  }
+  return shown;
+}
+
 // Writes the notice from column 1 of the cursor row. A name too long for the
 // row is shown by its end, after "…", so the notice keeps its verb and never
 // runs into the mode line.
 void WriteNameNotice(Teno& t, const NameNotice& notice) {
   Pc98Screen& screen = t.screen();
-  const std::string_view name = t.SaveFileName.view();
+  const std::string name = ShownName(t.SaveFileName.view());
   const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
   screen.Write(notice.head);
   if (name.size() <= room) {
@@ -108,9 +122,9 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
   t.state.AutoSaveRequest = 0;
 }
 
-}  // namespace
+enum class AfterSave { kWriteOn, kQuit };
 
-void SaveText(Teno& t) {
+void Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
   if (t.state.NameEntryActive) AbandonNameEntry(t);
@@ -119,7 +133,7 @@ void SaveText(Teno& t) {
   FixedString<kTextCapacity + 1> file_text(t.text.view());
   if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
   if (file_text.empty()) {
-    BuzzMessage(t, 43);
+    BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
     return;
@@ -134,16 +148,14 @@ void SaveText(Teno& t) {
 
   t.text.Clear();
   t.state.ColumnCount = 0;
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
+  DropPendingPrefixes(t);
 
   screen.Write("\n");
   PlaySavedCues(t);
   ClearTextRowsUp(t);
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);
-  const bool quitting = t.state.DotPrefixCount == 3;
+  const bool quitting = after == AfterSave::kQuit;
   WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);
   if (quitting) t.tones().Wait(kQuitNoticeMs);
   screen.MoveCursor(1, kFirstTextRow);
@@ -152,25 +164,55 @@ void SaveText(Teno& t) {
   if (t.state.AutoSaveRequest) {
     PlaySavedCues(t);
     t.state.AutoSaveRequest = 0;
-    t.state.DotPrefixCount = 0;
     ShowHintLine(t);
     return;
   }
   ShowHintLine(t);
   if (quitting) Shutdown(t);
-  t.state.DotPrefixCount = 0;
   t.LastChunk.Clear();
+}
+
+// A save name that may work, or false when this choice has none.
+using NameChoice = bool (*)(Teno&);
+
+constexpr NameChoice kTerminationNames[] = {
+    [](Teno&) { return true; },  // as chosen
+    [](Teno& t) {
+      t.state.SaveNameState = save_name_state::kStandard;
+      return true;
+    },
+    [](Teno& t) {
+      const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+      if (!home) return false;
+      t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
+      t.state.SaveNameState = save_name_state::kChosen;
+      return true;
+    },
+};
+
+}  // namespace
+
+void SaveText(Teno& t) {
+  Save(t,
+       t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit : AfterSave::kWriteOn);
+}
+
+void SaveBeforeTermination(Teno& t) {
+  for (const NameChoice choose : kTerminationNames) {
+    if (t.text.empty()) return;
+    if (choose(t)) Save(t, AfterSave::kWriteOn);
+  }
 }
 
 void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
   PlayCue(t, Cue::T86);
-  ShowMessage(t, 93);
+  ShowMessage(t, msg::kQuitPrompt);
   // A termination request is no answer: it saves the text and ends the run.
   if (ReadKey(t) == key::kReturn) Shutdown(t);
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T07);
-  ShowMessage(t, 30);
+  ShowMessage(t, msg::kCancel);
 }
 
 }  // namespace teno

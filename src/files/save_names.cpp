@@ -1,5 +1,6 @@
 #include "files/save_names.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,9 +9,9 @@
 
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "files/save_name_cut.h"
 #include "shell/entry_settings.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -77,94 +78,130 @@ void ResolveEnvironmentSaveName(Teno& t) {
   const std::optional<std::string> value = EnvironmentName(t);
   if (!value) {
     t.SaveFileName.Assign(kStartupStandardName);
-    t.state.SaveNameState = 0;
-    t.state.DefaultNameReason = 2;
+    t.state.SaveNameState = save_name_state::kStandard;
+    t.state.DefaultNameReason = default_name_reason::kNoEnvironmentName;
     return;
   }
   if (ProbeSaveName(t, *value)) {
     t.SaveFileName.Assign(*value);
-    t.state.SaveNameState = 1;
+    t.state.SaveNameState = save_name_state::kChosen;
     return;
   }
-  t.MessageNumber = 81;
+  t.MessageNumber = msg::kEnvironmentNameWarning;
   t.state.EnvironmentNameRefused = 1;
-  t.state.SaveNameState = 0;
+  t.state.SaveNameState = save_name_state::kStandard;
 }
 
 void ResolveArgumentSaveName(Teno& t, const std::string& argument) {
   if (ProbeSaveName(t, argument)) {
     t.SaveFileName.Assign(argument);
-    t.state.SaveNameState = 1;
+    t.state.SaveNameState = save_name_state::kChosen;
     return;
   }
-  t.MessageNumber = 72;
-  t.state.DefaultNameReason = 1;
-  t.state.SaveNameState = 0;
+  t.MessageNumber = msg::kCommandLineNameWarning;
+  t.state.DefaultNameReason = default_name_reason::kCommandLineRefused;
+  t.state.SaveNameState = save_name_state::kStandard;
 }
 
 void UseStandardName(Teno& t) {
   t.state.DotPrefixCount = 0;
-  t.state.SaveNameState = 0;
+  t.state.SaveNameState = save_name_state::kStandard;
   PlayCue(t, Cue::T58);
-  ShowMessage(t, 28);
+  ShowMessage(t, msg::kStandardName);
   if (t.settings.NabccActive) PlayCue(t, Cue::T59);
 }
 
 void UseDateTimeName(Teno& t) {
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T81);
-  t.state.SaveNameState = 2;
-  ShowMessage(t, 60);
+  t.state.SaveNameState = save_name_state::kDateTime;
+  ShowMessage(t, msg::kDateTimeNameOk);
 }
 
-void UseCommandLineName(Teno& t) {
+namespace {
+
+// A name source the user can put into use with a "." command.
+struct NameSource {
+  bool (*refused)(const Teno&);  // refused at its own test before
+  std::optional<std::string> (*name)(Teno&);
+  int refused_message;
+  int missing_message;
+  std::array<Cue, 2> cues;  // kNoCue where there is no second one
+  int message;
+};
+
+constexpr Cue kNoCue{};
+
+// The three T83 cues and the buzz for a name refused before, the buzz alone
+// for a source without a name; otherwise the name is the SaveFileName.
+void UseNameFrom(Teno& t, const NameSource& source) {
   t.state.DotPrefixCount = 0;
-  const std::optional<std::string> argument = ArgumentName(t);
-  if (!argument) return BuzzMessage(t, 73);
-  if (t.state.DefaultNameReason == 1) return RefuseRefusedName(t, 75);
-  PlayCue(t, Cue::T82);
-  t.SaveFileName.Assign(*argument);
-  t.state.SaveNameState = 1;
-  ShowMessage(t, 74);
+  if (source.refused(t)) return RefuseRefusedName(t, source.refused_message);
+  const std::optional<std::string> name = source.name(t);
+  if (!name) return BuzzMessage(t, source.missing_message);
+  for (const Cue cue : source.cues) {
+    if (cue != kNoCue) PlayCue(t, cue);
+  }
+  t.SaveFileName.Assign(*name);
+  t.state.SaveNameState = save_name_state::kChosen;
+  ShowMessage(t, source.message);
 }
 
-void UseEnvironmentName(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  if (t.state.EnvironmentNameRefused) return RefuseRefusedName(t, 77);
-  const std::optional<std::string> value = EnvironmentName(t);
-  if (!value) return BuzzMessage(t, 79);
-  PlayCue(t, Cue::T89);
-  t.SaveFileName.Assign(*value);
-  t.state.SaveNameState = 1;
-  ShowMessage(t, 78);
-}
+// A command-line name is only refused when it was given, so the order of the
+// two tests does not matter there.
+constexpr NameSource kCommandLineSource{
+    [](const Teno& t) {
+      return t.state.DefaultNameReason == default_name_reason::kCommandLineRefused;
+    },
+    [](Teno& t) { return ArgumentName(t); },
+    msg::kCommandLineNameInvalid,
+    msg::kNoCommandLineName,
+    {Cue::T82, kNoCue},
+    msg::kCommandLineNameOk,
+};
 
-void UseEnteredName(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  if (t.state.EnteredNameRefused) return RefuseRefusedName(t, 87);
-  if (t.EnteredName.empty()) return BuzzMessage(t, 84);
-  t.SaveFileName.Assign(t.EnteredName.view());
-  t.state.SaveNameState = 1;
-  PlayCue(t, Cue::T57);
-  PlayCue(t, Cue::T79);
-  ShowMessage(t, 83);
-}
+constexpr NameSource kEnvironmentSource{
+    [](const Teno& t) { return t.state.EnvironmentNameRefused != 0; },
+    [](Teno& t) { return EnvironmentName(t); },
+    msg::kEnvironmentNameInvalid,
+    msg::kNoEnvironmentName,
+    {Cue::T89, kNoCue},
+    msg::kEnvironmentNameOk,
+};
+
+constexpr NameSource kEnteredSource{
+    [](const Teno& t) { return t.state.EnteredNameRefused != 0; },
+    [](Teno& t) -> std::optional<std::string> {
+      if (t.EnteredName.empty()) return std::nullopt;
+      return std::string(t.EnteredName.view());
+    },
+    msg::kEnteredNameInvalid,
+    msg::kNoEnteredName,
+    {Cue::T57, Cue::T79},
+    msg::kEnteredNameOk,
+};
+
+}  // namespace
+
+void UseCommandLineName(Teno& t) { UseNameFrom(t, kCommandLineSource); }
+void UseEnvironmentName(Teno& t) { UseNameFrom(t, kEnvironmentSource); }
+void UseEnteredName(Teno& t) { UseNameFrom(t, kEnteredSource); }
 
 void ResolveSaveTimeName(Teno& t) {
-  if (t.state.SaveNameState == 2) {
+  if (t.state.SaveNameState == save_name_state::kDateTime) {
     const LocalDateTime now = t.dos().Now();
     char name[48];
     std::snprintf(name, sizeof name, "%02d%02d%02d%02d%s", now.month, now.day, now.hour, now.minute,
                   t.settings.NabccActive ? ".txn" : ".txt");
     t.SaveFileName.Assign(name);
-  } else if (t.state.SaveNameState == 0) {
-    if (t.state.DefaultNameReason == 1) {
-      SaveTimeWarning(t, 76);
-    } else if (t.state.DefaultNameReason == 0) {
+  } else if (t.state.SaveNameState == save_name_state::kStandard) {
+    if (t.state.DefaultNameReason == default_name_reason::kCommandLineRefused) {
+      SaveTimeWarning(t, msg::kCommandLineNameFallback);
+    } else if (t.state.DefaultNameReason == default_name_reason::kNone) {
       // Probed rather than only opened, so a test of a missing file leaves
       // no empty file behind.
       const std::optional<std::string> value = EnvironmentName(t);
-      if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, 80);
+      if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, msg::kEnvironmentNameFallback);
     }
     t.SaveFileName.Assign(StandardSaveName(t));
   }

@@ -4,28 +4,19 @@
 #include <array>
 #include <string_view>
 
+#include "codes/english_decoder.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_cells.h"
+#include "shell/entry_settings.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
-
-constexpr int kKanaSet = 0;
-constexpr int kForeignSetOne = 1;
-constexpr int kForeignSetTwo = 2;
-
-constexpr int kFullWidthHiragana = 1;
-constexpr int kFullWidthKatakana = 2;
-
-constexpr int kMessageKatakana = 12;
-constexpr int kMessageHiragana = 13;
-constexpr int kMessageKanaSet = 16;
-constexpr int kMessageTemporaryEnglish = 29;
-constexpr int kMessageLineEnd = 118;
 
 // Cell 6 completed with the + key, then cell 36: the katakana sign.
 constexpr int kKatakanaSignPrefix = 6;
@@ -36,13 +27,6 @@ constexpr std::array<int, 3> kBracketCells = {2, 36, 2356};
 
 // Whether the decoder's output becomes the chunk that "=" repeats.
 enum class Repeat { kRemember, kLeave };
-
-// The dots as a decimal number (dots 1-3-4-5: 1345); 0 for the blank cell.
-int CellNumber(std::string_view dots) {
-  int number = 0;
-  for (char dot : dots) number = number * 10 + (dot - '0');
-  return number;
-}
 
 bool IsPrefixCell(const KanaCell& cell) {
   return cell.role == CellRole::kPrefixKeepingReserve ||
@@ -63,50 +47,46 @@ std::string_view PrefixedText(const KanaCell& cell, int prefix) {
 
 void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
-void EndPrefix(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   ErrorBuzz(t);
 }
 
 void SwitchToKatakana(Teno& t) {
-  t.settings.WidthKana = kFullWidthKatakana;
-  AnnounceSetting(t, Cue::T62, kMessageKatakana);
+  t.settings.WidthKana = width_kana::kFullKatakana;
+  AnnounceSetting(t, Cue::T62, msg::kKatakana);
 }
 
 void SwitchKanaForm(Teno& t) {
   if (t.state.PendingPrefix != 0) return ErrorOutcome(t);
   switch (t.settings.WidthKana) {
-    case kFullWidthHiragana:
+    case width_kana::kFullHiragana:
       return SwitchToKatakana(t);
-    case kFullWidthKatakana:
-      t.settings.WidthKana = kFullWidthHiragana;
-      return AnnounceSetting(t, Cue::T63, kMessageHiragana);
+    case width_kana::kFullKatakana:
+      t.settings.WidthKana = width_kana::kFullHiragana;
+      return AnnounceSetting(t, Cue::T63, msg::kHiragana);
     default:  // half-width has one kana form only
       return ErrorBuzz(t);
   }
 }
 
 void KatakanaSign(Teno& t) {
-  EndPrefix(t);
-  if (t.settings.WidthKana != kFullWidthHiragana) return ErrorBuzz(t);
+  EndPendingPrefix(t);
+  if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   t.settings.TemporaryLetterSet = 1;
-  t.settings.LetterSet = kForeignSetTwo;
-  AnnounceSetting(t, Cue::T21, kMessageTemporaryEnglish);
+  t.settings.LetterSet = letter_set::kForeignTwo;
+  t.settings.CapitalState = capital_state::kNone;
+  AnnounceSetting(t, Cue::T21, msg::kTemporaryForeignSetTwo);
 }
 
 void NumberSign(Teno& t) {
-  t.state.PendingPrefix = signal::kNumberMode;
+  t.state.PendingPrefix = kNumberModePrefix;
   PlayCue(t, Cue::T28);
 }
 
@@ -127,7 +107,7 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    EndPrefix(t);
+    EndPendingPrefix(t);
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -139,7 +119,7 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   const int prefix = t.state.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      EndPrefix(t);
+      EndPendingPrefix(t);
       return Output(t, text);
     }
   }
@@ -151,10 +131,6 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   Output(t, cell.foreign);
 }
 
-// The cells of foreign-letter set 2 belong to the English decoder, which does
-// not serve them here yet: they are refused.
-void DecodeInForeignSetTwo(Teno& t) { ErrorOutcome(t); }
-
 Repeat DecodeCell(Teno& t, int number) {
   EntryState& state = t.state;
   const KanaCell* cell = FindKanaCell(number);
@@ -162,9 +138,9 @@ Repeat DecodeCell(Teno& t, int number) {
     ErrorOutcome(t);
     return Repeat::kRemember;
   }
-  if (state.PendingPrefix == signal::kNumberMode && cell->digit.empty()) state.PendingPrefix = 0;
-  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 && t.settings.LetterSet == kKanaSet &&
-      !IsPrefixCell(*cell)) {
+  if (state.PendingPrefix == kNumberModePrefix && cell->digit.empty()) state.PendingPrefix = 0;
+  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 &&
+      t.settings.LetterSet == letter_set::kKana && !IsPrefixCell(*cell)) {
     // The + key asked for a prefix, and this cell is none.
     state.ReserveFlag = 0;
     ErrorBuzz(t);
@@ -172,15 +148,17 @@ Repeat DecodeCell(Teno& t, int number) {
   }
   if (cell->role == CellRole::kNumberSign) {
     NumberSign(t);
-  } else if (state.PendingPrefix == signal::kNumberMode) {
+  } else if (state.PendingPrefix == kNumberModePrefix) {
     state.ReserveFlag = 0;
     Output(t, cell->digit);
-  } else if (t.settings.LetterSet == kKanaSet) {
+  } else if (t.settings.LetterSet == letter_set::kKana) {
     DecodeInKanaSet(t, *cell);
-  } else if (t.settings.LetterSet == kForeignSetOne) {
+  } else if (t.settings.LetterSet == letter_set::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
-    DecodeInForeignSetTwo(t);
+    // The English decoder keeps LastChunk itself.
+    DecodeEnglishCell(t, number);
+    return Repeat::kLeave;
   }
   return Repeat::kRemember;
 }
@@ -196,37 +174,28 @@ void RunArmedEditingCommand(Teno& t) {
 }
 
 void Period(Teno& t) {
-  Output(t, t.settings.LetterSet == kKanaSet ? "｡" : ".");
+  Output(t, t.settings.LetterSet == letter_set::kKana ? "｡" : ".");
   t.state.DotPrefixCount = 0;
   // The character cue also ends a reserved prefix, whose flag would refuse
   // the next character.
   PlayCue(t, Cue::T30);
 }
 
-// The prefix and the armed commands, dropped by a reserved blank cell and by
-// the line end.
-void DropPrefixAndArmedCommands(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-}
-
 void DropReservedBlankCell(Teno& t) {
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   ErrorBuzz(t);
 }
 
 void LineEnd(Teno& t) {
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
-    t.settings.TemporaryLetterSet = 0;
-    t.settings.LetterSet = kKanaSet;
-    AnnounceSetting(t, Cue::T22, kMessageKanaSet);
+    EndTemporaryLetterSet(t);
+    ShowModeLine(t);
+    ShowMessage(t, msg::kKanaSet);
   }
-  ShowMessage(t, kMessageLineEnd);
+  ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   t.state.ColumnCount = 0;
   t.LastChunk.Clear();
 }
@@ -234,7 +203,7 @@ void LineEnd(Teno& t) {
 // The blank cell carries out the first armed command, in this order.
 Repeat DecodeBlankCell(Teno& t) {
   EntryState& state = t.state;
-  if (state.PendingPrefix == signal::kNumberMode) state.PendingPrefix = 0;
+  if (state.PendingPrefix == kNumberModePrefix) state.PendingPrefix = 0;
   // The save-name entry, the saves and the quit keep or clear the repeat
   // chunk themselves.
   if (state.NameEntryActive != 0) {
@@ -246,14 +215,14 @@ Repeat DecodeBlankCell(Teno& t) {
     return Repeat::kRemember;
   }
   switch (state.DotPrefixCount) {
-    case 4:
+    case dot_prefix::kQuit:
       ConfirmQuit(t);
       return Repeat::kLeave;
-    case 3:
-    case 2:
+    case dot_prefix::kSaveAndQuit:
+    case dot_prefix::kSave:
       SaveText(t);
       return Repeat::kLeave;
-    case 1:
+    case dot_prefix::kPeriod:
       Period(t);
       return Repeat::kRemember;
   }

@@ -4,8 +4,10 @@
 
 #include "codes/width_conversion.h"
 #include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
 
 namespace teno {
@@ -16,6 +18,7 @@ constexpr int kLineLimit = 75;  // bytes; the console itself never has to wrap
 void WriteByte(Teno& t, char byte) { t.screen().Write(std::string_view(&byte, 1)); }
 
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 void BreakLine(Teno& t) {
   t.screen().Write("\n");
@@ -27,15 +30,17 @@ void BreakLine(Teno& t) {
 void ApplyCapitals(Teno& t) {
   Chunk& chunk = t.OutputChunk;
   if (chunk.empty()) return;
-  if (t.settings.CapitalState == 1) {
+  if (t.settings.CapitalState == capital_state::kNextLetter) {
     if (IsLowercase(chunk[0])) {
       Chunk upper;
       upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
       upper.Append(chunk.view().substr(1));
       chunk = upper;
-      t.settings.CapitalState = 0;
     }
-  } else if (t.settings.CapitalState == 2) {
+    // A word that is a capital already (the 0 key's "I") uses the capital up
+    // too; digits and punctuation leave it for the next letter.
+    if (IsUppercase(chunk[0])) t.settings.CapitalState = capital_state::kNone;
+  } else if (t.settings.CapitalState == capital_state::kAllLetters) {
     Chunk upper;
     for (unsigned char byte : chunk.view()) {
       upper.Append(static_cast<char>(IsLowercase(byte) ? byte - 'a' + 'A' : byte));
@@ -50,7 +55,7 @@ void AddToMemo(Teno& t, std::string_view bytes) {
   if (!t.state.MemoRecording) return;
   if (t.MemoText.size() + bytes.size() > kMemoLimit) {
     PlayCue(t, Cue::T70);
-    ShowMessage(t, 58);
+    ShowMessage(t, msg::kMemoFull);
     t.state.MemoRecording = 0;
   } else {
     t.MemoText.Append(bytes);
@@ -79,9 +84,15 @@ void CountColumns(Teno& t, std::string_view chunk) {
   }
 }
 
+// A space the pager code decoded has sounded its own cue, in either width.
+bool IsCodedSpace(const Teno& t, std::string_view chunk) {
+  return t.settings.CellCode != cell_code::kBraille && (chunk == " " || chunk == "　");
+}
+
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
+  EndArmedCommands(t);
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     t.screen().Write(chunk.view());
@@ -91,12 +102,12 @@ void EchoAndStore(Teno& t) {
       t.text.Append(chunk.view());
     }
     CountColumns(t, chunk.view());
-    PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     t.OutputChunk.Clear();
     return;
   }
   const char byte = static_cast<char>(chunk[0]);
-  const bool below_notice_row = t.screen().CursorRow() > 2;
+  const bool below_notice_row = t.screen().CursorRow() > kNoticeRow;
   WriteByte(t, byte);
   if (t.state.SearchOpen) {
     t.SearchKey.Append(byte);
@@ -106,7 +117,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.state.ColumnCount = 0;
   } else {
-    if (!(byte == ' ' && t.settings.CellCode > 0)) PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     ++t.state.ColumnCount;
   }
 }
@@ -145,14 +156,15 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
-  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
+  // The search key is no line of the text: it never breaks one.
+  if (!t.state.SearchOpen &&
+      !MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), t.OutputChunk.size())) {
     t.OutputChunk.Clear();
     return;
   }
   if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
   if (t.state.NameEntryActive) {
-    t.settings.WidthKana = 0;
+    t.settings.WidthKana = width_kana::kHalfKatakana;
     ShowModeLine(t);
     t.NameEntryBuffer.AppendCut(t.OutputChunk.view());
     if (t.state.ColumnCount >= kNameEntryLimit) {
@@ -172,8 +184,18 @@ void DropPendingPrefixes(Teno& t) {
   t.state.DotPrefixCount = 0;
 }
 
+void EndArmedCommands(Teno& t) {
+  t.state.EditCommandCount = 0;
+  t.state.DateTimeCount = 0;
+}
+
+void EndPendingPrefix(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+}
+
 void WriteSpace(Teno& t) {
-  const bool full_width = t.settings.WidthKana > 0;
+  const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
   // A space may still end a full line: only a line already past the limit
   // is ended before it.
@@ -183,14 +205,14 @@ void WriteSpace(Teno& t) {
   t.screen().Write(space);
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
+  EndPendingPrefix(t);  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
   t.screen().Write("\e[1D \e[1D");
   if (t.state.SearchOpen) {
-    t.SearchKey.PopBack();
+    // Bytes typed past the key's room were counted but never stored.
+    if (t.state.ColumnCount <= static_cast<int>(t.SearchKey.size())) t.SearchKey.PopBack();
   } else {
     t.text.PopBack();
   }
@@ -202,8 +224,10 @@ void EraseLastByte(Teno& t) {
 
 void Backspace(Teno& t) {
   if (t.state.ColumnCount == 0) {
-    t.MessageNumber = t.text.empty() ? 53 : 51;
-    if (t.screen().CursorRow() == 2 || t.state.NameEntryActive) t.MessageNumber = 101;
+    t.MessageNumber = t.text.empty() ? msg::kTextTop : msg::kLineTop;
+    if (t.screen().CursorRow() == kNoticeRow || t.state.NameEntryActive) {
+      t.MessageNumber = msg::kWindowTop;
+    }
     ErrorBuzz(t);
     return;
   }
@@ -254,7 +278,7 @@ void WriteTenKeySpace(Teno& t) {
   t.screen().Write(" ");
   t.text.Append(' ');
   ++t.state.ColumnCount;
-  if (t.state.PendingPrefix == signal::kNumberMode) t.state.PendingPrefix = 0;
+  if (t.state.PendingPrefix == kNumberModePrefix) t.state.PendingPrefix = 0;
   AddToMemo(t, " ");
   EndTenKeyLine(t);
 }
@@ -282,17 +306,17 @@ void ToggleStringMemo(Teno& t) {
     t.state.MemoRecording = 1;
     t.MemoText.Clear();
     PlayCue(t, Cue::T69);
-    ShowMessage(t, 55);
+    ShowMessage(t, msg::kMemoStart);
   } else {
     t.state.MemoRecording = 0;
     PlayCue(t, Cue::T70);
-    ShowMessage(t, 56);
+    ShowMessage(t, msg::kMemoEnd);
   }
 }
 
 void WriteMemoText(Teno& t) {
   if (t.MemoText.empty()) {
-    BuzzMessage(t, 41);
+    BuzzMessage(t, msg::kNoString);
     return;
   }
   t.OutputChunk.Assign(t.MemoText.view());
