@@ -13,9 +13,8 @@ namespace {
 
 // The value of `line` when it matches `search_key`, or "-" when it does not.
 std::string Judge(std::string_view line, std::string_view search_key, SearchKind kind) {
-  UserDictLine judge(search_key, kind);
-  for (char c : line) judge.Take(c);
-  return judge.Matched() ? std::string(judge.Value()) : "-";
+  const std::optional<std::string_view> value = MatchUserDictLine(line, search_key, kind);
+  return value ? std::string(*value) : "-";
 }
 
 TEST(UserDictLine, TheThreeModes) {
