@@ -134,6 +134,15 @@ TEST_F(SearchEntryTest, Outcomes) {
   }
 }
 
+// A search key past its 23 bytes is counted, not stored.
+TEST_F(SearchEntryTest, BackspaceTakesTheStoredBytesOnceTheCountIsDownToThem) {
+  std::string keys = ".+";
+  for (int i = 0; i < 24; ++i) keys += "1\r";
+  Run(keys + "77");
+  EXPECT_EQ(run.teno.SearchKey.size(), 22u);
+  EXPECT_EQ(run.teno.state.ColumnCount, 22);
+}
+
 TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
   run.Run({}, ".+");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T04");
