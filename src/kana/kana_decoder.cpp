@@ -9,6 +9,7 @@
 #include "feedback/tone_cues.h"
 #include "files/save.h"
 #include "files/save_names.h"
+#include "kana/editing_commands.h"
 #include "kana/kana_cells.h"
 
 namespace teno {
@@ -183,16 +184,6 @@ Repeat DecodeCell(Teno& t, int number) {
     DecodeInForeignSetTwo(t);
   }
   return Repeat::kRemember;
-}
-
-// The date stamps and the editing commands are not served yet: the armed
-// command is dropped with the error buzz.
-void RunArmedEditingCommand(Teno& t) {
-  t.state.DateTimeCount = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-  ErrorBuzz(t);
 }
 
 void Period(Teno& t) {

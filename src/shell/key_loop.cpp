@@ -5,15 +5,19 @@
 #include <string>
 
 #include "feedback/mode_line.h"
+#include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
+#include "kana/editing_commands.h"
 #include "kana/kana_decoder.h"
+#include "shell/command_list.h"
 #include "shell/entry_settings.h"
 #include "shell/key_maps.h"
 #include "shell/output.h"
+#include "shell/read_aloud.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -48,6 +52,11 @@ constexpr Step Redispatch(int key, bool apply_key_maps = true) {
 }
 
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+Step EndWith(void (*command)(Teno&), Teno& t) {
+  command(t);
+  return kEndTurn;
+}
 
 // A refused key: the buzz, and the cell in progress is dropped.
 Step Buzz(Teno& t) {
@@ -191,16 +200,14 @@ Step DeleteLastKey(Teno& t) {
   return kReadNext;
 }
 
-// "7": the backspace, or with the delete menu the line join. The line join
-// (menu item 1) is not in this build; past item 1 the key is refused anyway.
+// "7": the backspace, or with the delete menu's first item the line join.
 Step JoinOrBackspace(Teno& t) {
   int& count = t.state.EditCommandCount;
-  if (count > 0) {
-    count = 0;
-    return Buzz(t);
-  }
-  Backspace(t);
-  return kEndTurn;
+  const int item = count;
+  count = 0;
+  if (item > 1) return Buzz(t);
+  if (item == 1) return EndWith(JoinLine, t);
+  return EndWith(Backspace, t);
 }
 
 // A menu key pressed again goes round its items: the count steps on, and
@@ -237,7 +244,7 @@ Step DeleteMenu(Teno& t) {
       }
       if (t.settings.CellCode > 0) {
         if (key == '8') return Cancel(t);
-        if (key == '7') return JoinOrBackspace(t);
+        if (key == '7' || key == key::kBackspace) return JoinOrBackspace(t);
         if (key == '1') {
           if (count != 1) return Redispatch(key);
           count = 0;
@@ -249,7 +256,8 @@ Step DeleteMenu(Teno& t) {
           continue;
         }
       }
-      if (key == key::kReturn || key == '8' || key == '1' || key == '9' || key == '7') {
+      if (key == key::kReturn || key == '8' || key == '1' || key == '9' || key == '7' ||
+          key == key::kBackspace) {
         if (key == key::kReturn) t.keys.Clear();
         ClearStatusLine(t);
         return Redispatch(key);
@@ -283,6 +291,12 @@ Step DateTimeMenu(Teno& t) {
   }
 }
 
+// "..," and HELP; not over the search entry, which would be lost.
+Step ShowCommandListHere(Teno& t) {
+  if (!RefusedInSearchEntry(t)) ShowCommandList(t);
+  return kEndTurn;
+}
+
 // "...=": the line being written, on the status line.
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
@@ -290,11 +304,6 @@ Step ShowCurrentLine(Teno& t) {
     return Buzz(t, 41);
   }
   ShowMessage(t, 107);
-  return kEndTurn;
-}
-
-Step EndWith(void (*command)(Teno&), Teno& t) {
-  command(t);
   return kEndTurn;
 }
 
@@ -328,21 +337,25 @@ constexpr PrefixCommand kPrefixCommands[] = {
        return kEndTurn;
      }},
     {2, '0', '0', [](Teno& t, int) { return EndWith(UseStandardName, t); }},
-    {2, ',', ',', [](Teno& t, int) { return Buzz(t); }},  // command list: not in this build
+    {2, ',', ',', [](Teno& t, int) { return ShowCommandListHere(t); }},
     {2, '9', '9', [](Teno& t, int) { return EndWith(PlayModeStatus, t); }},
     {2, '=', '=', [](Teno& t, int) { return EndWith(UseDateTimeName, t); }},
     {2, '+', '+', [](Teno& t, int) { return EndWith(UseCommandLineName, t); }},
     {2, '*', '*', [](Teno& t, int) { return EndWith(UseEnvironmentName, t); }},
     {2, '-', '-', [](Teno& t, int) { return EndWith(StartNameEntry, t); }},
     {2, '/', '/', [](Teno& t, int) { return EndWith(UseEnteredName, t); }},
-    {3, '1', '4', [](Teno& t, int) { return Buzz(t); }},  // speech switches: not in this build
+    {3, '1', '4',
+     [](Teno& t, int key) {
+       SwitchSpeech(t, key);
+       return kEndTurn;
+     }},
     {3, '5', '5',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
     {3, '6', '6',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
     {3, '7', '7', [](Teno& t, int) { return Buzz(t); }},  // dictionary swap: not in this build
     {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
-    {3, '0', '0', [](Teno& t, int) { return Buzz(t); }},  // read-aloud: not in this build
+    {3, '0', '0', [](Teno& t, int) { return EndWith(ReadTextAloud, t); }},
     {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
 };
 
@@ -455,8 +468,8 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (key == '=' && braille_keys) return Repeat(t);
   if (key == key::kReturn) return kComplete;
-  // The command list and the read-aloud are not in this build.
-  if (key == key::kHelp || key == key::kHome) return Buzz(t);
+  if (key == key::kHelp) return ShowCommandListHere(t);
+  if (key == key::kHome) return EndWith(ReadTextAloud, t);
   if (key == key::kEscape) Shutdown(t);
   if (key == '-' && braille_keys) return DateTimeMenu(t);
   const bool dot_keys = braille_keys && s.CellCode == 0;
