@@ -2,7 +2,7 @@
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux procps clang-format
+            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san
@@ -15,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench
+.PHONY: run test build deps format format-check bench install deb
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -56,3 +56,18 @@ format-check:
 
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
+
+# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program and its
+# data files in PREFIX/lib/teno, a link PREFIX/bin/teno, the man pages.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`.
+# A build of its own (the tested optimisation, stripped when packed), so the
+# package never carries a sanitizer; the packing builds only the program.
+deb: deps
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-deb -j $(JOBS) --target teno
+	cd build-deb && cpack -B package
+	cp build-deb/package/teno_*.deb .

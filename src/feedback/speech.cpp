@@ -20,10 +20,10 @@ struct SpeechSwitch {
 };
 
 constexpr std::array<SpeechSwitch, 4> kSwitches = {{
-    {"sw12off", 111, false},
-    {"sw12on", 112, false},
-    {"sw1off", 113, false},
-    {"sw1on", 114, true},
+    {"sw12off", msg::kKeyEchoOff, false},
+    {"sw12on", msg::kKeyEchoOn, false},
+    {"sw1off", msg::kVoiceOff, false},
+    {"sw1on", msg::kVoiceOn, true},
 }};
 
 // Runs vdctrl from `directory` when it holds one; false when it does not or

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "shell/command_list.h"
@@ -12,16 +13,7 @@
 namespace teno {
 namespace {
 
-constexpr int kFirstTextRow = 3;
-constexpr int kLastTextRow = 23;
 constexpr int kLongJoinedLine = 74;  // bytes; a longer line is near its end
-
-constexpr int kMessageNoCharacter = 44;
-constexpr int kMessageNoText = 45;
-constexpr int kMessageTextTop = 53;
-constexpr int kMessageNotLineStart = 64;
-constexpr int kMessageJoined = 66;
-constexpr int kMessageJoinedNearEnd = 67;
 
 // The line being written: the bytes after the last LF.
 std::string_view CurrentLine(const Teno& t) {
@@ -54,14 +46,14 @@ bool IsPhraseDelimiter(std::string_view character) {
 // Empty text: the refusal (message 45) and true.
 bool RefusedWithoutText(Teno& t) {
   if (!t.text.empty()) return false;
-  BuzzMessage(t, kMessageNoText);
+  BuzzMessage(t, msg::kNoText);
   return true;
 }
 
 // Nothing on the line being written: the refusal (message 44) and true.
 bool RefusedAtLineStart(Teno& t) {
   if (t.text.back() != '\n') return false;
-  BuzzMessage(t, kMessageNoCharacter);
+  BuzzMessage(t, msg::kNoCharacter);
   return true;
 }
 
@@ -138,12 +130,12 @@ void ClearText(Teno& t) {
 
 void JoinLine(Teno& t) {
   if (t.text.empty()) {
-    ShowMessage(t, kMessageTextTop);
+    ShowMessage(t, msg::kTextTop);
     PlayCue(t, Cue::T73);
     return;
   }
   if (t.text.back() != '\n') {
-    BuzzMessage(t, kMessageNotLineStart);
+    BuzzMessage(t, msg::kNotLineStart);
     return;
   }
   t.text.PopBack();
@@ -158,7 +150,7 @@ void JoinLine(Teno& t) {
   }
   t.state.ColumnCount = joined;
   PlayCue(t, Cue::T43);
-  ShowMessage(t, joined > kLongJoinedLine ? kMessageJoinedNearEnd : kMessageJoined);
+  ShowMessage(t, joined > kLongJoinedLine ? msg::kLinesJoinedLong : msg::kLinesJoined);
 }
 
 void InsertDateStamp(Teno& t, DateStampKind kind) {

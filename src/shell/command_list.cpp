@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/key_loop.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -52,11 +53,6 @@ constexpr std::string_view kCommandList[] = {
 constexpr std::string_view kReturnPrompt = "  なにかキーを押すと前画面に戻ります。";
 constexpr std::string_view kModeLineLabel = "  現在モード ＝    ";
 
-constexpr int kFirstTextRow = 3;
-constexpr int kLastTextRow = 23;
-constexpr int kModeRow = 25;
-constexpr int kMessageInputOk = 108;
-
 }  // namespace
 
 void WriteCommandList(Teno& t) {
@@ -96,7 +92,7 @@ void ShowCommandList(Teno& t) {
   RedrawTextArea(t);
   ShowModeLine(t);
   PlayCue(t, Cue::T01);
-  ShowMessage(t, kMessageInputOk);
+  ShowMessage(t, msg::kInputOk);
 }
 
 }  // namespace teno

@@ -16,7 +16,8 @@ void ToggleDictionary(Teno& t);              // ".9"
 void LoadEightDotDictionary(Teno& t);        // ".8"
 
 // A command-line word that starts with "-" or "/" is the switch word, never
-// a save name.
+// a save name; but a word that starts with "/" and holds a further "/" or a
+// "." is a Linux path, a save name.
 bool IsSwitchWord(std::string_view word);
 // The switch word of the command line ("/m3z1"), applied in the order written.
 void ApplySwitchWord(Teno& t, std::string_view word);

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
-#include "feedback/messages.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "shell/read_key.h"
 
 namespace teno {
 namespace {
 
 constexpr int kLineMs = 500;     // each line stays this long on the row
 constexpr int kKeyCheckMs = 20;  // how often the wait looks for a key
-constexpr int kMessageNoText = 41;
-constexpr int kMessageReadToEnd = 94;
 
 // Waits `ms`, looking for a key meanwhile; true when one came (it is taken).
 bool WaitUnlessKey(Teno& t, int ms) {
@@ -54,7 +53,7 @@ bool ReadLines(Teno& t) {
 
 void ReadTextAloud(Teno& t) {
   if (t.text.empty()) {
-    BuzzMessage(t, kMessageNoText);
+    BuzzMessage(t, msg::kNoString);
     return;
   }
   Pc98Screen& screen = t.screen();
@@ -69,7 +68,7 @@ void ReadTextAloud(Teno& t) {
   if (stopped) PlayCue(t, Cue::T05);
   t.tones().Wait(kLineMs);
   screen.MoveCursor(column, row);
-  ShowMessage(t, kMessageReadToEnd);
+  ShowMessage(t, msg::kReadAloudEnd);
   PlayCue(t, Cue::T67);
 }
 

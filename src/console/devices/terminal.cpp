@@ -344,8 +344,7 @@ void Terminal::ReadInput() {
     return;
   }
   for (ssize_t i = 0; i < count; ++i) {
-    const int code = decoder_.Feed(bytes[i]);
-    if (code != key::kNone) keys_.push_back(code);
+    for (const int code : decoder_.Feed(bytes[i])) keys_.push_back(code);
   }
   last_byte_ms_ = MonotonicMs();
 }
