@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "codes/english_decoder.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -12,6 +13,7 @@
 #include "files/save_names.h"
 #include "kana/editing_commands.h"
 #include "kana/kana_cells.h"
+#include "shell/entry_settings.h"
 #include "shell/output.h"
 
 namespace teno {
@@ -26,13 +28,6 @@ constexpr std::array<int, 3> kBracketCells = {2, 36, 2356};
 
 // Whether the decoder's output becomes the chunk that "=" repeats.
 enum class Repeat { kRemember, kLeave };
-
-// The dots as a decimal number (dots 1-3-4-5: 1345); 0 for the blank cell.
-int CellNumber(std::string_view dots) {
-  int number = 0;
-  for (char dot : dots) number = number * 10 + (dot - '0');
-  return number;
-}
 
 bool IsPrefixCell(const KanaCell& cell) {
   return cell.role == CellRole::kPrefixKeepingReserve ||
@@ -92,6 +87,7 @@ void StartTemporaryEnglish(Teno& t) {
   EndPrefix(t);
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
+  t.settings.CapitalState = capital_state::kNone;
   AnnounceSetting(t, Cue::T21, msg::kTemporaryForeignSetTwo);
 }
 
@@ -141,10 +137,6 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   Output(t, cell.foreign);
 }
 
-// The cells of foreign-letter set 2 belong to the English decoder, which does
-// not serve them here yet: they are refused.
-void DecodeInForeignSetTwo(Teno& t) { ErrorOutcome(t); }
-
 Repeat DecodeCell(Teno& t, int number) {
   EntryState& state = t.state;
   const KanaCell* cell = FindKanaCell(number);
@@ -170,7 +162,9 @@ Repeat DecodeCell(Teno& t, int number) {
   } else if (t.settings.LetterSet == letter_set::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
-    DecodeInForeignSetTwo(t);
+    // The English decoder keeps LastChunk itself.
+    DecodeEnglishCell(t, number);
+    return Repeat::kLeave;
   }
   return Repeat::kRemember;
 }
@@ -191,9 +185,9 @@ void DropReservedBlankCell(Teno& t) {
 void LineEnd(Teno& t) {
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
-    t.settings.TemporaryLetterSet = 0;
-    t.settings.LetterSet = letter_set::kKana;
-    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
+    EndTemporaryLetterSet(t);
+    ShowModeLine(t);
+    ShowMessage(t, msg::kKanaSet);
   }
   ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);

@@ -18,6 +18,7 @@ constexpr int kLineLimit = 75;  // bytes; the console itself never has to wrap
 void WriteByte(Teno& t, char byte) { t.screen().Write(std::string_view(&byte, 1)); }
 
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 void BreakLine(Teno& t) {
   t.screen().Write("\n");
@@ -35,8 +36,10 @@ void ApplyCapitals(Teno& t) {
       upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
       upper.Append(chunk.view().substr(1));
       chunk = upper;
-      t.settings.CapitalState = capital_state::kNone;
     }
+    // A word that is a capital already (the 0 key's "I") uses the capital up
+    // too; digits and punctuation leave it for the next letter.
+    if (IsUppercase(chunk[0])) t.settings.CapitalState = capital_state::kNone;
   } else if (t.settings.CapitalState == capital_state::kAllLetters) {
     Chunk upper;
     for (unsigned char byte : chunk.view()) {
@@ -81,9 +84,15 @@ void CountColumns(Teno& t, std::string_view chunk) {
   }
 }
 
+// A space the pager code decoded has sounded its own cue, in either width.
+bool IsCodedSpace(const Teno& t, std::string_view chunk) {
+  return t.settings.CellCode != cell_code::kBraille && (chunk == " " || chunk == "　");
+}
+
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
+  EndArmedCommands(t);
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     t.screen().Write(chunk.view());
@@ -93,7 +102,7 @@ void EchoAndStore(Teno& t) {
       t.text.Append(chunk.view());
     }
     CountColumns(t, chunk.view());
-    PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     t.OutputChunk.Clear();
     return;
   }
@@ -108,7 +117,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.state.ColumnCount = 0;
   } else {
-    if (!(byte == ' ' && t.settings.CellCode != cell_code::kBraille)) PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     ++t.state.ColumnCount;
   }
 }
@@ -147,8 +156,9 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
-  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
+  // The search key is no line of the text: it never breaks one.
+  if (!t.state.SearchOpen &&
+      !MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), t.OutputChunk.size())) {
     t.OutputChunk.Clear();
     return;
   }
@@ -174,6 +184,11 @@ void DropPendingPrefixes(Teno& t) {
   t.state.DotPrefixCount = 0;
 }
 
+void EndArmedCommands(Teno& t) {
+  t.state.EditCommandCount = 0;
+  t.state.DateTimeCount = 0;
+}
+
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
@@ -192,7 +207,8 @@ void WriteSpace(Teno& t) {
 void EraseLastByte(Teno& t) {
   t.screen().Write("\e[1D \e[1D");
   if (t.state.SearchOpen) {
-    t.SearchKey.PopBack();
+    // Bytes typed past the key's room were counted but never stored.
+    if (t.state.ColumnCount <= static_cast<int>(t.SearchKey.size())) t.SearchKey.PopBack();
   } else {
     t.text.PopBack();
   }

@@ -31,6 +31,11 @@ bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
 // reserved blank cell, a save).
 void DropPendingPrefixes(Teno& t);
 
+// Ends the armed delete and date commands: a written character or a key
+// that starts a cell leaves no blank cell for them, and kept armed they would
+// run on the RETURN that ends the line.
+void EndArmedCommands(Teno& t);
+
 void WriteSpace(Teno& t);  // the "0" key
 void Backspace(Teno& t);
 void EraseLastByte(Teno& t);

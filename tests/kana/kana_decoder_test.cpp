@@ -406,10 +406,12 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
   }
 }
 
-TEST_F(KanaDecoderTest, ForeignSetTwoCellsAreRefusedForNow) {
+TEST_F(KanaDecoderTest, ForeignSetTwoCellsAreTheEnglishDecoders) {
   settings().LetterSet = 2;
   Cell(1);
-  ExpectErrorOutcome();
+  EXPECT_EQ(Chunk(), Hex("a"));
+  EXPECT_EQ(LastChunk(), Hex("a"));
+  EXPECT_EQ(Cues(), "");
 }
 
 TEST_F(KanaDecoderTest, KanaFormSwitch) {
