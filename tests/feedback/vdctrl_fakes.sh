@@ -6,19 +6,10 @@
 
 set -u
 build_dir=${1:?usage: vdctrl_fakes.sh BUILD_DIR}
-vdctrl=$(realpath -m "$build_dir/vdctrl")
-[ -x "$vdctrl" ] || { echo "FAIL: $vdctrl is not built"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check_equal() {  # what, expected, actual
-  [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
-}
+# The shared prelude of the scripts: a temporary folder, fail, check_equal.
+# shellcheck source=../console/devices/tmux_session.bash
+source "$(dirname "$0")/../console/devices/tmux_session.bash"
+vdctrl=$(program vdctrl) || exit 1
 
 # Fake programs first on the PATH; each notes how it was called.
 mkdir -p "$work/bin"
