@@ -7,6 +7,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/critical_error.h"
+#include "files/data_files.h"
 
 namespace teno {
 namespace {
@@ -15,7 +16,6 @@ constexpr size_t kTickInterval = 1000;  // characters stored between two ticks
 constexpr int kTickHz = 2000;
 constexpr int kTickMs = 4;
 constexpr int kPauseMs = 300;  // after the swap notice and after each limit buzz
-constexpr std::string_view kSixDotSuffix = ".dic";
 constexpr std::string_view kKanTenjiSuffix = "8.dic";
 
 void Tick(Teno& t) {
@@ -88,11 +88,10 @@ bool SwapTo(Teno& t, int other) {
 
 }  // namespace
 
+// Each file is looked up on its own: the user's own teno.dic does not hide
+// the installed teno8.dic.
 std::string DictionaryFileOf(const Teno& t, int request) {
-  std::string path = t.DictionaryPath;
-  if (request != dict_kind::kEightDot) return path;
-  if (path.ends_with(kSixDotSuffix)) path.resize(path.size() - kSixDotSuffix.size());
-  return path.append(kKanTenjiSuffix);
+  return request == dict_kind::kEightDot ? DataFilePath(t, kKanTenjiSuffix) : t.DictionaryPath;
 }
 
 LoadResult LoadDictionary(Teno& t, Cue announce) {

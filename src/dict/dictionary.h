@@ -16,7 +16,8 @@ enum class LoadResult {
 };
 
 // The dictionary file of a request: 6 the six-dot kanji dictionary named at
-// start-up ("teno.dic"), 8 the kan-tenji one beside it ("teno8.dic").
+// start-up ("teno.dic"), 8 the kan-tenji one ("teno8.dic"), each where the
+// data files are looked up.
 std::string DictionaryFileOf(const Teno& t, int request);
 
 // Reads the dictionary of `DictRequest` into DictText: spaces dropped, each

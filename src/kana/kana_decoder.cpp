@@ -48,14 +48,9 @@ std::string_view PrefixedText(const KanaCell& cell, int prefix) {
 
 void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
-void EndPrefix(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   ErrorBuzz(t);
 }
 
@@ -78,13 +73,13 @@ void SwitchKanaForm(Teno& t) {
 }
 
 void KatakanaSign(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
   t.settings.CapitalState = capital_state::kNone;
@@ -113,7 +108,7 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    EndPrefix(t);
+    EndPendingPrefix(t);
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -125,7 +120,7 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   const int prefix = t.state.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      EndPrefix(t);
+      EndPendingPrefix(t);
       return Output(t, text);
     }
   }
@@ -211,14 +206,14 @@ Repeat DecodeBlankCell(Teno& t) {
     return Repeat::kRemember;
   }
   switch (state.DotPrefixCount) {
-    case 4:
+    case dot_prefix::kQuit:
       ConfirmQuit(t);
       return Repeat::kLeave;
-    case 3:
-    case 2:
+    case dot_prefix::kSaveAndQuit:
+    case dot_prefix::kSave:
       SaveText(t);
       return Repeat::kLeave;
-    case 1:
+    case dot_prefix::kPeriod:
       Period(t);
       return Repeat::kRemember;
   }

@@ -189,6 +189,11 @@ void EndArmedCommands(Teno& t) {
   t.state.DateTimeCount = 0;
 }
 
+void EndPendingPrefix(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+}
+
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
@@ -200,8 +205,7 @@ void WriteSpace(Teno& t) {
   t.screen().Write(space);
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
+  EndPendingPrefix(t);  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
