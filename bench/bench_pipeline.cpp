@@ -2,37 +2,17 @@
 // decoder of the code, the width conversion, the echo on the console model
 // and the cues on the recording beeper (virtual clock, so no real waiting).
 // The heap allocations made while the keys are decoded are counted too
-// (heap_allocations, all batches after the first).
+// (allocations, all batches after the first).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "harness/fake_platform.h"
+#include "heap_count.h"
 #include "shell/key_loop.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation counted; GCC takes the replaced pair for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace teno::testing {
 namespace {
@@ -75,15 +55,15 @@ void WriteCells(benchmark::State& state, const Code& code) {
     run.platform.beeper.Clear();
     run.platform.keyboard.Push(batch);
     state.ResumeTiming();
-    const long before = allocations;
+    const long before = bench::HeapAllocations();
     run.Call([&] { RunKeyLoop(run.teno); });
-    if (!first_batch) decoding_allocations += allocations - before;
+    if (!first_batch) decoding_allocations += bench::HeapAllocations() - before;
     first_batch = false;
     benchmark::DoNotOptimize(run.teno.text.size());
   }
   const long cells = state.iterations() * code.cells * kLinesPerBatch;
   state.SetItemsProcessed(cells);
-  state.counters["heap_allocations"] = static_cast<double>(decoding_allocations);
+  state.counters["allocations"] = static_cast<double>(decoding_allocations);
 }
 BENCHMARK_CAPTURE(WriteCells, kana, kKana);
 BENCHMARK_CAPTURE(WriteCells, kana_full_width, kKanaFullWidth);

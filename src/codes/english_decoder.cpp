@@ -8,6 +8,7 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -44,13 +45,8 @@ std::string_view ContractionWord(int number, int first) {
   return {};
 }
 
-void EndFirstCell(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 void Refuse(Teno& t) {
-  EndFirstCell(t);
+  DropPendingPrefixes(t);
   ErrorBuzz(t);
 }
 
@@ -68,7 +64,7 @@ void StoreFirstCell(Teno& t, int number) {
 }
 
 void SetCapitals(Teno& t, int capital_state, int message) {
-  EndFirstCell(t);
+  DropPendingPrefixes(t);
   t.settings.CapitalState = capital_state;
   AnnounceSetting(t, Cue::T29, message);
 }
