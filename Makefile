@@ -15,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench install deb
+.PHONY: run test build deps format format-check bench install deb dictionaries
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -71,3 +71,9 @@ deb: deps
 	cmake --build build-deb -j $(JOBS) --target teno
 	cd build-deb && cpack -B package
 	cp build-deb/package/teno_*.deb .
+
+# The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for others).
+LIBLOUIS ?= third_party/liblouis
+dictionaries: build
+	./$(BUILD_DIR)/teno-dict six-dot $(LIBLOUIS)/ja-rokutenkanji.utb data/teno.dic
+	./$(BUILD_DIR)/teno-dict kantenji $(LIBLOUIS)/ja-kantenji.utb data/teno8.dic

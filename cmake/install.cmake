@@ -10,12 +10,19 @@ install(TARGETS teno RUNTIME DESTINATION ${TENO_INSTALL_DIR})
 # Source permissions keep a helper script executable.
 install(DIRECTORY data/ DESTINATION ${TENO_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
 
-# A relative link made in the build tree and installed as a link, so it is
-# right under any prefix and inside DESTDIR.
+# Links on the PATH, made relative in the build tree and installed as links,
+# so they are right under any prefix and inside DESTDIR. teno looks for
+# vdctrl on the PATH.
+set(TENO_LINKED_PROGRAMS teno)
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/vdctrl)
+  list(APPEND TENO_LINKED_PROGRAMS vdctrl)
+endif()
 set(TENO_LINK_DIR ${CMAKE_BINARY_DIR}/links)
 file(MAKE_DIRECTORY ${TENO_LINK_DIR})
-file(CREATE_LINK ../${TENO_INSTALL_DIR}/teno ${TENO_LINK_DIR}/teno SYMBOLIC)
-install(FILES ${TENO_LINK_DIR}/teno DESTINATION bin)
+foreach(linked ${TENO_LINKED_PROGRAMS})
+  file(CREATE_LINK ../${TENO_INSTALL_DIR}/${linked} ${TENO_LINK_DIR}/${linked} SYMBOLIC)
+  install(FILES ${TENO_LINK_DIR}/${linked} DESTINATION bin)
+endforeach()
 
 file(GLOB TENO_MAN_PAGES CONFIGURE_DEPENDS man/*.1)
 install(FILES ${TENO_MAN_PAGES} DESTINATION share/man/man1)

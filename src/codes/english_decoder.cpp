@@ -46,7 +46,7 @@ std::string_view ContractionWord(int number, int first) {
 }
 
 void Refuse(Teno& t) {
-  DropPendingPrefixes(t);
+  EndPendingPrefix(t);
   ErrorBuzz(t);
 }
 
@@ -64,7 +64,7 @@ void StoreFirstCell(Teno& t, int number) {
 }
 
 void SetCapitals(Teno& t, int capital_state, int message) {
-  DropPendingPrefixes(t);
+  EndPendingPrefix(t);
   t.settings.CapitalState = capital_state;
   AnnounceSetting(t, Cue::T29, message);
 }

@@ -44,4 +44,19 @@ constexpr bool IsWholeCode() {
 }
 static_assert(IsWholeCode());
 
+// A cell as a set of dots, bit 0 for dot 1.
+constexpr int DotMask(int number) {
+  int mask = 0;
+  for (; number > 0; number /= 10) mask |= 1 << (number % 10 - 1);
+  return mask;
+}
+
+constexpr std::array<char, 64> CharactersByDots() {
+  std::array<char, 64> characters{};
+  for (const NabccCell& cell : kNabccCells) characters[DotMask(cell.number)] = cell.character;
+  return characters;
+}
+// The NABCC character of each set of dots (DotMask).
+inline constexpr std::array<char, 64> kCharacterOfDots = CharactersByDots();
+
 }  // namespace teno

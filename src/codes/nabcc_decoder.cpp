@@ -24,20 +24,6 @@ constexpr std::array<KeyDot, 6> kWritingSideDots = {{
     {'2', 3},
 }};
 
-// A cell as a set of dots, bit 0 for dot 1.
-constexpr int DotMask(int number) {
-  int mask = 0;
-  for (; number > 0; number /= 10) mask |= 1 << (number % 10 - 1);
-  return mask;
-}
-
-constexpr std::array<char, 64> CharactersByDots() {
-  std::array<char, 64> characters{};
-  for (const NabccCell& cell : kNabccCells) characters[DotMask(cell.number)] = cell.character;
-  return characters;
-}
-constexpr std::array<char, 64> kCharacterOfDots = CharactersByDots();
-
 int DotsOfKeys(std::string_view keys) {
   int mask = 0;
   for (char key : keys) {

@@ -47,14 +47,9 @@ std::string_view PrefixedText(const KanaCell& cell, int prefix) {
 
 void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
-void EndPrefix(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   ErrorBuzz(t);
 }
 
@@ -77,13 +72,13 @@ void SwitchKanaForm(Teno& t) {
 }
 
 void KatakanaSign(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
   t.settings.CapitalState = capital_state::kNone;
@@ -112,7 +107,7 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    EndPrefix(t);
+    EndPendingPrefix(t);
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -124,7 +119,7 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   const int prefix = t.state.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      EndPrefix(t);
+      EndPendingPrefix(t);
       return Output(t, text);
     }
   }

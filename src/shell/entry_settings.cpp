@@ -138,18 +138,6 @@ void SetCharacterMonitor(Teno& t, bool on) {
   ShowMessage(t, on ? msg::kMonitorOn : msg::kMonitorOff);
 }
 
-// The kanji dictionaries are not part of this build yet: both commands are
-// refused, so the user hears that nothing changed.
-void ToggleDictionary(Teno& t) {
-  if (RefusedInSearchEntry(t)) return;
-  ErrorBuzz(t);
-}
-
-void LoadEightDotDictionary(Teno& t) {
-  if (RefusedInSearchEntry(t)) return;
-  ErrorBuzz(t);
-}
-
 namespace {
 
 struct Switch {

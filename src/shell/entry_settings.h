@@ -12,8 +12,6 @@ void SwitchLetterSet(Teno& t);               // "*"
 void ToggleWidth(Teno& t);                   // ".0"
 void SwitchSide(Teno& t);                    // ".,"
 void SetCharacterMonitor(Teno& t, bool on);  // "...6" and "...5"
-void ToggleDictionary(Teno& t);              // ".9"
-void LoadEightDotDictionary(Teno& t);        // ".8"
 
 // The English set typed for a while from kana ends: back to kana, with cue
 // T22, and no capitals (they belong to the set they were typed in).

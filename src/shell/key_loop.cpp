@@ -6,6 +6,9 @@
 #include "codes/english_decoder.h"
 #include "codes/nabcc_decoder.h"
 #include "codes/pager_decoder.h"
+#include "dict/dictionary.h"
+#include "dict/kanji_lookup.h"
+#include "dict/search_entry.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -123,6 +126,11 @@ void DecodeAndOutput(Teno& t) {
 
 void CompleteCell(Teno& t) {
   if (!t.keys.empty()) t.PreviousKeyEntry = t.keys;
+  if (t.settings.DictOn && t.keys.view().find('0') != std::string_view::npos) {
+    LookUpKanji(t);
+    RunOutputPipeline(t, PipelineStep::kLineLength);
+    return;
+  }
   DecodeAndOutput(t);
 }
 
@@ -331,7 +339,7 @@ constexpr PrefixCommand kPrefixCommands[] = {
     {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
     {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
     {1, ',', ',', [](Teno& t, int) { return EndWith(SwitchSide, t); }},
-    {1, '+', '+', [](Teno& t, int) { return Buzz(t); }},  // search entry: not in this build
+    {1, '+', '+', [](Teno& t, int) { return EndWith(OpenSearchEntry, t); }},
     {1, '/', '/', [](Teno& t, int) { return EndWith(ToggleStringMemo, t); }},
     {1, '=', '=', [](Teno& t, int) { return EndWith(WriteMemoText, t); }},
     {1, '1', '7',
@@ -341,7 +349,13 @@ constexpr PrefixCommand kPrefixCommands[] = {
      }},
     {1, '0', '0', [](Teno& t, int) { return EndWith(ToggleWidth, t); }},
     {1, '9', '9', [](Teno& t, int) { return EndWith(ToggleDictionary, t); }},
-    {1, '8', '8', [](Teno& t, int) { return EndWith(LoadEightDotDictionary, t); }},
+    {1, '8', '8',
+     [](Teno& t, int) {
+       if (RefusedInSearchEntry(t)) return kEndTurn;
+       // Once a dictionary is in, "...7" is the way to the other one.
+       if (t.state.DictLoaded) return Cancel(t);
+       return EndWith(LoadEightDotDictionary, t);
+     }},
     {2, '1', '7',
      [](Teno& t, int key) {
        LoadScriptName(t, key - '0');
@@ -360,7 +374,7 @@ constexpr PrefixCommand kPrefixCommands[] = {
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
     {3, '6', '6',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
-    {3, '7', '7', [](Teno& t, int) { return Buzz(t); }},  // dictionary swap: not in this build
+    {3, '7', '7', [](Teno& t, int) { return EndWith(SwapDictionary, t); }},
     {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
     {3, '0', '0', [](Teno& t, int) { return Buzz(t); }},  // read-aloud: not in this build
     {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
@@ -432,7 +446,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
       // A completed NABCC cell is kept for ".*" as every other cell is.
       return t.keys.empty() ? kDecode : kComplete;
     case '0':
-      WriteSpace(t);
+      if (!RefusedInSearchEntry(t)) WriteSpace(t);
       return kEndTurn;
     case '+':
       Backspace(t);
@@ -457,6 +471,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
 Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   EntrySettings& s = t.settings;
   EntryState& st = t.state;
+  if (EndsSearchEntry(t, key)) return EndWith(CloseSearchEntry, t);
   if (st.SearchOpen && (key == ',' || key == '-')) {
     RefusedInSearchEntry(t);
     return kEndTurn;
@@ -477,7 +492,9 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
     t.screen().Write("\e[>5l");
     ClearStatusLine(t);
   }
-  if (key == '/' && braille_keys) return EndWith(SwitchInputMode, t);
+  if (key == '/' && braille_keys) {
+    return RefusedInSearchEntry(t) ? kEndTurn : EndWith(SwitchInputMode, t);
+  }
   if (s.NabccActive && braille_keys && key != '.' && key != ',' && key != '=') {
     return DispatchNabccKey(t, key, limit);
   }
@@ -501,6 +518,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (key == '+' && braille_keys) {
     if (s.CellCode != cell_code::kBraille) return EndWith(Backspace, t);
+    if (st.SearchOpen && t.keys.empty()) return EndWith(StepSearchMode, t);
     if (s.LetterSet == letter_set::kForeignOne) return Buzz(t);
     st.ReserveFlag = 1;
     return kDecode;

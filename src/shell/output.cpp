@@ -156,8 +156,9 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
-  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
+  // The search key is no line of the text: it never breaks one.
+  if (!t.state.SearchOpen &&
+      !MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), t.OutputChunk.size())) {
     t.OutputChunk.Clear();
     return;
   }
@@ -188,6 +189,11 @@ void EndArmedCommands(Teno& t) {
   t.state.DateTimeCount = 0;
 }
 
+void EndPendingPrefix(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+}
+
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
@@ -199,14 +205,14 @@ void WriteSpace(Teno& t) {
   t.screen().Write(space);
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
+  EndPendingPrefix(t);  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
   t.screen().Write("\e[1D \e[1D");
   if (t.state.SearchOpen) {
-    t.SearchKey.PopBack();
+    // Bytes typed past the key's room were counted but never stored.
+    if (t.state.ColumnCount <= static_cast<int>(t.SearchKey.size())) t.SearchKey.PopBack();
   } else {
     t.text.PopBack();
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "dict/dictionary.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"

@@ -98,14 +98,22 @@ struct EntryState {
   // One-shot signals, each taken (std::exchange) by the code that tests it.
   bool CriticalErrorRaised = false;                 // a device fault, already shown
   int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8
+
+  // The kanji dictionaries and the search entry.
+  int DictRequest = dict_kind::kSixDot;  // the dictionary asked for
+  int SearchSavedWidthKana = 0;
+  int SearchSavedDictOn = 0;
+  int SearchCursorColumn = 0;  // where the text cursor stood when the entry opened
+  int SearchCursorRow = 0;
 };
 
-constexpr int kTextCapacity = 5000;  // bytes, the terminator included
-constexpr int kChunkSize = 24;       // 23 bytes of text and the terminator
-constexpr int kKeyEntrySize = 31;    // 30 keys and the terminator
-constexpr int kMemoLimit = 22;       // bytes of text in the string memo
-constexpr int kNameEntryLimit = 30;  // characters of a typed save name
-constexpr int kSaveNameSize = 4096;  // any path Linux accepts
+constexpr int kTextCapacity = 5000;   // bytes, the terminator included
+constexpr int kChunkSize = 24;        // 23 bytes of text and the terminator
+constexpr int kKeyEntrySize = 31;     // 30 keys and the terminator
+constexpr int kMemoLimit = 22;        // bytes of text in the string memo
+constexpr int kNameEntryLimit = 30;   // characters of a typed save name
+constexpr int kSaveNameSize = 4096;   // any path Linux accepts
+constexpr int kDictTextSize = 45000;  // bytes of a loaded kanji dictionary, the terminator included
 
 using TextBuffer = FixedString<kTextCapacity>;
 using Chunk = FixedString<kChunkSize>;
@@ -113,6 +121,7 @@ using KeyEntry = FixedString<kKeyEntrySize>;
 using DotCells = FixedString<7>;
 using SaveName = FixedString<kSaveNameSize>;
 using NameEntry = FixedString<kNameEntryLimit + 1>;
+using DictionaryText = FixedString<kDictTextSize>;
 
 // The whole program state, one per run, passed by reference to every routine.
 struct Teno {
@@ -141,6 +150,7 @@ struct Teno {
   SaveName SaveFileName;
   NameEntry NameEntryBuffer;
   SaveName EnteredName;
+  DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
   int MessageNumber = 0;
 
   // Made at start-up.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dict/dictionary.h"
 #include "harness/fake_platform.h"
 
 namespace teno::testing {
@@ -106,6 +107,17 @@ TEST_F(DataFilesTest, ThePhraseComesFromTheUsersTable) {
   run.Run({}, ".1");
   EXPECT_EQ(t.text, "MINE");
   EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31 T24 T56");
+}
+
+// The user's own six-dot dictionary does not hide the kan-tenji one beside
+// the program, nor the other way round.
+TEST_F(DataFilesTest, EachDictionaryIsFoundOnItsOwn) {
+  Put("home/.config/teno/TENO.DIC", "A漢\r\n");
+  dos.WriteFile("teno8.dic", "B字\r\n");
+  run.Run({}, ".9...7");
+  EXPECT_EQ(DictionaryFileOf(t, 6), dos.PathOf("home/.config/teno/TENO.DIC"));
+  EXPECT_EQ(DictionaryFileOf(t, 8), dos.PathOf("teno8.dic"));
+  EXPECT_EQ(t.DictText.view(), "B字 ");
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ for data_file in "$source_dir"/data/*; do expected+=("./usr/lib/teno/$(basename 
 for path in "${expected[@]}"; do
   grep -q " $path\( \|$\)" "$work/contents" || fail "$path not in the package"
 done
-grep -qF "./usr/bin/teno -> ../lib/teno/teno" "$work/contents" || fail "usr/bin/teno is no link to ../lib/teno/teno"
+for linked in teno vdctrl; do
+  [ "$linked" == teno ] || [ -e "$source_dir/data/$linked" ] || continue
+  grep -qF "./usr/bin/$linked -> ../lib/teno/$linked" "$work/contents" \
+    || fail "usr/bin/$linked is no link to ../lib/teno/$linked"
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libncursesw6 libasound2; do

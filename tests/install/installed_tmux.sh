@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # teno installed as a Linux program, into a temporary DESTDIR: the program
-# and every data file in lib/teno, the link on the PATH, the man page; the
+# and every data file in lib/teno, the links on the PATH, the man page; the
 # link runs it, and it finds the installed phrase table through the link,
 # or the user's own table in ~/.config/teno first.
 # Usage: installed_tmux.sh BUILD_DIR (exit 0 when every check passes)
@@ -20,10 +20,19 @@ link=$stage/usr/bin/teno
 
 [ -x "$lib/teno" ] || fail "no program in lib/teno"
 for data_file in "$source_dir"/data/*; do
-  cmp -s "$data_file" "$lib/$(basename "$data_file")" || fail "$(basename "$data_file") not installed"
+  installed=$lib/$(basename "$data_file")
+  cmp -s "$data_file" "$installed" || fail "$(basename "$data_file") not installed"
+  [ ! -x "$data_file" ] || [ -x "$installed" ] || fail "$(basename "$data_file") lost its execute bit"
 done
-check_equal "the link" "../lib/teno/teno" "$(readlink "$link")"
-[ -f "$stage/usr/share/man/man1/teno.1" ] || fail "no man page"
+# teno, and vdctrl, which teno looks for on the PATH.
+for linked in teno vdctrl; do
+  [ "$linked" == teno ] || [ -e "$source_dir/data/$linked" ] || continue
+  check_equal "the link bin/$linked" "../lib/teno/$linked" "$(readlink "$stage/usr/bin/$linked")"
+  [ -x "$stage/usr/bin/$linked" ] || fail "bin/$linked does not lead to a program"
+done
+for page in "$source_dir"/man/*.1; do
+  [ -f "$stage/usr/share/man/man1/$(basename "$page")" ] || fail "no man page $(basename "$page")"
+done
 # Nothing lands outside DESTDIR.
 grep -v "^-- Install configuration" "$work/install.log" | grep -v -- "-- \(Installing\|Up-to-date\): $stage/" \
   && fail "installed outside DESTDIR"
