@@ -193,7 +193,8 @@ constexpr NameChoice kTerminationNames[] = {
 }  // namespace
 
 void SaveText(Teno& t) {
-  Save(t, t.state.DotPrefixCount == 3 ? AfterSave::kQuit : AfterSave::kWriteOn);
+  Save(t,
+       t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit : AfterSave::kWriteOn);
 }
 
 void SaveBeforeTermination(Teno& t) {

@@ -215,14 +215,14 @@ Repeat DecodeBlankCell(Teno& t) {
     return Repeat::kRemember;
   }
   switch (state.DotPrefixCount) {
-    case 4:
+    case dot_prefix::kQuit:
       ConfirmQuit(t);
       return Repeat::kLeave;
-    case 3:
-    case 2:
+    case dot_prefix::kSaveAndQuit:
+    case dot_prefix::kSave:
       SaveText(t);
       return Repeat::kLeave;
-    case 1:
+    case dot_prefix::kPeriod:
       Period(t);
       return Repeat::kRemember;
   }

@@ -560,7 +560,7 @@ void RunTurn(Teno& t) {
   if (t.screen().CursorRow() > kLastTextRow) ScrollTextArea(t);
   if (t.state.AutoSaveRequest) {
     t.state.ReserveFlag = 0;
-    t.state.DotPrefixCount = 2;
+    t.state.DotPrefixCount = dot_prefix::kSave;
     DecodeAndOutput(t);
     return;
   }

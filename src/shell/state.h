@@ -53,6 +53,14 @@ struct EntrySettings {
 // PendingPrefix: 0, the cell number of a pending prefix cell, or this.
 constexpr int kNumberModePrefix = 3456;
 
+// DotPrefixCount: how many "." keys wait for the blank cell.
+namespace dot_prefix {
+constexpr int kPeriod = 1;       // ".(CR)"
+constexpr int kSave = 2;         // "..(CR)", also the automatic save
+constexpr int kSaveAndQuit = 3;  // "...(CR)"
+constexpr int kQuit = 4;         // "....(CR)", asks first when there is text
+}  // namespace dot_prefix
+
 namespace save_name_state {
 constexpr int kStandard = 0;
 constexpr int kChosen = 1;    // SaveFileName as it stands
@@ -72,7 +80,7 @@ constexpr int kEightDot = 8;
 
 // The transient state of the cell and command being typed. All 0 at start.
 struct EntryState {
-  int DotPrefixCount = 0;
+  int DotPrefixCount = 0;  // dot_prefix::
   int EditCommandCount = 0;
   int DateTimeCount = 0;
   int ReserveFlag = 0;
