@@ -15,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench install deb dictionaries
+.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -33,7 +33,7 @@ build: deps
 
 # Installs what is missing when run as root; otherwise names the command to run.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -56,6 +56,13 @@ format-check:
 
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
+
+# The cues as heard: a private PulseAudio server with a null sink, テノ on a
+# pseudo-terminal playing to it, the sink recorded (bench/audio/run.sh).
+AUDIO_PACKAGES := pulseaudio pulseaudio-utils libasound2-plugins
+bench-audio:
+	$(MAKE) build EXTRA_PACKAGES="$(AUDIO_PACKAGES)"
+	bash bench/audio/run.sh $(BUILD_DIR)
 
 # `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program and its
 # data files in PREFIX/lib/teno, a link PREFIX/bin/teno, the man pages.
