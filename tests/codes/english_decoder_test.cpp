@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "codes/codes_fixture.h"
+#include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
@@ -328,6 +329,15 @@ TEST_F(EnglishTest, TheTemporarySetEndsWithItsCapitals) {
   EXPECT_EQ(teno().settings.LetterSet, 0);
   EXPECT_EQ(teno().settings.TemporaryLetterSet, 0);
   EXPECT_EQ(teno().settings.CapitalState, 0);
+}
+
+TEST_F(EnglishTest, AnEnglishCellNeverGoesToTheKanjiLookup) {
+  English("");
+  teno().settings.DictOn = 1;
+  teno().PreviousKeyEntry.Assign("120");  // a kanji code: two cells and the separator
+  run->platform.keyboard.Push(".*0");
+  run->Call([&] { RunKeyLoop(teno()); });
+  EXPECT_EQ(teno().text.view(), "but");
 }
 
 TEST_F(EnglishTest, ReachedWithTheLetterSetKeyAndSaved) {
