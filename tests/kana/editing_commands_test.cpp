@@ -96,11 +96,37 @@ TEST(EditingCommands, LineJoinAfterAThreeLetterLine) {
 }
 
 TEST(EditingCommands, LineJoinShowsItsMessage) {
-  TenoRun run;
-  run.platform.system.WriteFile("teno.tbl", kPhrases);
-  run.Run({}, ".3\r97");
-  EXPECT_EQ(run.teno.MessageNumber, 66);
-  EXPECT_NE(run.platform.screen.RowBytes(24).find("行結合"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string line;
+    int message;
+    const char* cues;  // of the join
+  } cases[] = {
+      {"a short line", "abc", 66, "T43"},
+      {"a line of 75 bytes is near its end", std::string(75, 'a'), 67, "T43 T85"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.platform.system.WriteFile("teno.tbl", c.line + "\r\n");
+    run.Run({}, ".1\r97");
+    EXPECT_EQ(run.teno.MessageNumber, c.message);
+    EXPECT_NE(run.platform.screen.RowBytes(24).find("行結合"), std::string::npos);
+    EXPECT_EQ(run.platform.screen.CursorColumn(), static_cast<int>(c.line.size()) + 1);
+    EXPECT_EQ(CuesAfterStartup(run), std::string("T24 T56 T12 T32 ") + c.cues);
+  }
+}
+
+TEST(EditingCommands, ThePagerAndNabccCodesReachTheMenuWithADot) {
+  for (const char* word : {"/m2", "/m3"}) {
+    SCOPED_TRACE(word);
+    TenoRun run;
+    run.platform.system.WriteFile("teno.tbl", kPhrases);
+    run.Run({word}, ".1.9\r");
+    EXPECT_EQ(run.teno.text, "今日は、");
+    EXPECT_EQ(run.platform.screen.RowBytes(3), "今日は、");
+    EXPECT_EQ(run.teno.state.ColumnCount, 8);
+  }
 }
 
 TEST(EditingCommands, DateStamps) {
