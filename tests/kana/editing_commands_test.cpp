@@ -6,6 +6,7 @@
 
 #include "harness/fake_platform.h"
 #include "harness/hex.h"
+#include "shell/key_loop.h"
 #include "shell/script_support.h"
 
 namespace teno::testing {
@@ -171,9 +172,13 @@ TEST(EditingCommands, ADateStampThatDoesNotFitIsRefusedAndTheTextSaved) {
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1 - 12));
   EXPECT_EQ(t.state.AutoSaveRequest, 1);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
+  // The next turn of the key loop saves the whole text, before any key.
+  run.Call([&] { RunKeyLoop(t); });
+  const std::string saved = run.platform.system.ReadFile("tenomemo.txt").value_or("");
+  EXPECT_TRUE(saved == std::string(kTextCapacity - 1 - 12, 'a') + "\r\n") << saved.size();
+  EXPECT_TRUE(t.text.empty());
 
   t.text.Assign(std::string(kTextCapacity - 1 - 14, 'a'));  // exactly fits
-  t.state.AutoSaveRequest = 0;
   run.Call([&] { InsertDateStamp(t, DateStampKind::kDate); });
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1));
   EXPECT_EQ(t.state.AutoSaveRequest, 0);
