@@ -20,7 +20,6 @@ extern char** environ;
 namespace teno {
 namespace {
 
-constexpr unsigned char kEndOfFileMark = 0x1A;
 constexpr size_t kReadChunk = 4096;  // bytes per read(2)
 constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
@@ -178,7 +177,7 @@ int TextReader::PeekRaw() {
     ended_ = true;
     return -1;
   }
-  if (buffer_[position_] == kEndOfFileMark) {
+  if (buffer_[position_] == TextReader::kEndOfFileMark) {
     ended_ = true;
     return -1;
   }
@@ -191,7 +190,7 @@ int TextReader::NextRaw() {
   return byte;
 }
 
-int TextReader::ReadByte() {
+int TextReader::ReadByteWithRules() {
   const int byte = NextRaw();
   if (byte == '\r' && PeekRaw() == '\n') return NextRaw();
   return byte;
@@ -341,6 +340,7 @@ bool System::RunProgram(const std::string& path, const std::vector<std::string>&
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  if (about_to_block_) about_to_block_();
   pid_t child = 0;
   const int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
@@ -350,6 +350,16 @@ bool System::RunProgram(const std::string& path, const std::vector<std::string>&
   int status = 0;
   RetryOnInterrupt([&] { return waitpid(child, &status, 0); });
   return true;
+}
+
+void System::SetAboutToBlock(std::function<void()> about_to_block) {
+  about_to_block_ = std::move(about_to_block);
+}
+
+bool System::IsExecutableFile(const std::string& path) const {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string System::FindCaseBlind(const std::string& path) {

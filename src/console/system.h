@@ -35,10 +35,24 @@ class TextReader {
   // As fgets: reads at most size - 1 bytes, up to and including an LF, and
   // NUL-terminates. Returns false at the end of the file (nothing read).
   bool ReadLine(char* buffer, size_t size);
-  // The next byte, or -1 at the end of the file.
-  int ReadByte();
+  // The next byte, or -1 at the end of the file. Inline for the common
+  // byte, so a dictionary search can read megabytes a byte at a time.
+  int ReadByte() {
+    if (position_ < buffer_.size()) {
+      const unsigned char byte = buffer_[position_];
+      if (byte != '\r' && byte != kEndOfFileMark) {
+        ++position_;
+        return byte;
+      }
+    }
+    return ReadByteWithRules();
+  }
+
+  static constexpr unsigned char kEndOfFileMark = 0x1A;
 
  private:
+  // ReadByte for CR, the end-of-file mark and an empty buffer.
+  int ReadByteWithRules();
   // The file's bytes before the CR LF rule; -1 at the end (0x1A included).
   int PeekRaw();
   int NextRaw();
@@ -92,6 +106,11 @@ class System {
   // stdio on /dev/null, and waits for it. Returns false when it could not be
   // started; its exit status is not read back.
   bool RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+  // Runs right before RunProgram starts a program and waits for it, so what
+  // the program may take a while over is on the screen first.
+  void SetAboutToBlock(std::function<void()> about_to_block);
+  // A regular file (symbolic links followed) that this process may execute.
+  bool IsExecutableFile(const std::string& path) const;
 
   // The file `path` names, found in its directory ignoring ASCII case (an
   // exact match first, else the first variant in byte order); the path
@@ -109,6 +128,7 @@ class System {
 
  private:
   CriticalErrorHandler critical_error_handler_;
+  std::function<void()> about_to_block_;
 };
 
 // The real machine's environment, clock and program path.
