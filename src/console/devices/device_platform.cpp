@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,10 @@
 
 namespace teno {
 DevicePlatform::DevicePlatform() {
+  // A write past a file-size limit, or into a closed pipe, then fails as a
+  // full disk does, into the save's own failure path.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
   std::string warning;
   // Every blocking wait of a cue is a moment to bring the screen up to date.
