@@ -116,8 +116,10 @@ void ConvertChunkWidth(Teno& t) {
       IsShiftJisLeadByte(t.OutputChunk[0])) {
     return;
   }
-  t.OutputChunk = FullWidthText(
-      t.OutputChunk.view(), t.settings.WidthKana == 2 ? KanaForm::kKatakana : KanaForm::kHiragana);
+  t.OutputChunk =
+      FullWidthText(t.OutputChunk.view(), t.settings.WidthKana == width_kana::kFullKatakana
+                                              ? KanaForm::kKatakana
+                                              : KanaForm::kHiragana);
 }
 
 }  // namespace teno

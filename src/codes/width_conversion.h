@@ -8,9 +8,10 @@ namespace teno {
 
 enum class KanaForm { kHiragana, kKatakana };
 
-// WidthKana 1 (hiragana) and 2 (katakana) write full-width characters.
+// The two full-width WidthKana write full-width characters.
 constexpr bool FullWidthOutput(const EntrySettings& settings) {
-  return settings.WidthKana == 1 || settings.WidthKana == 2;
+  return settings.WidthKana == width_kana::kFullHiragana ||
+         settings.WidthKana == width_kana::kFullKatakana;
 }
 
 // Single-byte text (ASCII and half-width katakana) in full-width characters:
@@ -20,7 +21,7 @@ constexpr bool FullWidthOutput(const EntrySettings& settings) {
 Chunk FullWidthText(std::string_view half_width, KanaForm form);
 
 // Rewrites the OutputChunk in full-width characters of the KanaForm
-// (WidthKana 1 hiragana, 2 katakana).
+// (width_kana::kFullHiragana or kFullKatakana).
 void ConvertChunkWidth(Teno& t);
 
 }  // namespace teno

@@ -2,14 +2,13 @@
 
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "shell/read_key.h"
 
 namespace teno {
 namespace {
 
 constexpr int kPauseMs = 200;     // between two cues of a group
 constexpr int kKeyCheckMs = 300;  // after a group, before looking for a key
-constexpr int kHeaderMessage = 54;
-constexpr int kInterruptedMessage = 57;
 
 // What follows a cue of the preview.
 enum class Then : unsigned char {
@@ -69,7 +68,7 @@ static_assert(
 }  // namespace
 
 void PreviewAllCues(Teno& t) {
-  ShowMessage(t, kHeaderMessage);
+  ShowMessage(t, msg::kPreviewHeader);
   for (const PreviewStep& step : kPreview) {
     // T03 is the bare buzz here: the header must stay on the status line.
     PlayCue(t, step.cue);
@@ -77,7 +76,7 @@ void PreviewAllCues(Teno& t) {
     if (step.then == Then::kKeyCheck) {
       t.tones().Wait(kKeyCheckMs);
       if (PollKey(t) != key::kNone) {
-        ShowMessage(t, kInterruptedMessage);
+        ShowMessage(t, msg::kPreviewInterrupted);
         return;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "console/pc98_screen.h"
 #include "feedback/tone_cues.h"
+#include "shell/key_maps.h"
 
 namespace teno {
 namespace {
@@ -95,13 +96,10 @@ class StatusRow {
 };
 
 // The keys as pressed when the embossed-side NABCC layout stored them
-// mirrored: the left and right columns of the cell change places.
+// mirrored: the embossed key map is its own inverse.
 char ShownKey(const Teno& t, char stored) {
-  if (t.settings.CellCode != 2 || t.settings.EmbossedSide != 1) return stored;
-  constexpr std::string_view kStored = "124578";
-  constexpr std::string_view kPressed = "215487";
-  const size_t at = kStored.find(stored);
-  return at == std::string_view::npos ? stored : kPressed[at];
+  if (t.settings.CellCode != cell_code::kNabcc || t.settings.EmbossedSide != 1) return stored;
+  return static_cast<char>(KeyMapEmbossed(stored));
 }
 
 constexpr int kClearedPauseMs = 200;  // before the cue that says the cell is empty
@@ -115,7 +113,7 @@ void WriteSaveFileName(Teno& t, StatusRow& row) { row.WriteData(t.SaveFileName);
 
 void WritePreviousKeyEntry(Teno& t, StatusRow& row) { row.DirectWrite(t.PreviousKeyEntry); }
 
-// Message 63: the removed cell is stored last key first.
+// msg::kLastCellDeleted: the removed cell is stored last key first.
 void WriteRemovedCell(Teno& t, StatusRow& row) {
   for (size_t i = t.RemovedCell.size(); i-- > 0;) {
     const char key = ShownKey(t, static_cast<char>(t.RemovedCell[i]));
@@ -129,14 +127,14 @@ void WriteRemovedCell(Teno& t, StatusRow& row) {
   }
 }
 
-// Message 65: the last key, which the caller removes after the line is shown.
+// msg::kLastDotDeleted: the last key, which the caller removes after the line is shown.
 void WriteLastDot(Teno& t, StatusRow& row) {
   if (t.keys.empty()) return;  // no key to name: the line stays blank
   const char key = ShownKey(t, static_cast<char>(t.keys.back()));
   row.Write("終点削除 ");
   row.WriteData(std::string_view(&key, 1));
   row.Write(" ");
-  const bool braille = t.settings.CellCode == 0;
+  const bool braille = t.settings.CellCode == cell_code::kBraille;
   if (braille && key != '0') row.Write("の点");
   if (t.keys.size() == 1) {
     row.Write(braille ? " \x1b[21m桝クリア\x1b[m" : " \x1b[21m文字クリア\x1b[m");
@@ -144,7 +142,7 @@ void WriteLastDot(Teno& t, StatusRow& row) {
   }
 }
 
-// Message 107: the TextBuffer after its last control byte (its last line feed).
+// msg::kCurrentLine: the TextBuffer after its last control byte (its last line feed).
 void WriteLastTextLine(Teno& t, StatusRow& row) {
   const std::string_view text = t.text;
   size_t start = 0;
@@ -156,8 +154,10 @@ void WriteLastTextLine(Teno& t, StatusRow& row) {
 
 bool StartsWithEight(const Teno& t) { return !t.keys.empty() && t.keys[0] == '8'; }
 
-// Message 69 tells which dictionary is being read, and records it.
-void SetDictKind(Teno& t, StatusRow&) { t.state.DictKind = StartsWithEight(t) ? 8 : 6; }
+// msg::kDictionaryLoading tells which dictionary is being read, and records it.
+void SetDictKind(Teno& t, StatusRow&) {
+  t.state.DictKind = StartsWithEight(t) ? dict_kind::kEightDot : dict_kind::kSixDot;
+}
 
 constexpr Cue kNoCue{};
 
@@ -178,153 +178,168 @@ struct Message {
 // columns left of column 45.
 constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = 0},
-    {.number = 1, .text = "文節削除ほか"},
-    {.number = 2, .text = "１行削除"},
-    {.number = 3, .text = "２行削除"},
-    {.number = 4, .text = "テキストクリア"},
-    {.number = 5, .text = "ファンクションＥＴＣ"},
-    {.number = 6, .text = "セーブ＆クリア ほか"},
-    {.number = 7, .text = "セーブ＆クイット ほか"},
-    {.number = 8, .text = "クイット"},
-    {.number = 9, .text = "日付"},
-    {.number = 10, .text = "時刻"},
-    {.number = 11, .text = "日付＆時刻"},
-    {.number = 12, .text = "カタカナ"},
-    {.number = 13, .text = "ひらがな"},
-    {.number = 14, .text = "外字１"},
-    {.number = 15, .text = "外字２"},
-    {.number = 16, .text = "仮名"},
-    {.number = 17, .text = "ポケベル"},
-    {.number = 18, .text = "ＮＡＢＣＣ"},
-    {.number = 19, .text = "点字点"},
-    {.number = 20, .text = "全角"},
-    {.number = 21, .text = "半角"},
-    {.number = 22, .text = "テンキー"},
-    {.number = 23, .text = "テノ"},
-    {.number = 24, .text = "辞書ＯＮ"},
-    {.number = 25, .text = "辞書ＯＦＦ"},
-    {.number = 26, .text = "\x1b[17mＥＲＲＯＲ"},
-    {.number = 27, .text = "\x1b[16Dセーブファイル名変更ＯＫ  ", .compose = WriteSaveFileName},
-    {.number = 28, .text = "\x1b[4Dセーブファイル名標準  TENOMEMO.TXT(TXN)"},
-    {.number = 29, .text = "一時外字２"},
-    {.number = 30, .text = "キャンセル"},
-    {.number = 31, .text = "\x1b[17mファイル TENO.TBL がありません。"},
-    {.number = 32, .text = "\x1b[17mファイル TENO.NAM がありません。"},
-    {.number = 33,
+    {.number = msg::kDeletePhrase, .text = "文節削除ほか"},
+    {.number = msg::kDeleteLine, .text = "１行削除"},
+    {.number = msg::kDeleteTwoLines, .text = "２行削除"},
+    {.number = msg::kClearText, .text = "テキストクリア"},
+    {.number = msg::kPrefixOnce, .text = "ファンクションＥＴＣ"},
+    {.number = msg::kPrefixTwice, .text = "セーブ＆クリア ほか"},
+    {.number = msg::kPrefixThrice, .text = "セーブ＆クイット ほか"},
+    {.number = msg::kPrefixFourTimes, .text = "クイット"},
+    {.number = msg::kDate, .text = "日付"},
+    {.number = msg::kTime, .text = "時刻"},
+    {.number = msg::kDateAndTime, .text = "日付＆時刻"},
+    {.number = msg::kKatakana, .text = "カタカナ"},
+    {.number = msg::kHiragana, .text = "ひらがな"},
+    {.number = msg::kForeignSetOne, .text = "外字１"},
+    {.number = msg::kForeignSetTwo, .text = "外字２"},
+    {.number = msg::kKanaSet, .text = "仮名"},
+    {.number = msg::kPagerCode, .text = "ポケベル"},
+    {.number = msg::kNabccCode, .text = "ＮＡＢＣＣ"},
+    {.number = msg::kBrailleDots, .text = "点字点"},
+    {.number = msg::kFullWidth, .text = "全角"},
+    {.number = msg::kHalfWidth, .text = "半角"},
+    {.number = msg::kTenKeyOn, .text = "テンキー"},
+    {.number = msg::kTenKeyOff, .text = "テノ"},
+    {.number = msg::kDictionaryOn, .text = "辞書ＯＮ"},
+    {.number = msg::kDictionaryOff, .text = "辞書ＯＦＦ"},
+    {.number = msg::kError, .text = "\x1b[17mＥＲＲＯＲ"},
+    {.number = msg::kScriptNameOk,
+     .text = "\x1b[16Dセーブファイル名変更ＯＫ  ",
+     .compose = WriteSaveFileName},
+    {.number = msg::kStandardName, .text = "\x1b[4Dセーブファイル名標準  TENOMEMO.TXT(TXN)"},
+    {.number = msg::kTemporaryForeignSetTwo, .text = "一時外字２"},
+    {.number = msg::kCancel, .text = "キャンセル"},
+    {.number = msg::kNoPhraseTable, .text = "\x1b[17mファイル TENO.TBL がありません。"},
+    {.number = msg::kNoNameScript, .text = "\x1b[17mファイル TENO.NAM がありません。"},
+    {.number = msg::kNoDictionary,
      .text = "\x1b[10D\x1b[17m辞書ファイル TENO.DIC がありません。",
      .eight_dot_text = "\x1b[10D\x1b[17m辞書ファイル TENO8.DIC がありません。"},
-    {.number = 34, .text = "\x1b[20D\x1b[17mユーザーズ辞書 ファイル TENOMY.DIC がありません。"},
-    {.number = 35, .text = "\x1b[17m辞書読み込み限界"},
+    {.number = msg::kNoUserDictionary,
+     .text = "\x1b[20D\x1b[17mユーザーズ辞書 ファイル TENOMY.DIC がありません。"},
+    {.number = msg::kDictionaryFull, .text = "\x1b[17m辞書読み込み限界"},
     {.number = 36},
     {.number = 37},
     {.number = 38},
     {.number = 39},
     {.number = 40},
-    {.number = 41, .text = "\x1b[17m文字列がありません"},
-    {.number = 42, .text = "\x1b[17m文字登録がありません"},
-    {.number = 43, .text = "\x1b[17mセーブ用の文字列がありません"},
-    {.number = 44, .text = "\x1b[17m文字がありません"},
-    {.number = 45, .text = "\x1b[17mテキストがありません"},
+    {.number = msg::kNoString, .text = "\x1b[17m文字列がありません"},
+    {.number = msg::kNoMatch, .text = "\x1b[17m文字登録がありません"},
+    {.number = msg::kNoTextToSave, .text = "\x1b[17mセーブ用の文字列がありません"},
+    {.number = msg::kNoCharacter, .text = "\x1b[17m文字がありません"},
+    {.number = msg::kNoText, .text = "\x1b[17mテキストがありません"},
     {.number = 46},
     {.number = 47},
     {.number = 48},
     {.number = 49},
     {.number = 50},
-    {.number = 51, .text = "\x1b[21mライントップ", .then_cue = Cue::T74},
-    {.number = 52, .text = "モード状況\x1b[1CＢＭＭ"},
-    {.number = 53, .text = "\x1b[21mテキストトップ", .then_cue = Cue::T73},
-    {.number = 54,
+    {.number = msg::kLineTop, .text = "\x1b[21mライントップ", .then_cue = Cue::T74},
+    {.number = msg::kModeStatus, .text = "モード状況\x1b[1CＢＭＭ"},
+    {.number = msg::kTextTop, .text = "\x1b[21mテキストトップ", .then_cue = Cue::T73},
+    {.number = msg::kPreviewHeader,
      .text = "\x1b[36D\x1b[21mＢＭＭ\x1b[1CＡＬＬ\x1b[1CＴＯＮＥＳ   "
              "\x1b[22mどれかキーを押すと中断できます。"},
-    {.number = 55, .text = "メモ開始"},
-    {.number = 56, .text = "メモ終了"},
-    {.number = 57, .text = "試聴中断"},
-    {.number = 58, .text = "\x1b[21mメモ限界"},
-    {.number = 59, .text = "メモ中断"},
-    {.number = 60, .text = "\x1b[16Dセーブファイル名変更ＯＫ  日付時刻.TXT"},
-    {.number = 61, .text = "点字形"},
-    {.number = 62, .text = "\x1b[16D前字スタンバイ  ", .compose = WritePreviousKeyEntry},
-    {.number = 63, .text = "終桝削除", .compose = WriteRemovedCell},
-    {.number = 64, .text = "\x1b[17m否行頭\x1b[m", .then_cue = Cue::T87},
-    {.number = 65, .compose = WriteLastDot},
-    {.number = 66, .text = "行結合"},
-    {.number = 67, .text = "\x1b[21m行結合 行末\x1b[m", .wait_ms = 200, .then_cue = Cue::T85},
-    {.number = 68, .text = "文頭 大文字"},
-    {.number = 69,
+    {.number = msg::kMemoStart, .text = "メモ開始"},
+    {.number = msg::kMemoEnd, .text = "メモ終了"},
+    {.number = msg::kPreviewInterrupted, .text = "試聴中断"},
+    {.number = msg::kMemoFull, .text = "\x1b[21mメモ限界"},
+    {.number = msg::kMemoAbandoned, .text = "メモ中断"},
+    {.number = msg::kDateTimeNameOk, .text = "\x1b[16Dセーブファイル名変更ＯＫ  日付時刻.TXT"},
+    {.number = msg::kSameShape, .text = "点字形"},
+    {.number = msg::kPreviousCellReady,
+     .text = "\x1b[16D前字スタンバイ  ",
+     .compose = WritePreviousKeyEntry},
+    {.number = msg::kLastCellDeleted, .text = "終桝削除", .compose = WriteRemovedCell},
+    {.number = msg::kNotLineStart, .text = "\x1b[17m否行頭\x1b[m", .then_cue = Cue::T87},
+    {.number = msg::kLastDotDeleted, .compose = WriteLastDot},
+    {.number = msg::kLinesJoined, .text = "行結合"},
+    {.number = msg::kLinesJoinedLong,
+     .text = "\x1b[21m行結合 行末\x1b[m",
+     .wait_ms = 200,
+     .then_cue = Cue::T85},
+    {.number = msg::kCapitalNext, .text = "文頭 大文字"},
+    {.number = msg::kDictionaryLoading,
      .text = "６点漢字用辞書読み込み中",
      .eight_dot_text = "漢点字用辞書読み込み中",
      .compose = SetDictKind},
-    {.number = 70, .text = "以後大文字"},
-    {.number = 71, .text = "以後小文字"},
-    {.number = 72,
+    {.number = msg::kCapitalsOn, .text = "以後大文字"},
+    {.number = msg::kCapitalsOff, .text = "以後小文字"},
+    {.number = msg::kCommandLineNameWarning,
      .text = "\x1b[32D\x1b[21m注意  コマンドオプションからの指定セーブファイル名は、不正です。",
      .wait_ms = 800},
-    {.number = 73,
+    {.number = msg::kNoCommandLineName,
      .text = "\x1b[32D\x1b[17mコマンドオプションからのセーブファイル名は指定されていません。"},
-    {.number = 74,
+    {.number = msg::kCommandLineNameOk,
      .text = "\x1b[35Dセーブファイル名変更ＯＫ コマンドオプションからの ",
      .compose = WriteSaveFileName},
-    {.number = 75,
+    {.number = msg::kCommandLineNameInvalid,
      .text = "\x1b[42D\x1b[17mコマンドオプションからの指定セーブファイル名は 不正です。"},
-    {.number = 76,
+    {.number = msg::kCommandLineNameFallback,
      .text = "\x1b[42D\x1b["
              "17mコマンドオプションからの指定セーブファイル名が不正のため、標準名に変更します。"},
-    {.number = 77, .text = "\x1b[32D\x1b[17m環境変数からの指定セーブファイル名は 不正です。"},
-    {.number = 78,
+    {.number = msg::kEnvironmentNameInvalid,
+     .text = "\x1b[32D\x1b[17m環境変数からの指定セーブファイル名は 不正です。"},
+    {.number = msg::kEnvironmentNameOk,
      .text = "\x1b[30Dセーブファイル名変更ＯＫ 環境変数からの ",
      .compose = WriteSaveFileName},
-    {.number = 79, .text = "\x1b[27D\x1b[17m環境変数からのセーブファイル名は指定されていません。"},
-    {.number = 80,
+    {.number = msg::kNoEnvironmentName,
+     .text = "\x1b[27D\x1b[17m環境変数からのセーブファイル名は指定されていません。"},
+    {.number = msg::kEnvironmentNameFallback,
      .text =
          "\x1b[37D\x1b[17m環境変数からの指定セーブファイル名が不正のため、標準名に変更します。"},
-    {.number = 81,
+    {.number = msg::kEnvironmentNameWarning,
      .text = "\x1b[27D\x1b[21m注意  環境変数からの指定セーブファイル名は、不正です。"},
-    {.number = 82,
+    {.number = msg::kEnteredNameRegistered,
      .text = "\x1b[40Dセーブファイル名登録ＯＫ テノ実行中からの ",
      .compose = WriteSaveFileName},
-    {.number = 83,
+    {.number = msg::kEnteredNameOk,
      .text = "\x1b[40Dセーブファイル名変更ＯＫ テノ実行中からの ",
      .compose = WriteSaveFileName},
-    {.number = 84,
+    {.number = msg::kNoEnteredName,
      .text = "\x1b[27D\x1b[17mテノ実行中からのセーブファイル名は指定されていません。"},
-    {.number = 85,
+    {.number = msg::kNameEntryNeedsLineEnd,
      .text = "\x1b[26D\x1b[17mセーブファイル名入力には、改行をしてから実行してください。"},
-    {.number = 86, .text = "\x1b[10Dセーブファイル名登録中断"},
-    {.number = 87, .text = "\x1b[27D\x1b[17mテノ実行中からのセーブファイル名は不正です。"},
-    {.number = 88, .text = "半角  外字１"},
-    {.number = 89,
+    {.number = msg::kNameEntryCancelled, .text = "\x1b[10Dセーブファイル名登録中断"},
+    {.number = msg::kEnteredNameInvalid,
+     .text = "\x1b[27D\x1b[17mテノ実行中からのセーブファイル名は不正です。"},
+    {.number = msg::kNameEntryStart, .text = "半角  外字１"},
+    {.number = msg::kNotDuringNameEntry,
      .text = "\x1b[35D\x1b[17mセーブファイル名入力中には、このコマンドは使えません。"},
-    {.number = 90, .text = "\x1b[35D\x1b[17mこのモードでは、字形リバースできません。"},
-    {.number = 91, .text = "凸側"},
-    {.number = 92, .text = "書側"},
-    {.number = 93,
+    {.number = msg::kNoSideReversal,
+     .text = "\x1b[35D\x1b[17mこのモードでは、字形リバースできません。"},
+    {.number = msg::kEmbossedSide, .text = "凸側"},
+    {.number = msg::kWritingSide, .text = "書側"},
+    {.number = msg::kQuitPrompt,
      .text = "\x1b[40D\x1b[21mテキストがありますが終了してもよろしいですか  "
              "\x1b[43mリターン\x1b[21m ／ ８  ？ "},
-    {.number = 94, .text = "読み終了"},
-    {.number = 95, .text = "スタック"},
-    {.number = 96, .text = "スタック中断"},
-    {.number = 97, .text = "\x1b[17mここでは使用できません。"},
-    {.number = 98, .text = "\x1b[17m入力文字数オーバー。"},
+    {.number = msg::kReadAloudEnd, .text = "読み終了"},
+    {.number = msg::kSearchEntry, .text = "スタック"},
+    {.number = msg::kSearchEntryAbandoned, .text = "スタック中断"},
+    {.number = msg::kNotHere, .text = "\x1b[17mここでは使用できません。"},
+    {.number = msg::kSearchKeyTooLong, .text = "\x1b[17m入力文字数オーバー。"},
     {.number = 99},
-    {.number = 100},
-    {.number = 101, .text = "\x1b[21mウィンドウトップ", .then_cue = Cue::T06},
-    {.number = 102, .first_cue = Cue::T15, .text = "前方一致"},
-    {.number = 103, .first_cue = Cue::T17, .text = "曖昧検索"},
-    {.number = 104, .first_cue = Cue::T72, .text = "文字ビープモニター ＯＦＦ"},
-    {.number = 105, .first_cue = Cue::T71, .text = "文字ビープモニター ＯＮ"},
-    {.number = 106, .first_cue = Cue::T16, .text = "後方一致"},
-    {.number = 107, .first_cue = Cue::T23, .text = "\r\x1b[19m", .compose = WriteLastTextLine},
-    {.number = 108, .text = "入力 ＯＫ"},
+    {.number = msg::kUsage},
+    {.number = msg::kWindowTop, .text = "\x1b[21mウィンドウトップ", .then_cue = Cue::T06},
+    {.number = msg::kPrefixMatch, .first_cue = Cue::T15, .text = "前方一致"},
+    {.number = msg::kFuzzyMatch, .first_cue = Cue::T17, .text = "曖昧検索"},
+    {.number = msg::kMonitorOff, .first_cue = Cue::T72, .text = "文字ビープモニター ＯＦＦ"},
+    {.number = msg::kMonitorOn, .first_cue = Cue::T71, .text = "文字ビープモニター ＯＮ"},
+    {.number = msg::kSuffixMatch, .first_cue = Cue::T16, .text = "後方一致"},
+    {.number = msg::kCurrentLine,
+     .first_cue = Cue::T23,
+     .text = "\r\x1b[19m",
+     .compose = WriteLastTextLine},
+    {.number = msg::kInputOk, .text = "入力 ＯＫ"},
     {.number = 109},
     {.number = 110},
-    {.number = 111, .text = "\x1b[21mキーエコー  オフ"},
-    {.number = 112, .text = "\x1b[21mキーエコー  オン"},
-    {.number = 113, .text = "\x1b[21mボイス  オフ"},
-    {.number = 114, .text = "\x1b[21mボイス  オン"},
-    {.number = 115, .text = "\x1b[17m交換用の辞書がありません。"},
-    {.number = 116, .text = "使用辞書交換。"},
-    {.number = 117, .text = "\x1b[17m辞書が取り込まれていません。"},
-    {.number = 118, .text = "改行"},
+    {.number = msg::kKeyEchoOff, .text = "\x1b[21mキーエコー  オフ"},
+    {.number = msg::kKeyEchoOn, .text = "\x1b[21mキーエコー  オン"},
+    {.number = msg::kVoiceOff, .text = "\x1b[21mボイス  オフ"},
+    {.number = msg::kVoiceOn, .text = "\x1b[21mボイス  オン"},
+    {.number = msg::kNoSwapDictionary, .text = "\x1b[17m交換用の辞書がありません。"},
+    {.number = msg::kDictionariesSwapped, .text = "使用辞書交換。"},
+    {.number = msg::kNoDictionaryLoaded, .text = "\x1b[17m辞書が取り込まれていません。"},
+    {.number = msg::kLineBreak, .text = "改行"},
 }};
 
 static_assert(

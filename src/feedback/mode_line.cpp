@@ -5,19 +5,17 @@
 
 #include "codes/width_conversion.h"
 #include "feedback/cursor_keeper.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 
 namespace teno {
 namespace {
 
-constexpr int kModeRow = 25;
-constexpr int kFirstTextRow = 3;
 constexpr int kInputModeColumn = 20;
 constexpr int kWidthColumn = 40;
 constexpr int kKindColumn = 48;
 constexpr int kDictionaryColumn = 60;
-constexpr int kModeStatusMessage = 52;
 constexpr int kModeStatusPauseMs = 400;
 
 // The InputMode labels by CellCode, SameShapeLayout and EmbossedSide (the
@@ -31,7 +29,8 @@ constexpr std::array<std::array<std::array<std::string_view, 2>, 2>, 3> kInputMo
 std::string_view InputModeLabel(const EntrySettings& s) {
   if (s.TenKeyMode == 1) return "テンキーボード式";
   const auto flag = [](int value) { return value == 1 ? 1 : 0; };
-  const int code = s.CellCode == 1 || s.CellCode == 2 ? s.CellCode : 0;
+  const int code =
+      s.CellCode == cell_code::kPager || s.CellCode == cell_code::kNabcc ? s.CellCode : 0;
   return kInputModeLabel[code][flag(s.SameShapeLayout)][flag(s.EmbossedSide)];
 }
 
@@ -42,26 +41,27 @@ std::string_view WidthLabel(const EntrySettings& s) {
 // What the cells decode to.
 std::string_view CharacterKindLabel(const EntrySettings& s) {
   if (s.TenKeyMode == 1) return "数字記号";
-  if (s.CellCode == 1) return "かな英数";
-  if (s.CellCode == 2) return "英大文字";
+  if (s.CellCode == cell_code::kPager) return "かな英数";
+  if (s.CellCode == cell_code::kNabcc) return "英大文字";
   switch (s.LetterSet) {
-    case 1:
+    case letter_set::kForeignOne:
       return "英大文字";
-    case 2:
-      return s.CapitalState == 2 ? "英大文字" : "英小文字";
+    case letter_set::kForeignTwo:
+      return s.CapitalState == capital_state::kAllLetters ? "英大文字" : "英小文字";
     default:
-      return s.WidthKana == 1 ? "ひらがな" : "カタカナ";
+      return s.WidthKana == width_kana::kFullHiragana ? "ひらがな" : "カタカナ";
   }
 }
 
 bool KanjiEntryPossible(const EntrySettings& s) {
-  return s.DictOn == 1 && s.LetterSet == 0 && s.CellCode == 0 && s.TenKeyMode == 0;
+  return s.DictOn == 1 && s.LetterSet == letter_set::kKana && s.CellCode == cell_code::kBraille &&
+         s.TenKeyMode == 0;
 }
 
 // Mode-status cues, as the commands that change each setting play them.
 Cue CodeCue(const EntrySettings& s) {
-  if (s.CellCode == 1) return Cue::T53;
-  if (s.CellCode == 2) return Cue::T54;
+  if (s.CellCode == cell_code::kPager) return Cue::T53;
+  if (s.CellCode == cell_code::kNabcc) return Cue::T54;
   return s.SameShapeLayout == 1 ? Cue::T55 : Cue::T52;
 }
 
@@ -74,10 +74,10 @@ Cue LetterSetCue(const EntrySettings& s) {
 
 void PlayKanaForm(Teno& t) {
   switch (t.settings.WidthKana) {
-    case 1:
+    case width_kana::kFullHiragana:
       PlayCue(t, Cue::T63);
       break;
-    case 2:
+    case width_kana::kFullKatakana:
       PlayCue(t, Cue::T62);
       break;
     default:
@@ -120,7 +120,7 @@ void ShowModeLine(Teno& t) {
 
 void PlayModeStatus(Teno& t) {
   const EntrySettings& s = t.settings;
-  ShowMessage(t, kModeStatusMessage);
+  ShowMessage(t, msg::kModeStatus);
   PlayCue(t, Cue::T13);
   Pause(t);
   PlayCue(t, CodeCue(s));

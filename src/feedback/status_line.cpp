@@ -5,18 +5,14 @@
 
 #include "feedback/cursor_keeper.h"
 #include "feedback/messages.h"
+#include "feedback/screen_layout.h"
 #include "feedback/tone_cues.h"
 
 namespace teno {
 namespace {
 
-constexpr int kNoticeRow = 2;
-constexpr int kFirstTextRow = 3;
-constexpr int kHeaderMessage = 54;       // the cue preview's header stays
-constexpr int kLastSilentMessage = 40;   // up to here the buzz shows "ERROR"
+constexpr int kLastSilentMessage = 40;   // up to here the buzz shows msg::kError
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
-constexpr int kErrorMessage = 26;
-constexpr int kNotHereMessage = 97;  // "ここでは使用できません。"
 
 void EraseRow(Teno& t, int row, std::string_view erase) {
   {
@@ -24,7 +20,7 @@ void EraseRow(Teno& t, int row, std::string_view erase) {
     t.screen().MoveCursor(1, row);
     t.screen().Write(erase);
   }
-  t.MessageNumber = 0;
+  t.MessageNumber = msg::kNone;
 }
 
 }  // namespace
@@ -40,9 +36,9 @@ void ShowStatusLine(Teno& t) {
 
 void ErrorBuzz(Teno& t) {
   PlayCue(t, Cue::T03);
-  if (t.MessageNumber == kHeaderMessage) return;
+  if (t.MessageNumber == msg::kPreviewHeader) return;
   if (t.MessageNumber <= kLastSilentMessage) {
-    t.MessageNumber = kErrorMessage;
+    t.MessageNumber = msg::kError;
   } else if (t.MessageNumber <= kLastMissingMessage) {
     PlayCue(t, Cue::T68);
   }
@@ -87,7 +83,7 @@ void BuzzMessage(Teno& t, int message) {
 bool RefusedInSearchEntry(Teno& t) {
   if (!t.state.SearchOpen) return false;
   PlayCue(t, Cue::T06);
-  BuzzMessage(t, kNotHereMessage);
+  BuzzMessage(t, msg::kNotHere);
   return true;
 }
 

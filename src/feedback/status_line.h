@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feedback/messages.h"
 #include "shell/state.h"
 
 namespace teno {

@@ -181,7 +181,8 @@ void BlankCellTail(Teno& t) {
 
 // T29: one T83 for a capital letter, two for all capitals.
 void CapitalsTail(Teno& t) {
-  const int repeats = std::clamp(t.settings.CapitalState, 0, 2);
+  const int repeats =
+      std::clamp(t.settings.CapitalState, capital_state::kNone, capital_state::kAllLetters);
   for (int i = 0; i < repeats; ++i) PlayCueSteps(t, Cue::T83);
 }
 
@@ -220,7 +221,7 @@ void CharacterTail(Teno& t) {
   if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
-  if (t.state.PendingPrefix != signal::kNumberMode) {
+  if (t.state.PendingPrefix != kNumberModePrefix) {
     t.state.PendingPrefix = 0;
     t.state.ReserveFlag = 0;
   }
@@ -390,7 +391,5 @@ void CharacterMonitorTones(Teno& t) {
   EndCue(beeper);
   beeper.Drain();
 }
-
-int PollKey(Teno& t) { return t.platform.Keys().PollKey(); }
 
 }  // namespace teno

@@ -103,12 +103,14 @@ constexpr int kCueCount = 92;
 
 // Plays the cue and its end reset; returns when it has been heard.
 // T03 is the bare buzz here: ErrorBuzz adds the error rule.
+// The character cue T30 also acts on the state: it ends a spent prefix (a
+// PendingPrefix other than kNumberModePrefix, and its ReserveFlag), and once
+// the TextBuffer is nearly full it raises AutoSaveRequest, which the next
+// turn of the key loop answers with a save.
 void PlayCue(Teno& t, Cue cue);
 // Plays the OutputChunk as a melody, one note per byte.
 void CharacterMonitorTones(Teno& t);
 // Plays every cue in turn; a key interrupts it.
 void PreviewAllCues(Teno& t);
-// The pending key (consumed), or key::kNone.
-int PollKey(Teno& t);
 
 }  // namespace teno

@@ -1,4 +1,4 @@
-// The save-name entry: a name typed during the run on a line of its own.
+#include "files/name_entry.h"
 
 #include <string>
 #include <string_view>
@@ -50,7 +50,7 @@ void CloseEntry(Teno& t) {
 void AnnounceRegisteredName(Teno& t) {
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T80);
-  ShowMessage(t, 82);
+  ShowMessage(t, msg::kEnteredNameRegistered);
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ void StartNameEntry(Teno& t) {
   t.state.DotPrefixCount = 0;
   if (t.state.SearchOpen || t.state.MemoRecording) {
     PlayCue(t, Cue::T06);
-    return BuzzMessage(t, 97);
+    return BuzzMessage(t, msg::kNotHere);
   }
   if (t.text.empty() || t.text.back() != '\n') {
-    return BuzzMessage(t, 85);
+    return BuzzMessage(t, msg::kNameEntryNeedsLineEnd);
   }
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T90);
@@ -71,9 +71,9 @@ void StartNameEntry(Teno& t) {
   t.state.NameEntryActive = 1;
   t.settings.SavedLetterSet = t.settings.LetterSet;
   t.settings.SavedWidthKana = t.settings.WidthKana;
-  t.settings.WidthKana = 0;
-  t.settings.LetterSet = 1;
-  if (t.settings.CellCode == 0) ShowMessage(t, 88);
+  t.settings.WidthKana = width_kana::kHalfKatakana;
+  t.settings.LetterSet = letter_set::kForeignOne;
+  if (t.settings.CellCode == cell_code::kBraille) ShowMessage(t, msg::kNameEntryStart);
   ShowModeLine(t);
 }
 
@@ -81,7 +81,7 @@ void FinishNameEntry(Teno& t) {
   if (t.state.ColumnCount == 0) {
     t.screen().Write("\r\e[0K\e[m");
     PlayCue(t, Cue::T05);
-    ShowMessage(t, 86);
+    ShowMessage(t, msg::kNameEntryCancelled);
     CloseEntry(t);
     return;
   }
@@ -90,13 +90,13 @@ void FinishNameEntry(Teno& t) {
     t.NameEntryBuffer.Truncate(SaveNameCutLength(t.NameEntryBuffer.view()));
     t.EnteredName.Assign(t.NameEntryBuffer.view());
     t.SaveFileName.Assign(t.NameEntryBuffer.view());
-    t.state.SaveNameState = 1;
+    t.state.SaveNameState = save_name_state::kChosen;
     AnnounceRegisteredName(t);
   } else {
     PlayCue(t, Cue::T04);
-    ShowMessage(t, 87);
+    ShowMessage(t, msg::kEnteredNameInvalid);
     t.state.EnteredNameRefused = 1;
-    t.state.SaveNameState = 0;
+    t.state.SaveNameState = save_name_state::kStandard;
   }
   t.screen().Write("\r\e[0K");
   RemoveTypedName(t);
@@ -107,14 +107,14 @@ void FinishNameEntry(Teno& t) {
 void EndNameEntryByLength(Teno& t) {
   t.screen().Write("\r\e[0K");
   t.SaveFileName.Assign(t.NameEntryBuffer.view());
-  t.state.SaveNameState = 1;
+  t.state.SaveNameState = save_name_state::kChosen;
   RemoveTypedName(t);
   AnnounceRegisteredName(t);
   CloseEntry(t);
 }
 
 void AbandonNameEntry(Teno& t) {
-  ShowMessage(t, 86);
+  ShowMessage(t, msg::kNameEntryCancelled);
   CloseEntry(t);
   RemoveTypedName(t);
   t.screen().Write("\r\e[0K");

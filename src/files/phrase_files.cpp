@@ -9,8 +9,8 @@
 #include "console/system.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "shell/output.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -45,7 +45,7 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
 
 // Entry `number` of the file at `path`, read into `piece`; nullopt once the
 // failure has been reported: `missing_message` when the file cannot be opened
-// (a device fault was shown already), message 41 when there is no such entry.
+// (a device fault was shown already), msg::kNoString when there is no such entry.
 template <size_t PieceSize>
 std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int missing_message,
                                           int number, std::array<char, PieceSize>& piece) {
@@ -58,7 +58,7 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
   }
   const std::optional<std::string_view> entry = FindEntry(reader, number, piece);
   reader.Close();
-  if (!entry) BuzzMessage(t, 41);
+  if (!entry) BuzzMessage(t, msg::kNoString);
   return entry;
 }
 
@@ -66,7 +66,8 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
 
 void InsertPhrase(Teno& t, int line) {
   std::array<char, kPhrasePieceSize> piece{};
-  const std::optional<std::string_view> phrase = ReadEntry(t, t.PhraseTablePath, 31, line, piece);
+  const std::optional<std::string_view> phrase =
+      ReadEntry(t, t.PhraseTablePath, msg::kNoPhraseTable, line, piece);
   if (!phrase) return;
 
   if (!MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
@@ -78,13 +79,14 @@ void InsertPhrase(Teno& t, int line) {
 
 void LoadScriptName(Teno& t, int line) {
   std::array<char, kNamePieceSize> piece{};
-  const std::optional<std::string_view> name = ReadEntry(t, t.NameScriptPath, 32, line, piece);
+  const std::optional<std::string_view> name =
+      ReadEntry(t, t.NameScriptPath, msg::kNoNameScript, line, piece);
   if (!name) return;
 
   t.SaveFileName.Assign(*name);
   PlayCue(t, Cue::T57);
-  t.state.SaveNameState = 1;
-  ShowMessage(t, 27);
+  t.state.SaveNameState = save_name_state::kChosen;
+  ShowMessage(t, msg::kScriptNameOk);
 }
 
 }  // namespace teno

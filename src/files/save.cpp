@@ -1,22 +1,26 @@
 #include "files/save.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "feedback/messages.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
-#include "shell/key_loop.h"
+#include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
 namespace {
 
-constexpr int kFirstTextRow = 3;
 constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before the quit
 
 // A row-24 notice around the SaveFileName, written directly, not through the
@@ -108,9 +112,9 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
   t.state.AutoSaveRequest = 0;
 }
 
-}  // namespace
+enum class AfterSave { kWriteOn, kQuit };
 
-void SaveText(Teno& t) {
+void Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
   if (t.state.NameEntryActive) AbandonNameEntry(t);
@@ -119,7 +123,7 @@ void SaveText(Teno& t) {
   FixedString<kTextCapacity + 1> file_text(t.text.view());
   if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
   if (file_text.empty()) {
-    BuzzMessage(t, 43);
+    BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
     return;
@@ -134,16 +138,14 @@ void SaveText(Teno& t) {
 
   t.text.Clear();
   t.state.ColumnCount = 0;
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
+  DropPendingPrefixes(t);
 
   screen.Write("\n");
   PlaySavedCues(t);
   ClearTextRowsUp(t);
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);
-  const bool quitting = t.state.DotPrefixCount == 3;
+  const bool quitting = after == AfterSave::kQuit;
   WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);
   if (quitting) t.tones().Wait(kQuitNoticeMs);
   screen.MoveCursor(1, kFirstTextRow);
@@ -152,25 +154,54 @@ void SaveText(Teno& t) {
   if (t.state.AutoSaveRequest) {
     PlaySavedCues(t);
     t.state.AutoSaveRequest = 0;
-    t.state.DotPrefixCount = 0;
     ShowHintLine(t);
     return;
   }
   ShowHintLine(t);
   if (quitting) Shutdown(t);
-  t.state.DotPrefixCount = 0;
   t.LastChunk.Clear();
+}
+
+// A save name that may work, or false when this choice has none.
+using NameChoice = bool (*)(Teno&);
+
+constexpr NameChoice kTerminationNames[] = {
+    [](Teno&) { return true; },  // as chosen
+    [](Teno& t) {
+      t.state.SaveNameState = save_name_state::kStandard;
+      return true;
+    },
+    [](Teno& t) {
+      const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+      if (!home) return false;
+      t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
+      t.state.SaveNameState = save_name_state::kChosen;
+      return true;
+    },
+};
+
+}  // namespace
+
+void SaveText(Teno& t) {
+  Save(t, t.state.DotPrefixCount == 3 ? AfterSave::kQuit : AfterSave::kWriteOn);
+}
+
+void SaveBeforeTermination(Teno& t) {
+  for (const NameChoice choose : kTerminationNames) {
+    if (t.text.empty()) return;
+    if (choose(t)) Save(t, AfterSave::kWriteOn);
+  }
 }
 
 void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
   PlayCue(t, Cue::T86);
-  ShowMessage(t, 93);
+  ShowMessage(t, msg::kQuitPrompt);
   // A termination request is no answer: it saves the text and ends the run.
   if (ReadKey(t) == key::kReturn) Shutdown(t);
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T07);
-  ShowMessage(t, 30);
+  ShowMessage(t, msg::kCancel);
 }
 
 }  // namespace teno

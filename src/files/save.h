@@ -4,8 +4,16 @@
 
 namespace teno {
 
-// "..(CR)" and "...(CR)" (DotPrefixCount 2 or 3), and the automatic save.
+// "..(CR)" and "...(CR)" (DotPrefixCount 2 or 3), and the automatic save:
+// appends the text and a final line feed to the file that ResolveSaveTimeName
+// names. Saved, the pad is empty, the prefixes and armed commands are dropped
+// and, after "...(CR)", the program ends. Not saved, the pad stays as it was
+// and row 24 says so.
 void SaveText(Teno& t);
+// A termination request: nobody may be there to hear a failed save, so the
+// text goes to the chosen name, else the standard name in the working
+// directory, else the standard name in the home directory.
+void SaveBeforeTermination(Teno& t);
 // "....(CR)".
 void ConfirmQuit(Teno& t);
 

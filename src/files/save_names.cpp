@@ -8,9 +8,9 @@
 
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "files/save_name_cut.h"
 #include "shell/entry_settings.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -77,94 +77,95 @@ void ResolveEnvironmentSaveName(Teno& t) {
   const std::optional<std::string> value = EnvironmentName(t);
   if (!value) {
     t.SaveFileName.Assign(kStartupStandardName);
-    t.state.SaveNameState = 0;
-    t.state.DefaultNameReason = 2;
+    t.state.SaveNameState = save_name_state::kStandard;
+    t.state.DefaultNameReason = default_name_reason::kNoEnvironmentName;
     return;
   }
   if (ProbeSaveName(t, *value)) {
     t.SaveFileName.Assign(*value);
-    t.state.SaveNameState = 1;
+    t.state.SaveNameState = save_name_state::kChosen;
     return;
   }
-  t.MessageNumber = 81;
+  t.MessageNumber = msg::kEnvironmentNameWarning;
   t.state.EnvironmentNameRefused = 1;
-  t.state.SaveNameState = 0;
+  t.state.SaveNameState = save_name_state::kStandard;
 }
 
 void ResolveArgumentSaveName(Teno& t, const std::string& argument) {
   if (ProbeSaveName(t, argument)) {
     t.SaveFileName.Assign(argument);
-    t.state.SaveNameState = 1;
+    t.state.SaveNameState = save_name_state::kChosen;
     return;
   }
-  t.MessageNumber = 72;
-  t.state.DefaultNameReason = 1;
-  t.state.SaveNameState = 0;
+  t.MessageNumber = msg::kCommandLineNameWarning;
+  t.state.DefaultNameReason = default_name_reason::kCommandLineRefused;
+  t.state.SaveNameState = save_name_state::kStandard;
 }
 
 void UseStandardName(Teno& t) {
   t.state.DotPrefixCount = 0;
-  t.state.SaveNameState = 0;
+  t.state.SaveNameState = save_name_state::kStandard;
   PlayCue(t, Cue::T58);
-  ShowMessage(t, 28);
+  ShowMessage(t, msg::kStandardName);
   if (t.settings.NabccActive) PlayCue(t, Cue::T59);
 }
 
 void UseDateTimeName(Teno& t) {
   t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T81);
-  t.state.SaveNameState = 2;
-  ShowMessage(t, 60);
+  t.state.SaveNameState = save_name_state::kDateTime;
+  ShowMessage(t, msg::kDateTimeNameOk);
 }
 
 void UseCommandLineName(Teno& t) {
   t.state.DotPrefixCount = 0;
   const std::optional<std::string> argument = ArgumentName(t);
-  if (!argument) return BuzzMessage(t, 73);
-  if (t.state.DefaultNameReason == 1) return RefuseRefusedName(t, 75);
+  if (!argument) return BuzzMessage(t, msg::kNoCommandLineName);
+  if (t.state.DefaultNameReason == default_name_reason::kCommandLineRefused)
+    return RefuseRefusedName(t, msg::kCommandLineNameInvalid);
   PlayCue(t, Cue::T82);
   t.SaveFileName.Assign(*argument);
-  t.state.SaveNameState = 1;
-  ShowMessage(t, 74);
+  t.state.SaveNameState = save_name_state::kChosen;
+  ShowMessage(t, msg::kCommandLineNameOk);
 }
 
 void UseEnvironmentName(Teno& t) {
   t.state.DotPrefixCount = 0;
-  if (t.state.EnvironmentNameRefused) return RefuseRefusedName(t, 77);
+  if (t.state.EnvironmentNameRefused) return RefuseRefusedName(t, msg::kEnvironmentNameInvalid);
   const std::optional<std::string> value = EnvironmentName(t);
-  if (!value) return BuzzMessage(t, 79);
+  if (!value) return BuzzMessage(t, msg::kNoEnvironmentName);
   PlayCue(t, Cue::T89);
   t.SaveFileName.Assign(*value);
-  t.state.SaveNameState = 1;
-  ShowMessage(t, 78);
+  t.state.SaveNameState = save_name_state::kChosen;
+  ShowMessage(t, msg::kEnvironmentNameOk);
 }
 
 void UseEnteredName(Teno& t) {
   t.state.DotPrefixCount = 0;
-  if (t.state.EnteredNameRefused) return RefuseRefusedName(t, 87);
-  if (t.EnteredName.empty()) return BuzzMessage(t, 84);
+  if (t.state.EnteredNameRefused) return RefuseRefusedName(t, msg::kEnteredNameInvalid);
+  if (t.EnteredName.empty()) return BuzzMessage(t, msg::kNoEnteredName);
   t.SaveFileName.Assign(t.EnteredName.view());
-  t.state.SaveNameState = 1;
+  t.state.SaveNameState = save_name_state::kChosen;
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T79);
-  ShowMessage(t, 83);
+  ShowMessage(t, msg::kEnteredNameOk);
 }
 
 void ResolveSaveTimeName(Teno& t) {
-  if (t.state.SaveNameState == 2) {
+  if (t.state.SaveNameState == save_name_state::kDateTime) {
     const LocalDateTime now = t.dos().Now();
     char name[48];
     std::snprintf(name, sizeof name, "%02d%02d%02d%02d%s", now.month, now.day, now.hour, now.minute,
                   t.settings.NabccActive ? ".txn" : ".txt");
     t.SaveFileName.Assign(name);
-  } else if (t.state.SaveNameState == 0) {
-    if (t.state.DefaultNameReason == 1) {
-      SaveTimeWarning(t, 76);
-    } else if (t.state.DefaultNameReason == 0) {
+  } else if (t.state.SaveNameState == save_name_state::kStandard) {
+    if (t.state.DefaultNameReason == default_name_reason::kCommandLineRefused) {
+      SaveTimeWarning(t, msg::kCommandLineNameFallback);
+    } else if (t.state.DefaultNameReason == default_name_reason::kNone) {
       // Probed rather than only opened, so a test of a missing file leaves
       // no empty file behind.
       const std::optional<std::string> value = EnvironmentName(t);
-      if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, 80);
+      if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, msg::kEnvironmentNameFallback);
     }
     t.SaveFileName.Assign(StandardSaveName(t));
   }

@@ -18,13 +18,7 @@ void UseStandardName(Teno& t);     // "..0"
 void UseDateTimeName(Teno& t);     // "..="
 void UseCommandLineName(Teno& t);  // "..+"
 void UseEnvironmentName(Teno& t);  // "..*"
-void StartNameEntry(Teno& t);      // "..-"
-void UseEnteredName(Teno& t);      // "../"
-
-// Ends of the save-name entry.
-void FinishNameEntry(Teno& t);       // the blank cell
-void EndNameEntryByLength(Teno& t);  // a character after the 30th
-void AbandonNameEntry(Teno& t);      // the cancel key with an empty cell
+void UseEnteredName(Teno& t);      // "../", the name of the save-name entry
 
 // "tenomemo.txt", or "tenomemo.txn" in the NABCC modes.
 std::string_view StandardSaveName(const Teno& t);

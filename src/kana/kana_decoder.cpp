@@ -7,25 +7,14 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_cells.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
-
-constexpr int kKanaSet = 0;
-constexpr int kForeignSetOne = 1;
-constexpr int kForeignSetTwo = 2;
-
-constexpr int kFullWidthHiragana = 1;
-constexpr int kFullWidthKatakana = 2;
-
-constexpr int kMessageKatakana = 12;
-constexpr int kMessageHiragana = 13;
-constexpr int kMessageKanaSet = 16;
-constexpr int kMessageTemporaryEnglish = 29;
-constexpr int kMessageLineEnd = 118;
 
 // Cell 6 completed with the + key, then cell 36: the katakana sign.
 constexpr int kKatakanaSignPrefix = 6;
@@ -75,18 +64,18 @@ void ErrorOutcome(Teno& t) {
 }
 
 void SwitchToKatakana(Teno& t) {
-  t.settings.WidthKana = kFullWidthKatakana;
-  AnnounceSetting(t, Cue::T62, kMessageKatakana);
+  t.settings.WidthKana = width_kana::kFullKatakana;
+  AnnounceSetting(t, Cue::T62, msg::kKatakana);
 }
 
 void SwitchKanaForm(Teno& t) {
   if (t.state.PendingPrefix != 0) return ErrorOutcome(t);
   switch (t.settings.WidthKana) {
-    case kFullWidthHiragana:
+    case width_kana::kFullHiragana:
       return SwitchToKatakana(t);
-    case kFullWidthKatakana:
-      t.settings.WidthKana = kFullWidthHiragana;
-      return AnnounceSetting(t, Cue::T63, kMessageHiragana);
+    case width_kana::kFullKatakana:
+      t.settings.WidthKana = width_kana::kFullHiragana;
+      return AnnounceSetting(t, Cue::T63, msg::kHiragana);
     default:  // half-width has one kana form only
       return ErrorBuzz(t);
   }
@@ -94,19 +83,19 @@ void SwitchKanaForm(Teno& t) {
 
 void KatakanaSign(Teno& t) {
   EndPrefix(t);
-  if (t.settings.WidthKana != kFullWidthHiragana) return ErrorBuzz(t);
+  if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
   EndPrefix(t);
   t.settings.TemporaryLetterSet = 1;
-  t.settings.LetterSet = kForeignSetTwo;
-  AnnounceSetting(t, Cue::T21, kMessageTemporaryEnglish);
+  t.settings.LetterSet = letter_set::kForeignTwo;
+  AnnounceSetting(t, Cue::T21, msg::kTemporaryForeignSetTwo);
 }
 
 void NumberSign(Teno& t) {
-  t.state.PendingPrefix = signal::kNumberMode;
+  t.state.PendingPrefix = kNumberModePrefix;
   PlayCue(t, Cue::T28);
 }
 
@@ -162,9 +151,9 @@ Repeat DecodeCell(Teno& t, int number) {
     ErrorOutcome(t);
     return Repeat::kRemember;
   }
-  if (state.PendingPrefix == signal::kNumberMode && cell->digit.empty()) state.PendingPrefix = 0;
-  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 && t.settings.LetterSet == kKanaSet &&
-      !IsPrefixCell(*cell)) {
+  if (state.PendingPrefix == kNumberModePrefix && cell->digit.empty()) state.PendingPrefix = 0;
+  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 &&
+      t.settings.LetterSet == letter_set::kKana && !IsPrefixCell(*cell)) {
     // The + key asked for a prefix, and this cell is none.
     state.ReserveFlag = 0;
     ErrorBuzz(t);
@@ -172,12 +161,12 @@ Repeat DecodeCell(Teno& t, int number) {
   }
   if (cell->role == CellRole::kNumberSign) {
     NumberSign(t);
-  } else if (state.PendingPrefix == signal::kNumberMode) {
+  } else if (state.PendingPrefix == kNumberModePrefix) {
     state.ReserveFlag = 0;
     Output(t, cell->digit);
-  } else if (t.settings.LetterSet == kKanaSet) {
+  } else if (t.settings.LetterSet == letter_set::kKana) {
     DecodeInKanaSet(t, *cell);
-  } else if (t.settings.LetterSet == kForeignSetOne) {
+  } else if (t.settings.LetterSet == letter_set::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
     DecodeInForeignSetTwo(t);
@@ -196,24 +185,15 @@ void RunArmedEditingCommand(Teno& t) {
 }
 
 void Period(Teno& t) {
-  Output(t, t.settings.LetterSet == kKanaSet ? "｡" : ".");
+  Output(t, t.settings.LetterSet == letter_set::kKana ? "｡" : ".");
   t.state.DotPrefixCount = 0;
   // The character cue also ends a reserved prefix, whose flag would refuse
   // the next character.
   PlayCue(t, Cue::T30);
 }
 
-// The prefix and the armed commands, dropped by a reserved blank cell and by
-// the line end.
-void DropPrefixAndArmedCommands(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-}
-
 void DropReservedBlankCell(Teno& t) {
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   ErrorBuzz(t);
 }
 
@@ -221,12 +201,12 @@ void LineEnd(Teno& t) {
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
     t.settings.TemporaryLetterSet = 0;
-    t.settings.LetterSet = kKanaSet;
-    AnnounceSetting(t, Cue::T22, kMessageKanaSet);
+    t.settings.LetterSet = letter_set::kKana;
+    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
   }
-  ShowMessage(t, kMessageLineEnd);
+  ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
-  DropPrefixAndArmedCommands(t);
+  DropPendingPrefixes(t);
   t.state.ColumnCount = 0;
   t.LastChunk.Clear();
 }
@@ -234,7 +214,7 @@ void LineEnd(Teno& t) {
 // The blank cell carries out the first armed command, in this order.
 Repeat DecodeBlankCell(Teno& t) {
   EntryState& state = t.state;
-  if (state.PendingPrefix == signal::kNumberMode) state.PendingPrefix = 0;
+  if (state.PendingPrefix == kNumberModePrefix) state.PendingPrefix = 0;
   // The save-name entry, the saves and the quit keep or clear the repeat
   // chunk themselves.
   if (state.NameEntryActive != 0) {

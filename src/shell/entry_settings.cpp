@@ -22,7 +22,7 @@ void LeaveBraille(Teno& t) {
 
 void SetInputMode(Teno& t, int cell_code, int same_shape) {
   t.settings.CellCode = cell_code;
-  t.settings.NabccActive = cell_code == 2 ? 1 : 0;
+  t.settings.NabccActive = cell_code == cell_code::kNabcc ? 1 : 0;
   t.settings.SameShapeLayout = same_shape;
 }
 
@@ -34,15 +34,15 @@ struct InputMode {
   int message;
 };
 constexpr std::array<InputMode, 4> kInputModeRound = {{
-    {0, 0, Cue::T52, 19},  // braille, dot-number layout
-    {1, 0, Cue::T53, 17},  // pager-style numbers
-    {2, 0, Cue::T54, 18},  // NABCC
-    {0, 1, Cue::T55, 61},  // braille, same-shape layout
+    {cell_code::kBraille, 0, Cue::T52, msg::kBrailleDots},  // dot-number layout
+    {cell_code::kPager, 0, Cue::T53, msg::kPagerCode},
+    {cell_code::kNabcc, 0, Cue::T54, msg::kNabccCode},
+    {cell_code::kBraille, 1, Cue::T55, msg::kSameShape},  // same-shape layout
 }};
 
 size_t InputModeIndex(const EntrySettings& s) {
-  if (s.CellCode == 0) return s.SameShapeLayout == 0 ? 0 : 3;
-  return s.CellCode == 1 ? 1 : 2;
+  if (s.CellCode == cell_code::kBraille) return s.SameShapeLayout == 0 ? 0 : 3;
+  return s.CellCode == cell_code::kPager ? 1 : 2;
 }
 
 }  // namespace
@@ -50,18 +50,18 @@ size_t InputModeIndex(const EntrySettings& s) {
 void ToggleTenKeyMode(Teno& t) {
   if (t.settings.TenKeyMode == 0) {
     t.settings.TenKeyMode = 1;
-    AnnounceSetting(t, Cue::T14, 22);
+    AnnounceSetting(t, Cue::T14, msg::kTenKeyOn);
   } else {
     t.settings.TenKeyMode = 0;
-    AnnounceSetting(t, Cue::T13, 23);
+    AnnounceSetting(t, Cue::T13, msg::kTenKeyOff);
   }
 }
 
 void SwitchInputMode(Teno& t) {
   EntrySettings& s = t.settings;
-  const bool from_braille = s.CellCode == 0;
+  const bool from_braille = s.CellCode == cell_code::kBraille;
   const InputMode& mode = kInputModeRound[(InputModeIndex(s) + 1) % kInputModeRound.size()];
-  const bool to_braille = mode.cell_code == 0;
+  const bool to_braille = mode.cell_code == cell_code::kBraille;
   // Kanji entry is for braille only: the dictionary switch is put aside on
   // the way out and comes back on the way in.
   if (from_braille && !to_braille) {
@@ -72,7 +72,7 @@ void SwitchInputMode(Teno& t) {
   }
   PlayCue(t, mode.cue);
   ShowMessage(t, mode.message);
-  s.CapitalState = 0;
+  s.CapitalState = capital_state::kNone;
   SetInputMode(t, mode.cell_code, mode.same_shape);
   if (!to_braille) LeaveBraille(t);
   ShowModeLine(t);
@@ -85,32 +85,32 @@ void SwitchLetterSet(Teno& t) {
     s.TemporaryLetterSet = 0;
   }
   ++s.LetterSet;
-  s.CapitalState = 0;
-  if (s.LetterSet == 1) {
-    AnnounceSetting(t, Cue::T20, 14);
-  } else if (s.LetterSet == 2) {
-    AnnounceSetting(t, Cue::T21, 15);
+  s.CapitalState = capital_state::kNone;
+  if (s.LetterSet == letter_set::kForeignOne) {
+    AnnounceSetting(t, Cue::T20, msg::kForeignSetOne);
+  } else if (s.LetterSet == letter_set::kForeignTwo) {
+    AnnounceSetting(t, Cue::T21, msg::kForeignSetTwo);
   } else {
-    s.LetterSet = 0;
-    AnnounceSetting(t, Cue::T22, 16);
+    s.LetterSet = letter_set::kKana;
+    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
   }
 }
 
 void ToggleWidth(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
-  if (t.settings.WidthKana == 0) {
-    t.settings.WidthKana = 1;
-    AnnounceSetting(t, Cue::T60, 20);
+  if (t.settings.WidthKana == width_kana::kHalfKatakana) {
+    t.settings.WidthKana = width_kana::kFullHiragana;
+    AnnounceSetting(t, Cue::T60, msg::kFullWidth);
   } else {
-    t.settings.WidthKana = 0;
-    AnnounceSetting(t, Cue::T61, 21);
+    t.settings.WidthKana = width_kana::kHalfKatakana;
+    AnnounceSetting(t, Cue::T61, msg::kHalfWidth);
   }
 }
 
 void SwitchSide(Teno& t) {
   EntrySettings& s = t.settings;
-  if (s.CellCode != 2 && s.SameShapeLayout != 1) {
-    BuzzMessage(t, 90);
+  if (s.CellCode != cell_code::kNabcc && s.SameShapeLayout != 1) {
+    BuzzMessage(t, msg::kNoSideReversal);
     return;
   }
   PlayCue(t, Cue::T78);
@@ -118,17 +118,17 @@ void SwitchSide(Teno& t) {
     s.EmbossedSide = 0;
     PlayCue(t, Cue::T83);
     PlayCue(t, Cue::T83);
-    ShowMessage(t, 92);
+    ShowMessage(t, msg::kWritingSide);
   } else {
     s.EmbossedSide = 1;
-    ShowMessage(t, 91);
+    ShowMessage(t, msg::kEmbossedSide);
   }
   ShowModeLine(t);
 }
 
 void SetCharacterMonitor(Teno& t, bool on) {
   t.settings.CharacterMonitor = on ? 1 : 0;
-  ShowMessage(t, on ? 105 : 104);
+  ShowMessage(t, on ? msg::kMonitorOn : msg::kMonitorOff);
 }
 
 // The kanji dictionaries are not part of this build yet: both commands are
@@ -155,15 +155,15 @@ struct Switch {
 // one written is in force and no mix of two modes arises. The dictionary
 // requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { SetInputMode(t, 1, 0); }},
-    {'m', '3', [](Teno& t) { SetInputMode(t, 2, 0); }},
-    {'m', '4', [](Teno& t) { SetInputMode(t, 0, 1); }},
-    {'g', '1', [](Teno& t) { t.settings.LetterSet = 1; }},
-    {'g', '2', [](Teno& t) { t.settings.LetterSet = 2; }},
-    {'z', '1', [](Teno& t) { t.settings.WidthKana = 1; }},
-    {'z', '2', [](Teno& t) { t.settings.WidthKana = 2; }},
-    {'d', '6', [](Teno& t) { t.state.PendingPrefix = signal::kStartupSixDotDictionary; }},
-    {'d', '8', [](Teno& t) { t.state.PendingPrefix = signal::kStartupEightDotDictionary; }},
+    {'m', '2', [](Teno& t) { SetInputMode(t, cell_code::kPager, 0); }},
+    {'m', '3', [](Teno& t) { SetInputMode(t, cell_code::kNabcc, 0); }},
+    {'m', '4', [](Teno& t) { SetInputMode(t, cell_code::kBraille, 1); }},
+    {'g', '1', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignOne; }},
+    {'g', '2', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignTwo; }},
+    {'z', '1', [](Teno& t) { t.settings.WidthKana = width_kana::kFullHiragana; }},
+    {'z', '2', [](Teno& t) { t.settings.WidthKana = width_kana::kFullKatakana; }},
+    {'d', '6', [](Teno& t) { t.state.StartupDictionaryRequest = dict_kind::kSixDot; }},
+    {'d', '8', [](Teno& t) { t.state.StartupDictionaryRequest = dict_kind::kEightDot; }},
 };
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "shell/key_loop.h"
 
 #include <array>
-#include <optional>
-#include <string>
 
 #include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
@@ -14,6 +14,7 @@
 #include "shell/entry_settings.h"
 #include "shell/key_maps.h"
 #include "shell/output.h"
+#include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kCellKeyLimit = 7;
 constexpr int kLongCellKeyLimit = 30;  // kanji codes and search keys
-constexpr int kLastTextRow = 23;
 
 // What the dispatch of one key leads to.
 enum class Next {
@@ -61,28 +61,6 @@ Step Buzz(Teno& t, int message) {
   return kEndTurn;
 }
 
-// Nobody may be there to hear a failed save: the chosen name, then the
-// standard name in the working directory, then the home directory.
-[[noreturn]] void EndOnRequest(Teno& t) {
-  if (!t.text.empty()) {
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  if (!t.text.empty()) {
-    t.state.SaveNameState = 0;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
-  if (!t.text.empty() && home) {
-    t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
-    t.state.SaveNameState = 1;
-    t.state.DotPrefixCount = 2;
-    SaveText(t);
-  }
-  Shutdown(t);
-}
-
 Step Cancel(Teno& t) {
   EntrySettings& s = t.settings;
   EntryState& st = t.state;
@@ -90,20 +68,20 @@ Step Cancel(Teno& t) {
   PlayCue(t, Cue::T05);
   st.DateTimeCount = 0;
   DropPendingPrefixes(t);
-  if (s.CapitalState == 1) s.CapitalState = 0;
+  if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
   if (s.TemporaryLetterSet == 1) {
-    s.LetterSet = 0;
+    s.LetterSet = letter_set::kKana;
     s.TemporaryLetterSet = 0;
     PlayCue(t, Cue::T22);
   }
   ShowModeLine(t);
   if (st.MemoRecording && t.MemoText.empty()) {
     st.MemoRecording = 0;
-    BuzzMessage(t, 59);
+    BuzzMessage(t, msg::kMemoAbandoned);
   } else if (st.NameEntryActive && t.keys.empty()) {
     AbandonNameEntry(t);
   } else {
-    ShowMessage(t, 30);
+    ShowMessage(t, msg::kCancel);
   }
   return kEndTurn;
 }
@@ -135,13 +113,13 @@ void DecodeNabccCell(Teno& t) {
 }
 
 void DecodeAndOutput(Teno& t) {
-  if (t.settings.CellCode == 1) {
+  if (t.settings.CellCode == cell_code::kPager) {
     if (t.keys.empty()) {
       DecodeKanaCell(t);
     } else {
       DecodeWithoutDecoder(t);
     }
-  } else if (t.settings.CellCode == 2 && !t.keys.empty()) {
+  } else if (t.settings.CellCode == cell_code::kNabcc && !t.keys.empty()) {
     DecodeNabccCell(t);
   } else {
     t.DotString = SortDotKeys(t.keys);
@@ -162,31 +140,31 @@ void CompleteCell(Teno& t) {
 
 // ".*": the previous cell comes back and can be completed again or added to.
 Step RecallPreviousCell(Teno& t) {
-  if (t.PreviousKeyEntry.empty()) return Buzz(t, 41);
+  if (t.PreviousKeyEntry.empty()) return Buzz(t, msg::kNoString);
   PlayCue(t, Cue::T76);
-  ShowMessage(t, 62);
+  ShowMessage(t, msg::kPreviousCellReady);
   t.keys = t.PreviousKeyEntry;
   return kReadNext;
 }
 
 // ".-": the last cell of a kanji code goes, up to its "0" separator.
 Step ClearLastCell(Teno& t) {
-  if (t.keys.empty()) return Buzz(t, 41);
+  if (t.keys.empty()) return Buzz(t, msg::kNoString);
   t.RemovedCell.Clear();
   do {
     t.RemovedCell.Append(static_cast<char>(t.keys.back()));
     t.keys.PopBack();
   } while (!t.keys.empty() && t.keys.back() != '0');
   PlayCue(t, Cue::T75);
-  ShowMessage(t, 63);
+  ShowMessage(t, msg::kLastCellDeleted);
   return kReadNext;
 }
 
 // "9" then "1": the last key of the cell in progress goes.
 Step DeleteLastKey(Teno& t) {
-  if (t.keys.empty()) return Buzz(t, 44);
+  if (t.keys.empty()) return Buzz(t, msg::kNoCharacter);
   PlayCue(t, Cue::T07);
-  ShowMessage(t, 65);
+  ShowMessage(t, msg::kLastDotDeleted);
   t.keys.PopBack();
   return kReadNext;
 }
@@ -203,72 +181,126 @@ Step JoinOrBackspace(Teno& t) {
   return kEndTurn;
 }
 
+struct MenuItem {
+  Cue cue;
+  int message;
+};
+
 // A menu key pressed again goes round its items: the count steps on, and
-// item n is announced by its cue and the message after `message_base`.
+// item n is announced by its cue and its message.
 template <size_t N>
-void NextMenuItem(Teno& t, int& count, const std::array<Cue, N>& cues, int message_base) {
+void NextMenuItem(Teno& t, int& count, const std::array<MenuItem, N>& items) {
   count = count % static_cast<int>(N) + 1;
-  PlayCue(t, cues[count - 1]);
-  ShowMessage(t, message_base + count);
+  PlayCue(t, items[count - 1].cue);
+  ShowMessage(t, items[count - 1].message);
+}
+
+// The keys the delete menu answers depend on the layout of the keypad.
+enum class MenuLayout { kDotNumbers, kSameShape, kOtherCode };
+
+MenuLayout DeleteMenuLayout(const EntrySettings& s) {
+  if (s.SameShapeLayout) return MenuLayout::kSameShape;
+  return s.CellCode == cell_code::kBraille ? MenuLayout::kDotNumbers : MenuLayout::kOtherCode;
+}
+
+enum class MenuAction {
+  kNextItem,  // the menu key again
+  kCancel,    // the cancel key of the layout
+  kUnmapped,  // dispatched as the physical key, without the key maps
+  kJoin,      // the "7" of the codes: the line join or the backspace
+  kLastKey,   // the "1" of the codes: item 1 deletes the last key
+  kDispatch,  // the menu closes and the key is dispatched
+};
+
+struct DeleteMenuKey {
+  MenuLayout layout;
+  int key;
+  MenuAction action;
+};
+
+// Every key the delete menu takes; any other is refused and the menu starts
+// over at its first item.
+constexpr DeleteMenuKey kDeleteMenuKeys[] = {
+    {MenuLayout::kDotNumbers, '9', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '8', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '7', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, '1', MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kSameShape, '9', MenuAction::kNextItem},
+    {MenuLayout::kSameShape, '8', MenuAction::kCancel},
+    // The physical 1 and 7 act as in the dot-number layout, on either side.
+    {MenuLayout::kSameShape, '7', MenuAction::kUnmapped},
+    {MenuLayout::kSameShape, '1', MenuAction::kUnmapped},
+    {MenuLayout::kSameShape, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kOtherCode, '9', MenuAction::kNextItem},
+    {MenuLayout::kOtherCode, '8', MenuAction::kCancel},
+    {MenuLayout::kOtherCode, '7', MenuAction::kJoin},
+    {MenuLayout::kOtherCode, '1', MenuAction::kLastKey},
+    {MenuLayout::kOtherCode, key::kReturn, MenuAction::kDispatch},
+};
+
+const MenuAction* FindDeleteMenuAction(MenuLayout layout, int key) {
+  for (const DeleteMenuKey& entry : kDeleteMenuKeys) {
+    if (entry.layout == layout && entry.key == key) return &entry.action;
+  }
+  return nullptr;
 }
 
 Step DeleteMenu(Teno& t) {
   EntryState& st = t.state;
-  if (st.NameEntryActive) return Buzz(t, 89);
+  if (st.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
   if (st.SearchOpen) {
     st.DotPrefixCount = 0;
     RefusedInSearchEntry(t);
     return kEndTurn;
   }
-  constexpr std::array<Cue, 4> kItemCues = {Cue::T32, Cue::T33, Cue::T34, Cue::T35};
+  constexpr std::array<MenuItem, 4> kItems = {{{Cue::T32, msg::kDeletePhrase},
+                                               {Cue::T33, msg::kDeleteLine},
+                                               {Cue::T34, msg::kDeleteTwoLines},
+                                               {Cue::T35, msg::kClearText}}};
   int& count = st.EditCommandCount;
+  const MenuLayout layout = DeleteMenuLayout(t.settings);
+  NextMenuItem(t, count, kItems);
   for (;;) {
-    NextMenuItem(t, count, kItemCues, 0);
-    for (;;) {
-      const int key = ReadKey(t);
-      if (key == '9' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) break;
-      if (t.settings.SameShapeLayout) {
-        if (key == '8') {
-          count = 0;
-          return Cancel(t);
-        }
-        // The physical 1 and 7 act as in the dot-number layout, on either side.
-        if (key == '1' || key == '7') return Redispatch(key, false);
-      }
-      if (t.settings.CellCode > 0) {
-        if (key == '8') return Cancel(t);
-        if (key == '7') return JoinOrBackspace(t);
-        if (key == '1') {
-          if (count != 1) return Redispatch(key);
-          count = 0;
-          return DeleteLastKey(t);
-        }
-        if (key != key::kReturn) {
-          count = 0;
-          ErrorBuzz(t);
-          continue;
-        }
-      }
-      if (key == key::kReturn || key == '8' || key == '1' || key == '9' || key == '7') {
+    const int key = ReadKey(t);
+    const MenuAction* action = FindDeleteMenuAction(layout, key);
+    if (action == nullptr) {
+      ErrorBuzz(t);
+      count = 0;
+      continue;
+    }
+    switch (*action) {
+      case MenuAction::kNextItem:
+        NextMenuItem(t, count, kItems);
+        continue;
+      case MenuAction::kCancel:
+        return Cancel(t);
+      case MenuAction::kUnmapped:
+        return Redispatch(key, false);
+      case MenuAction::kJoin:
+        return JoinOrBackspace(t);
+      case MenuAction::kLastKey:
+        if (count != 1) return Redispatch(key);
+        count = 0;
+        return DeleteLastKey(t);
+      case MenuAction::kDispatch:
         if (key == key::kReturn) t.keys.Clear();
         ClearStatusLine(t);
         return Redispatch(key);
-      }
-      ErrorBuzz(t);
-      count = 0;
     }
   }
 }
 
 Step DateTimeMenu(Teno& t) {
-  if (t.state.NameEntryActive) return Buzz(t, 89);
-  constexpr std::array<Cue, 3> kItemCues = {Cue::T44, Cue::T45, Cue::T46};
+  if (t.state.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
+  constexpr std::array<MenuItem, 3> kItems = {
+      {{Cue::T44, msg::kDate}, {Cue::T45, msg::kTime}, {Cue::T46, msg::kDateAndTime}}};
   int& count = t.state.DateTimeCount;
-  NextMenuItem(t, count, kItemCues, 8);
+  NextMenuItem(t, count, kItems);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
-    if (t.settings.CellCode == 1 || t.settings.SameShapeLayout == 1) {
+    if (t.settings.CellCode == cell_code::kPager || t.settings.SameShapeLayout == 1) {
       if (key == '7' || key == '9') {
         ErrorBuzz(t);
         continue;
@@ -287,9 +319,9 @@ Step DateTimeMenu(Teno& t) {
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
     PlayCue(t, Cue::T23);
-    return Buzz(t, 41);
+    return Buzz(t, msg::kNoString);
   }
-  ShowMessage(t, 107);
+  ShowMessage(t, msg::kCurrentLine);
   return kEndTurn;
 }
 
@@ -356,17 +388,20 @@ const PrefixCommand* FindPrefixCommand(int count, int key) {
 }
 
 Step DotPrefix(Teno& t) {
-  constexpr std::array<Cue, 4> kCountCues = {Cue::T24, Cue::T25, Cue::T26, Cue::T27};
+  constexpr std::array<MenuItem, 4> kCounts = {{{Cue::T24, msg::kPrefixOnce},
+                                                {Cue::T25, msg::kPrefixTwice},
+                                                {Cue::T26, msg::kPrefixThrice},
+                                                {Cue::T27, msg::kPrefixFourTimes}}};
   int& count = t.state.DotPrefixCount;
-  NextMenuItem(t, count, kCountCues, 4);
+  NextMenuItem(t, count, kCounts);
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
-    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode > 0)) {
+    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode != cell_code::kBraille)) {
       count = 0;
       return Cancel(t);
     }
-    if (key == '9' && count == 1 && t.settings.CellCode > 0) {
+    if (key == '9' && count == 1 && t.settings.CellCode != cell_code::kBraille) {
       count = 0;
       return DeleteMenu(t);
     }
@@ -388,15 +423,15 @@ Step DotPrefix(Teno& t) {
 Step ZeroKey(Teno& t, int limit) {
   EntrySettings& s = t.settings;
   if (RefusedInSearchEntry(t)) return kEndTurn;
-  if (s.LetterSet == 2 && !t.keys.empty()) {
+  if (s.LetterSet == letter_set::kForeignTwo && !t.keys.empty()) {
     t.state.EnglishCell = 1;
     return kComplete;
   }
-  if (s.TemporaryLetterSet == 1 && s.LetterSet > 0) {
+  if (s.TemporaryLetterSet == 1 && s.LetterSet != letter_set::kKana) {
     t.state.PendingPrefix = 0;
-    s.LetterSet = 0;
+    s.LetterSet = letter_set::kKana;
     s.TemporaryLetterSet = 0;
-    AnnounceSetting(t, Cue::T22, 16);
+    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
   }
   if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);
@@ -441,7 +476,9 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   const bool braille_keys = s.TenKeyMode == 0;
   if (braille_keys && apply_key_maps) {
-    if (s.EmbossedSide && (s.CellCode == 2 || s.SameShapeLayout)) key = KeyMapEmbossed(key);
+    if (s.EmbossedSide && (s.CellCode == cell_code::kNabcc || s.SameShapeLayout)) {
+      key = KeyMapEmbossed(key);
+    }
     if (s.SameShapeLayout) key = KeyMapSameShape(key);
   }
   if (st.CursorRestorePending) {
@@ -459,28 +496,28 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == key::kHelp || key == key::kHome) return Buzz(t);
   if (key == key::kEscape) Shutdown(t);
   if (key == '-' && braille_keys) return DateTimeMenu(t);
-  const bool dot_keys = braille_keys && s.CellCode == 0;
+  const bool dot_keys = braille_keys && s.CellCode == cell_code::kBraille;
   if (key == '0' && dot_keys) return ZeroKey(t, limit);
   if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
   if (key == '8' && dot_keys) return Cancel(t);
-  if (key == '1' && s.CellCode == 0 && st.EditCommandCount == 1) {
+  if (key == '1' && s.CellCode == cell_code::kBraille && st.EditCommandCount == 1) {
     st.EditCommandCount = 0;
     return DeleteLastKey(t);
   }
   if (key == '*' && braille_keys) {
-    if (s.CellCode > 0) return Cancel(t);
+    if (s.CellCode != cell_code::kBraille) return Cancel(t);
     return EndWith(SwitchLetterSet, t);
   }
   if (key == '+' && braille_keys) {
-    if (s.CellCode > 0) return EndWith(Backspace, t);
-    if (s.LetterSet == 1) return Buzz(t);
+    if (s.CellCode != cell_code::kBraille) return EndWith(Backspace, t);
+    if (s.LetterSet == letter_set::kForeignOne) return Buzz(t);
     st.ReserveFlag = 1;
     return kDecode;
   }
   if (key == ',') return EndWith(ToggleTenKeyMode, t);
   if (key == '.') {
     if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
-    if (st.NameEntryActive) return Buzz(t, 89);
+    if (st.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
     return DotPrefix(t);
   }
   if (key == '9' && dot_keys) return DeleteMenu(t);
@@ -522,7 +559,7 @@ void RunTurn(Teno& t) {
   for (;;) {
     const int key = step.next == Next::kRedispatch ? step.key : ReadKey(t);
     const bool apply_key_maps = step.next == Next::kRedispatch ? step.apply_key_maps : true;
-    if (t.MessageNumber > 0) ClearStatusLine(t);
+    if (t.MessageNumber != msg::kNone) ClearStatusLine(t);
     step = Dispatch(t, key, limit, apply_key_maps);
     switch (step.next) {
       case Next::kReadKey:
@@ -541,12 +578,6 @@ void RunTurn(Teno& t) {
 }
 
 }  // namespace
-
-int ReadKey(Teno& t) {
-  const int key = t.platform.Keys().ReadKey();
-  if (key == key::kTerminate) EndOnRequest(t);
-  return key;
-}
 
 void RunKeyLoop(Teno& t) {
   for (;;) RunTurn(t);

@@ -4,8 +4,10 @@
 
 #include "codes/width_conversion.h"
 #include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/name_entry.h"
 #include "files/save_names.h"
 
 namespace teno {
@@ -27,15 +29,15 @@ void BreakLine(Teno& t) {
 void ApplyCapitals(Teno& t) {
   Chunk& chunk = t.OutputChunk;
   if (chunk.empty()) return;
-  if (t.settings.CapitalState == 1) {
+  if (t.settings.CapitalState == capital_state::kNextLetter) {
     if (IsLowercase(chunk[0])) {
       Chunk upper;
       upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
       upper.Append(chunk.view().substr(1));
       chunk = upper;
-      t.settings.CapitalState = 0;
+      t.settings.CapitalState = capital_state::kNone;
     }
-  } else if (t.settings.CapitalState == 2) {
+  } else if (t.settings.CapitalState == capital_state::kAllLetters) {
     Chunk upper;
     for (unsigned char byte : chunk.view()) {
       upper.Append(static_cast<char>(IsLowercase(byte) ? byte - 'a' + 'A' : byte));
@@ -50,7 +52,7 @@ void AddToMemo(Teno& t, std::string_view bytes) {
   if (!t.state.MemoRecording) return;
   if (t.MemoText.size() + bytes.size() > kMemoLimit) {
     PlayCue(t, Cue::T70);
-    ShowMessage(t, 58);
+    ShowMessage(t, msg::kMemoFull);
     t.state.MemoRecording = 0;
   } else {
     t.MemoText.Append(bytes);
@@ -96,7 +98,7 @@ void EchoAndStore(Teno& t) {
     return;
   }
   const char byte = static_cast<char>(chunk[0]);
-  const bool below_notice_row = t.screen().CursorRow() > 2;
+  const bool below_notice_row = t.screen().CursorRow() > kNoticeRow;
   WriteByte(t, byte);
   if (t.state.SearchOpen) {
     t.SearchKey.Append(byte);
@@ -106,7 +108,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.state.ColumnCount = 0;
   } else {
-    if (!(byte == ' ' && t.settings.CellCode > 0)) PlayCue(t, Cue::T30);
+    if (!(byte == ' ' && t.settings.CellCode != cell_code::kBraille)) PlayCue(t, Cue::T30);
     ++t.state.ColumnCount;
   }
 }
@@ -152,7 +154,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
   }
   if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
   if (t.state.NameEntryActive) {
-    t.settings.WidthKana = 0;
+    t.settings.WidthKana = width_kana::kHalfKatakana;
     ShowModeLine(t);
     t.NameEntryBuffer.AppendCut(t.OutputChunk.view());
     if (t.state.ColumnCount >= kNameEntryLimit) {
@@ -173,7 +175,7 @@ void DropPendingPrefixes(Teno& t) {
 }
 
 void WriteSpace(Teno& t) {
-  const bool full_width = t.settings.WidthKana > 0;
+  const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
   // A space may still end a full line: only a line already past the limit
   // is ended before it.
@@ -202,8 +204,10 @@ void EraseLastByte(Teno& t) {
 
 void Backspace(Teno& t) {
   if (t.state.ColumnCount == 0) {
-    t.MessageNumber = t.text.empty() ? 53 : 51;
-    if (t.screen().CursorRow() == 2 || t.state.NameEntryActive) t.MessageNumber = 101;
+    t.MessageNumber = t.text.empty() ? msg::kTextTop : msg::kLineTop;
+    if (t.screen().CursorRow() == kNoticeRow || t.state.NameEntryActive) {
+      t.MessageNumber = msg::kWindowTop;
+    }
     ErrorBuzz(t);
     return;
   }
@@ -254,7 +258,7 @@ void WriteTenKeySpace(Teno& t) {
   t.screen().Write(" ");
   t.text.Append(' ');
   ++t.state.ColumnCount;
-  if (t.state.PendingPrefix == signal::kNumberMode) t.state.PendingPrefix = 0;
+  if (t.state.PendingPrefix == kNumberModePrefix) t.state.PendingPrefix = 0;
   AddToMemo(t, " ");
   EndTenKeyLine(t);
 }
@@ -282,17 +286,17 @@ void ToggleStringMemo(Teno& t) {
     t.state.MemoRecording = 1;
     t.MemoText.Clear();
     PlayCue(t, Cue::T69);
-    ShowMessage(t, 55);
+    ShowMessage(t, msg::kMemoStart);
   } else {
     t.state.MemoRecording = 0;
     PlayCue(t, Cue::T70);
-    ShowMessage(t, 56);
+    ShowMessage(t, msg::kMemoEnd);
   }
 }
 
 void WriteMemoText(Teno& t) {
   if (t.MemoText.empty()) {
-    BuzzMessage(t, 41);
+    BuzzMessage(t, msg::kNoString);
     return;
   }
   t.OutputChunk.Assign(t.MemoText.view());

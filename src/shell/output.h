@@ -25,8 +25,10 @@ bool RoomInText(Teno& t, size_t bytes);
 // they would pass the line limit.
 bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
 
-// The prefix keys, the armed prefix and the menu in progress are forgotten
-// (a character rubbed out, a cancel, a switch of code).
+// The one reset of what the next cell would act on: the pending prefix cell
+// and its reservation, the "." prefix count and the armed delete-menu
+// command (a character rubbed out, a cancel, a switch of code, a line end, a
+// reserved blank cell, a save).
 void DropPendingPrefixes(Teno& t);
 
 void WriteSpace(Teno& t);  // the "0" key

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/critical_error.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
@@ -15,32 +17,6 @@ namespace teno {
 namespace {
 
 constexpr int kMaxArguments = 2;
-constexpr int kCriticalErrorPause = 700;  // ms, before the failed call returns
-
-// DOS critical-error texts by code. The DOS texts ended in a carriage
-// return that sent the drive name over the start of the text; the place
-// comes after the text here. The not-ready text had no carriage return and
-// keeps its own indent.
-constexpr std::array<std::string_view, 16> kCriticalErrorTexts = {
-    "Write protect",
-    "unknown unit",
-    "  ドライブの準備ができてませんよ",  // not ready
-    "unknown command",
-    "data error (CRC)",
-    "bad request",
-    "seek error",
-    "unknown media type",
-    "sector not found",
-    "printer out of paper",
-    "write fault",
-    "read fault",
-    "general failure",
-    "reserved",
-    "reserved",
-    "invalid disk change",
-};
-constexpr int kGeneralFailure = 12;
-
 // The title fills row 1 exactly, so the console's wrap and the CR LF leave
 // the cursor on row 3; the usage and hint lines go one row up from there.
 constexpr char kTitleLine[] =
@@ -55,7 +31,7 @@ bool AsksForHelp(std::string_view word) {
 [[noreturn]] void ExitWithUsage(Teno& t) {
   ShowBanner(t);
   ShowUsage(t);
-  BuzzMessage(t, 100);
+  BuzzMessage(t, msg::kUsage);
   EndProgram(t.platform, 1, true);
 }
 
@@ -99,13 +75,13 @@ void ClearBuffers(Teno& t) {
 }
 
 void AnswerStartupDictionaryRequest(Teno& t) {
-  const int request = t.state.PendingPrefix;
-  if (request == signal::kStartupSixDotDictionary) {
-    t.state.PendingPrefix = 0;
-    ToggleDictionary(t);
-  } else if (request == signal::kStartupEightDotDictionary) {
-    t.state.PendingPrefix = 0;
-    LoadEightDotDictionary(t);
+  switch (std::exchange(t.state.StartupDictionaryRequest, dict_kind::kNone)) {
+    case dict_kind::kSixDot:
+      ToggleDictionary(t);
+      break;
+    case dict_kind::kEightDot:
+      LoadEightDotDictionary(t);
+      break;
   }
 }
 
@@ -139,28 +115,8 @@ void Shutdown(Teno& t) {
   EndProgram(t.platform, 1, false);
 }
 
-void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
-  const std::string_view text =
-      kCriticalErrorTexts[code >= 0 && code < static_cast<int>(kCriticalErrorTexts.size())
-                              ? code
-                              : kGeneralFailure];
-  PlayCue(t, Cue::T04);
-  t.state.PendingPrefix = signal::kCriticalError;
-  std::string line = "\r\e[0K\e[17m  ";
-  line.append(text).append(" ").append(where).append(":\r\e[m");
-  t.screen().Write(line);
-  t.tones().Wait(kCriticalErrorPause);
-}
-
-bool TakeCriticalErrorSignal(Teno& t) {
-  if (t.state.PendingPrefix != signal::kCriticalError) return false;
-  t.state.PendingPrefix = 0;
-  return true;
-}
-
 void RunTeno(Teno& t) {
-  t.dos().SetCriticalErrorHandler(
-      [&t](int code, std::string_view where) { CriticalErrorHandler(t, code, where); });
+  InstallCriticalErrorHandler(t);
   const std::vector<std::string>& words = t.Arguments;
   if (words.size() > kMaxArguments) ExitWithUsage(t);
 
@@ -179,7 +135,10 @@ void RunTeno(Teno& t) {
   DrawInitialModeLine(t);
   PlayCue(t, Cue::T01);
   MakeDataFilePaths(t);
-  if (t.MessageNumber == 72 || t.MessageNumber == 81) ErrorBuzz(t);
+  if (t.MessageNumber == msg::kCommandLineNameWarning ||
+      t.MessageNumber == msg::kEnvironmentNameWarning) {
+    ErrorBuzz(t);
+  }
   ShowHintLine(t);
 
   if (!words.empty() && IsSwitchWord(words.back())) ApplySwitchWord(t, words.back());

@@ -10,17 +10,39 @@ namespace teno {
 
 static_assert(sizeof("か") == 3, "narrow literals must be Shift-JIS (-fexec-charset=CP932)");
 
+// The values of the EntrySettings fields that hold a choice of several.
+namespace cell_code {
+constexpr int kBraille = 0;
+constexpr int kPager = 1;  // pager-style numbers
+constexpr int kNabcc = 2;
+}  // namespace cell_code
+namespace letter_set {
+constexpr int kKana = 0;
+constexpr int kForeignOne = 1;
+constexpr int kForeignTwo = 2;
+}  // namespace letter_set
+namespace capital_state {
+constexpr int kNone = 0;
+constexpr int kNextLetter = 1;
+constexpr int kAllLetters = 2;
+}  // namespace capital_state
+namespace width_kana {
+constexpr int kHalfKatakana = 0;
+constexpr int kFullHiragana = 1;
+constexpr int kFullKatakana = 2;
+}  // namespace width_kana
+
 // The modes the user chooses; the mode line shows them. All 0 at start.
 struct EntrySettings {
   int TenKeyMode = 0;       // 1: plain keypad characters
-  int CellCode = 0;         // 0 braille, 1 pager-style numbers, 2 NABCC
-  int NabccActive = 0;      // 1 exactly while CellCode is 2
+  int CellCode = 0;         // cell_code::
+  int NabccActive = 0;      // 1 exactly while CellCode is cell_code::kNabcc
   int SameShapeLayout = 0;  // 1: same-shape layout
   int EmbossedSide = 0;     // 1: embossed (reading) side
-  int LetterSet = 0;        // 0 kana, 1 foreign set 1, 2 foreign set 2
+  int LetterSet = 0;        // letter_set::
   int TemporaryLetterSet = 0;
-  int CapitalState = 0;  // 0 none, 1 next letter, 2 all letters
-  int WidthKana = 0;     // 0 half-width katakana, 1 full-width hiragana, 2 full-width katakana
+  int CapitalState = 0;  // capital_state::
+  int WidthKana = 0;     // width_kana::
   int DictOn = 0;
   int SavedDictOn = 0;
   int SavedWidthKana = 0;
@@ -28,15 +50,25 @@ struct EntrySettings {
   int CharacterMonitor = 0;
 };
 
-// Signals carried in PendingPrefix besides the prefix cells.
-namespace signal {
-constexpr int kNumberMode = 3456;
-constexpr int kCriticalError = 999;
-constexpr int kStartupSixDotDictionary = 600;
-constexpr int kStartupEightDotDictionary = 800;
-constexpr int kSearchKeyTooLong = 111;
-constexpr int kHandled = 99;
-}  // namespace signal
+// PendingPrefix: 0, the cell number of a pending prefix cell, or this.
+constexpr int kNumberModePrefix = 3456;
+
+namespace save_name_state {
+constexpr int kStandard = 0;
+constexpr int kChosen = 1;    // SaveFileName as it stands
+constexpr int kDateTime = 2;  // made from the date and time at save time
+}  // namespace save_name_state
+// Why the standard name is in use, for the warning at save time.
+namespace default_name_reason {
+constexpr int kNone = 0;  // a TENOTXT name is probed again at save time
+constexpr int kCommandLineRefused = 1;
+constexpr int kNoEnvironmentName = 2;
+}  // namespace default_name_reason
+namespace dict_kind {
+constexpr int kNone = 0;
+constexpr int kSixDot = 6;
+constexpr int kEightDot = 8;
+}  // namespace dict_kind
 
 // The transient state of the cell and command being typed. All 0 at start.
 struct EntryState {
@@ -54,14 +86,18 @@ struct EntryState {
   int SearchMode = 0;
   int CursorRestorePending = 0;
   int HintLinePending = 0;
-  int SaveNameState = 0;  // 0 standard, 1 chosen, 2 date-time
-  int DefaultNameReason = 0;
+  int SaveNameState = 0;      // save_name_state::
+  int DefaultNameReason = 0;  // default_name_reason::
   int EnvironmentNameRefused = 0;
   int EnteredNameRefused = 0;
   int DictLoaded = 0;
   int DictSwap = 0;
   int UserDictSeen = 0;
-  int DictKind = 0;  // 6 or 8, set by message 69
+  int DictKind = 0;  // dict_kind::, set by msg::kDictionaryLoading
+
+  // One-shot signals, each taken (std::exchange) by the code that tests it.
+  bool CriticalErrorRaised = false;                 // a device fault, already shown
+  int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8
 };
 
 constexpr int kTextCapacity = 5000;  // bytes, the terminator included

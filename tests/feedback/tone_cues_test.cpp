@@ -8,6 +8,7 @@
 
 #include "feedback/cue_steps.h"
 #include "harness/fake_platform.h"
+#include "shell/read_key.h"
 
 namespace teno {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -19,8 +20,7 @@ namespace teno::testing {
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() {
-    dos.SetCriticalErrorHandler(
-        [this](int code, std::string_view where) { CriticalErrorHandler(t, code, where); });
+    InstallCriticalErrorHandler(t);
     screen.MoveCursor(1, 3);  // where the text begins
   }
 

@@ -1,3 +1,5 @@
+#include "files/name_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -156,6 +156,27 @@ TEST(KeyLoop, NineOneDeletesTheLastKeyOnlyAtTheFirstMenuItem) {
   }
 }
 
+TEST(KeyLoop, TheDeleteMenuAnswersTheKeysOfEachLayout) {
+  const Script scripts[] = {
+      {"dots: the menu key again", {}, "99", "T32 T33"},
+      {"dots: cancel", {}, "98", "T32 T05"},
+      {"dots: another key is refused", {}, "95", "T32 T03"},
+      {"same shape: the menu key again", {"/m4"}, "99", "T32 T33"},
+      {"same shape: cancel", {"/m4"}, "98", "T32 T05"},
+      {"same shape: another key is refused", {"/m4"}, "95", "T32 T03"},
+      {"same shape: refused, then the menu starts over", {"/m4"}, "9959", "T32 T33 T03 T32"},
+      {"pager: the menu key again", {"/m2"}, ".999", "T24 T32 T33 T34"},
+      {"pager: cancel", {"/m2"}, ".98", "T24 T32 T05"},
+      {"pager: no line join", {"/m2"}, ".97", "T24 T32 T03"},
+      {"pager: refused, then the menu starts over", {"/m2"}, ".9959", "T24 T32 T33 T03 T32"},
+      {"nabcc: the menu key again", {"/m3"}, ".99", "T24 T32 T33"},
+  };
+  for (const Script& script : scripts) {
+    TenoRun run;
+    ExpectCues(script, run);
+  }
+}
+
 TEST(KeyLoop, SevenDotKeysCompleteTheCell) {
   TenoRun run;
   run.Run({}, "1111116");

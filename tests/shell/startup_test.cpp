@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
 
@@ -152,7 +153,7 @@ TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
     run.Call([&] { CriticalErrorHandler(run.teno, c.code, "/media/usb"); });
     EXPECT_EQ(run.platform.screen.RowBytes(1), c.line);
     EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
-    EXPECT_EQ(run.teno.state.PendingPrefix, signal::kCriticalError);
+    EXPECT_TRUE(run.teno.state.CriticalErrorRaised);
     EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
     EXPECT_GE(run.platform.beeper.NowMs(), 700);
   }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace teno {
+
+// The rows of the 25-row screen, 1-based.
+constexpr int kTitleRow = 1;
+constexpr int kNoticeRow = 2;  // the hint line, the ready notice, the search entry
+constexpr int kFirstTextRow = 3;
+constexpr int kLastTextRow = 23;
+constexpr int kStatusRow = 24;
+constexpr int kModeRow = 25;
+
+}  // namespace teno

@@ -1,0 +1,62 @@
+#include "files/critical_error.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "console/pc98_screen.h"
+#include "feedback/tone_cues.h"
+
+namespace teno {
+namespace {
+
+constexpr int kCriticalErrorPause = 700;  // ms, before the failed call returns
+
+// DOS critical-error texts by code. The DOS texts ended in a carriage
+// return that sent the drive name over the start of the text; the place
+// comes after the text here. The not-ready text had no carriage return and
+// keeps its own indent.
+constexpr std::array<std::string_view, 16> kCriticalErrorTexts = {
+    "Write protect",
+    "unknown unit",
+    "  ドライブの準備ができてませんよ",  // not ready
+    "unknown command",
+    "data error (CRC)",
+    "bad request",
+    "seek error",
+    "unknown media type",
+    "sector not found",
+    "printer out of paper",
+    "write fault",
+    "read fault",
+    "general failure",
+    "reserved",
+    "reserved",
+    "invalid disk change",
+};
+constexpr int kGeneralFailure = 12;
+
+}  // namespace
+
+void InstallCriticalErrorHandler(Teno& t) {
+  t.dos().SetCriticalErrorHandler(
+      [&t](int code, std::string_view where) { CriticalErrorHandler(t, code, where); });
+}
+
+void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
+  const std::string_view text =
+      kCriticalErrorTexts[code >= 0 && code < static_cast<int>(kCriticalErrorTexts.size())
+                              ? code
+                              : kGeneralFailure];
+  PlayCue(t, Cue::T04);
+  t.state.PendingPrefix = 0;
+  t.state.CriticalErrorRaised = true;
+  std::string line = "\r\e[0K\e[17m  ";
+  line.append(text).append(" ").append(where).append(":\r\e[m");
+  t.screen().Write(line);
+  t.tones().Wait(kCriticalErrorPause);
+}
+
+bool TakeCriticalErrorSignal(Teno& t) { return std::exchange(t.state.CriticalErrorRaised, false); }
+
+}  // namespace teno

@@ -1,0 +1,19 @@
+#include "shell/read_key.h"
+
+#include "files/save.h"
+#include "shell/startup.h"
+
+namespace teno {
+
+int ReadKey(Teno& t) {
+  const int key = t.platform.Keys().ReadKey();
+  if (key == key::kTerminate) {
+    SaveBeforeTermination(t);
+    Shutdown(t);
+  }
+  return key;
+}
+
+int PollKey(Teno& t) { return t.platform.Keys().PollKey(); }
+
+}  // namespace teno

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "console/keyboard.h"
+#include "shell/state.h"
+
+namespace teno {
+
+// Waits for one key, without echo. A termination request (the terminal
+// closed, SIGTERM, SIGINT) never comes back: the text is saved by
+// SaveBeforeTermination and the program ends.
+int ReadKey(Teno& t);
+
+// The pending key (consumed), or key::kNone at once.
+int PollKey(Teno& t);
+
+}  // namespace teno
