@@ -106,13 +106,7 @@ void RestoreFromSignal() {
   if (g_have_original_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_original_termios);
 }
 
-void OnCrash(int signal_number, siginfo_t* info, void*) {
-  // Sent by another program (kill -SEGV), it is a request like any other:
-  // the program itself is sound and can save.
-  if (info != nullptr && info->si_code <= 0 && info->si_pid != getpid()) {
-    OnTerminationRequest(signal_number);
-    return;
-  }
+void OnCrash(int signal_number) {
   RestoreFromSignal();
   sigaction(signal_number, &g_original_actions[signal_number], nullptr);
   raise(signal_number);  // delivered to the original disposition on return
@@ -123,14 +117,6 @@ void Install(int signal_number, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, nullptr);
-}
-
-void InstallCrashHandler(int signal_number) {
-  struct sigaction action {};
-  action.sa_sigaction = OnCrash;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -151,7 +137,7 @@ void InstallSignalHandlers() {
     alternate.ss_size = sizeof g_alternate_stack;
     sigaltstack(&alternate, nullptr);
   }
-  for (int signal_number : kCrashSignals) InstallCrashHandler(signal_number);
+  for (int signal_number : kCrashSignals) Install(signal_number, OnCrash, SA_ONSTACK);
 }
 
 void SaveOriginalSignalActions() {

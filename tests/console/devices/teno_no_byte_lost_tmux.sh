@@ -34,9 +34,8 @@ teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
 
 title="テンキーのみによる片手ライター(テノ)"
 
-# ｶ (dots 1 6) and a line end, then the signal. SEGV and ABRT sent by
-# another program are requests too; the program itself did not fail.
-signals="QUIT USR1 USR2 ALRM VTALRM PROF XCPU SYS TRAP IO PWR RTMIN SEGV ABRT"
+# ｶ (dots 1 6) and a line end, then the signal.
+signals="QUIT USR1 USR2 ALRM VTALRM PROF XCPU SYS TRAP IO PWR RTMIN RTMAX"
 for sig in $signals; do start "sig$sig" ""; done
 for sig in $signals; do
   wait_for "sig$sig" "$title"
