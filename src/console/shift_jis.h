@@ -13,6 +13,10 @@ constexpr bool IsShiftJisTrailByte(unsigned char byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+// A byte that would move the cursor or start an escape sequence rather than
+// show a character; never a part of a double-byte character.
+constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
 // Shift-JIS (CP932) text as UTF-8, as the PC-98 font shows it: 0x5C is "¥"
 // and 0x7E is "‾". Each byte that forms no character becomes "?", so the
 // result has one glyph per column of the source (a pair of bytes, one glyph).

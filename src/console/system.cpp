@@ -352,6 +352,18 @@ bool System::DeleteFile(const std::string& path) {
   return false;
 }
 
+std::optional<std::string> System::CreateUniqueFile(const std::string& prefix,
+                                                    const std::string& suffix) {
+  std::string name = prefix + "XXXXXX" + suffix;
+  const int fd = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) {
+    ReportIfCritical(errno, name);
+    return std::nullopt;
+  }
+  close(fd);
+  return name;
+}
+
 bool System::RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);

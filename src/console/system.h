@@ -100,8 +100,12 @@ class System {
   // truncates what was there. A failed write is cut back to the old length
   // (a file it created is removed again); a good write is flushed to disk
   // before it reports ok.
-  AppendResult AppendText(const std::string& path, std::string_view text);
+  virtual AppendResult AppendText(const std::string& path, std::string_view text);
   bool DeleteFile(const std::string& path);
+  // Creates a new empty file named `prefix`, six random characters and
+  // `suffix`, that no other file had (O_EXCL, mode 0600); its path, or
+  // nullopt when none could be made.
+  std::optional<std::string> CreateUniqueFile(const std::string& prefix, const std::string& suffix);
 
   // Runs the program at `path` with `arguments` after its name, no shell,
   // stdio on /dev/null, and waits for it. Returns false when it could not be

@@ -23,7 +23,8 @@ constexpr size_t kNamePieceSize = 30;
 // Entry `number` (from 1) without its LF, or nullopt when the file ends
 // first or the entry holds nothing. A read can end inside a double-byte
 // character; the half on either side of that cut is dropped, so an entry
-// never puts a broken character into the text or a name.
+// never puts a broken character into the text or a name. Control bytes are
+// dropped too: an entry never moves the cursor or changes the colours.
 template <size_t PieceSize>
 std::optional<std::string_view> FindEntry(TextReader& reader, int number,
                                           std::array<char, PieceSize>& piece) {
@@ -39,8 +40,14 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number,
     starts_with_trail_byte = !ends_line && whole < text.size();
     entry = text.substr(0, whole);
   }
-  if (entry.empty()) return std::nullopt;
-  return entry;
+  // Kept bytes move to the front of the entry's own room in `piece`.
+  char* const kept = piece.data() + (entry.data() - piece.data());
+  size_t length = 0;
+  for (const char byte : entry) {
+    if (!IsControlByte(static_cast<unsigned char>(byte))) kept[length++] = byte;
+  }
+  if (length == 0) return std::nullopt;
+  return std::string_view(kept, length);
 }
 
 // Entry `number` of the file at `path`, read into `piece`; nullopt once the

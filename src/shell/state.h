@@ -98,6 +98,10 @@ struct EntryState {
   // One-shot signals, each taken (std::exchange) by the code that tests it.
   bool CriticalErrorRaised = false;                 // a device fault, already shown
   int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8
+
+  // The save-name entry takes out exactly what it put in: the TextBuffer's
+  // length when it began.
+  int NameEntryStart = 0;
 };
 
 constexpr int kTextCapacity = 5000;  // bytes, the terminator included

@@ -43,6 +43,7 @@ void DevicePlatform::Exit(int code, bool keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
     std::fflush(stdout);
   }
+  if (!Note().empty()) std::fprintf(stderr, "%s\n", Note().c_str());
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);
 }
