@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built teno in a real terminal against what could lose the text: every
 # signal that would end it saves the pad and gives the terminal back; a FIFO
-# as the save name, the phrase table or the cue log never hangs it; a
-# terminal without cursor addressing is refused with a reason.
+# as the save name, the phrase table or the cue log never hangs it; the
+# closing save's last way out is TMPDIR; a terminal without cursor
+# addressing is refused with a reason.
 # Usage: teno_no_byte_lost_tmux.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -70,6 +71,24 @@ tmux_ send-keys -t fifo KP1 KP6 KPEnter . . . KPEnter
 wait_for_file "$work/fifo/status" || fail "fifo: teno did not end"
 check_equal "fifo: the saved text" "b60d0a" "$(hex "$work/fifo/tenomemo.txt")"
 grep -qF "cues.log" "$work/fifo/err" || fail "fifo: the cue log was not reported: $(cat "$work/fifo/err")"
+
+# No name, no working directory and no home directory can take the text:
+# it goes to a file of its own in TMPDIR, and stderr says where, after the
+# terminal was given back.
+mkdir -p "$work/fallback/gone" "$work/fallback/tmp"
+tmux_ new-session -d -s fallback -x 80 -y 25 -c "$work/fallback/gone" \
+  "rmdir '$work/fallback/gone'; env -u HOME TERM=xterm-256color TENO_BEEPER=log:/dev/null \
+   TENOTXT=no/such/memo.txt TMPDIR='$work/fallback/tmp' '$teno' 2>'$work/fallback/err'; \
+   echo \$? >'$work/fallback/status'; exec sleep 60"
+wait_for fallback "$title"
+tmux_ send-keys -t fallback KP1 KP6 KPEnter
+wait_for fallback "ｶ"
+kill -s HUP "$(teno_pid fallback)"
+wait_for_file "$work/fallback/status" || fail "fallback: teno did not end"
+saved=$(find "$work/fallback/tmp" -name 'teno-*.txt')
+check_equal "fallback: the saved text" "b60d0a" "$(hex "$saved")"
+grep -qF "teno: the text was saved in $saved" "$work/fallback/err" ||
+  fail "fallback: stderr does not say where: $(cat "$work/fallback/err")"
 
 # TERM=dumb cannot place the cursor: refused before anything is drawn.
 start dumb "TERM=dumb"
