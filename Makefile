@@ -2,7 +2,7 @@
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux procps clang-format
+            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san
@@ -15,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench fuzz
+.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -33,7 +33,7 @@ build: deps
 
 # Installs what is missing when run as root; otherwise names the command to run.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -56,6 +56,34 @@ format-check:
 
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
+
+# The cues as heard: a private PulseAudio server with a null sink, テノ on a
+# pseudo-terminal playing to it, the sink recorded (bench/audio/run.sh).
+AUDIO_PACKAGES := pulseaudio pulseaudio-utils libasound2-plugins
+bench-audio:
+	$(MAKE) build EXTRA_PACKAGES="$(AUDIO_PACKAGES)"
+	bash bench/audio/run.sh $(BUILD_DIR)
+
+# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program and its
+# data files in PREFIX/lib/teno, a link PREFIX/bin/teno, the man pages.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`.
+# A build of its own (the tested optimisation, stripped when packed), so the
+# package never carries a sanitizer; the packing builds only the program.
+deb: deps
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-deb -j $(JOBS) --target teno
+	cd build-deb && cpack -B package
+	cp build-deb/package/teno_*.deb .
+
+# The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for others).
+LIBLOUIS ?= third_party/liblouis
+dictionaries: build
+	./$(BUILD_DIR)/teno-dict six-dot $(LIBLOUIS)/ja-rokutenkanji.utb data/teno.dic
+	./$(BUILD_DIR)/teno-dict kantenji $(LIBLOUIS)/ja-kantenji.utb data/teno8.dic
 
 # Random runs of テノ with every key checked, for FUZZ_SECONDS from a random
 # seed, FUZZ_JOBS at once; SAN=1 runs them under the sanitizers. Each prints

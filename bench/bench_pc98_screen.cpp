@@ -3,43 +3,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 
 #include "console/pc98_screen.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement pair below is matched; GCC cannot see that once both are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
+#include "heap_count.h"
 
 namespace {
 
 void RunWrites(benchmark::State& state, std::string_view bytes) {
   teno::Pc98Screen screen;
   long bytes_written = 0;
-  const long before = allocations.load();
+  const long before = teno::bench::HeapAllocations();
   for (auto _ : state) {
     screen.Write(bytes);
     benchmark::DoNotOptimize(screen.Generation());
     bytes_written += static_cast<long>(bytes.size());
   }
-  const long made = allocations.load() - before;
+  const long made = teno::bench::HeapAllocations() - before;
   state.SetBytesProcessed(bytes_written);
   state.counters["allocations"] = static_cast<double>(made);
 }
@@ -60,12 +40,12 @@ BENCHMARK(BM_TextWrite);
 void BM_ByteAtATimeWrite(benchmark::State& state) {
   constexpr std::string_view kLine = "きょうは はれ。";
   teno::Pc98Screen screen;
-  const long before = allocations.load();
+  const long before = teno::bench::HeapAllocations();
   for (auto _ : state) {
     for (const char& byte : kLine) screen.Write(std::string_view(&byte, 1));
     benchmark::DoNotOptimize(screen.Generation());
   }
-  const long made = allocations.load() - before;
+  const long made = teno::bench::HeapAllocations() - before;
   state.counters["allocations"] = static_cast<double>(made);
 }
 BENCHMARK(BM_ByteAtATimeWrite);

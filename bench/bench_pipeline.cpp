@@ -1,38 +1,75 @@
-// Time per cell of the whole path from keys to text: the key loop, the kana
-// decoder, the width conversion, the echo on the console model and the cues
-// on the recording beeper (virtual clock, so no real waiting).
+// Time per cell of the whole path from keys to text: the key loop, the
+// decoder of the code, the width conversion, the echo on the console model
+// and the cues on the recording beeper (virtual clock, so no real waiting).
+// The heap allocations made while the keys are decoded are counted too
+// (allocations, all batches after the first).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "harness/fake_platform.h"
+#include "heap_count.h"
 #include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
 
-// One line: kana, a voiced prefix, a number, two spaces and the line end.
-constexpr std::string_view kLine = "16\r1\r5+16\r3456\r1\r12\r0245\r136\r0\r";
-constexpr int kCellsPerLine = 12;
 constexpr int kLinesPerBatch = 20;
 
-void WriteCells(benchmark::State& state) {
+struct Code {
+  std::vector<std::string> words;  // the switch word that chooses the code
+  std::string_view line;           // keys as typed, ending the line
+  int cells;                       // cells on the line, the line end included
+};
+
+// Kana: a voiced prefix, a number, two spaces and the line end.
+const Code kKana{{}, "16\r1\r5+16\r3456\r1\r12\r0245\r136\r0\r", 12};
+const Code kKanaFullWidth{{"/z1"}, kKana.line, kKana.cells};
+// NABCC: C A B D and the line end.
+const Code kNabcc{{"/m3"}, "78\r8\r58\r478\r\r", 5};
+// English: contractions after a first cell ("about", "day", "tion").
+const Code kEnglish{{"/g2"},
+                    "1+120"
+                    "5+1450"
+                    "56+13450"
+                    "\r",
+                    7};
+// Pager: ｱ, e, the space, ｶ and its sound mark.
+const Code kPager{{"/m2"}, "11\r100\r88\r21\r04\r\r", 6};
+
+void WriteCells(benchmark::State& state, const Code& code) {
   TenoRun run;
-  run.Run(state.range(0) ? std::vector<std::string>{"/z1"} : std::vector<std::string>{}, "");
+  run.Run(code.words, "");
   std::string batch;
-  for (int i = 0; i < kLinesPerBatch; ++i) batch.append(kLine);
+  for (int i = 0; i < kLinesPerBatch; ++i) batch.append(code.line);
+  // The first batch may still grow the harness's own buffers (the cue log).
+  long decoding_allocations = 0;
+  bool first_batch = true;
   for (auto _ : state) {
+    state.PauseTiming();
     run.teno.text.Clear();
     run.teno.state.ColumnCount = 0;
     run.platform.beeper.Clear();
     run.platform.keyboard.Push(batch);
+    state.ResumeTiming();
+    const long before = bench::HeapAllocations();
     run.Call([&] { RunKeyLoop(run.teno); });
+    if (!first_batch) decoding_allocations += bench::HeapAllocations() - before;
+    first_batch = false;
     benchmark::DoNotOptimize(run.teno.text.size());
   }
-  state.SetItemsProcessed(state.iterations() * kCellsPerLine * kLinesPerBatch);
+  const long cells = state.iterations() * code.cells * kLinesPerBatch;
+  state.SetItemsProcessed(cells);
+  state.counters["allocations"] = static_cast<double>(decoding_allocations);
 }
-BENCHMARK(WriteCells)->Arg(0)->Arg(1)->ArgName("full_width");
+BENCHMARK_CAPTURE(WriteCells, kana, kKana);
+BENCHMARK_CAPTURE(WriteCells, kana_full_width, kKanaFullWidth);
+BENCHMARK_CAPTURE(WriteCells, nabcc, kNabcc);
+BENCHMARK_CAPTURE(WriteCells, english_contractions, kEnglish);
+BENCHMARK_CAPTURE(WriteCells, pager, kPager);
 
 }  // namespace
 }  // namespace teno::testing

@@ -10,7 +10,7 @@ namespace {
 constexpr unsigned char kEscapeByte = 0x1B;
 
 // What a terminal key means to the key loop, alone and with Shift. Other
-// modifiers (Ctrl, Alt) make a key the program does not know.
+// modifiers (Ctrl, Alt) make a key the program cannot use.
 struct KeyMeaning {
   int plain;
   int shifted;
@@ -123,24 +123,20 @@ const KeyMeaning* FindSs3(unsigned char final_byte, KeypadDialect dialect) {
 }
 
 int Resolve(const KeyMeaning* meaning, int modifier) {
-  if (meaning == nullptr) return key::kNone;
+  if (meaning == nullptr) return key::kUnusable;
   if (modifier == kNoModifier) return meaning->plain;
   if (modifier == kShiftModifier) return meaning->shifted;
-  return key::kNone;
+  return key::kUnusable;
 }
 
-// A byte outside any escape sequence.
-int PlainKey(unsigned char byte) {
-  switch (byte) {
-    case '\r':
-    case '\n':
-      return key::kReturn;
-    case 0x08:
-    case 0x7F:
-      return key::kBackspace;
-    default:
-      return byte >= 0x20 && byte <= 0x7E ? byte : key::kNone;
-  }
+bool IsUtf8Continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+// How many continuation bytes follow a UTF-8 lead byte; 0 for any other byte.
+int Utf8ContinuationCount(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return 1;
+  if (byte >= 0xE0 && byte <= 0xEF) return 2;
+  if (byte >= 0xF0 && byte <= 0xF4) return 3;
+  return 0;
 }
 
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -155,62 +151,95 @@ KeypadDialect KeypadDialectFor(std::string_view term) {
   return term.starts_with("linux") ? KeypadDialect::kLinuxConsole : KeypadDialect::kXterm;
 }
 
-int KeyDecoder::Feed(unsigned char byte) {
+KeyDecoder::Keys KeyDecoder::Feed(unsigned char byte) {
+  Keys keys;
   switch (stage_) {
     case Stage::kGround:
       if (byte == kEscapeByte) {
         Begin(Stage::kEscape);
-        return key::kNone;
+      } else {
+        keys.Add(Plain(byte));
       }
-      return PlainKey(byte);
+      break;
     case Stage::kEscape:
-      if (byte == kEscapeByte) return key::kEscape;  // the first ESC stood alone
-      if (byte == '[') {
+      if (byte == kEscapeByte) {
+        keys.Add(key::kEscape);  // the first ESC stood alone
+      } else if (byte == '[') {
         Begin(Stage::kCsi);
       } else if (byte == 'O') {
         Begin(Stage::kSs3);
       } else {
-        stage_ = Stage::kGround;  // Alt with a key, and other short sequences
+        // Alt with a key, or Esc and then a key within the Esc delay: the
+        // bytes are the same, and a quit by Alt would lose the text.
+        stage_ = Stage::kGround;
+        continuation_bytes_ = Utf8ContinuationCount(byte);
+        keys.Add(key::kUnusable);
       }
-      return key::kNone;
+      break;
     case Stage::kSs3:
-      if (TakeParameter(byte)) return key::kNone;
-      if (IsFinalByte(byte)) return FinishSs3(byte);
-      if (IsForeignSequenceByte(byte)) {
+      if (TakeParameter(byte)) break;
+      if (IsFinalByte(byte)) {
+        keys.Add(FinishSs3(byte));
+      } else if (IsForeignSequenceByte(byte)) {
         malformed_ = true;
-        return key::kNone;
+      } else {
+        keys = Interrupt(byte);
       }
-      return Interrupt(byte);
+      break;
     case Stage::kCsi:
       if (byte == '[' && parameter_count_ == 0 && !malformed_) {
         stage_ = Stage::kLinuxFunction;
-        return key::kNone;
+        break;
       }
-      if (TakeParameter(byte)) return key::kNone;
-      if (IsFinalByte(byte) || byte == '$') return FinishCsi(byte);
-      if (IsForeignSequenceByte(byte)) {
+      if (TakeParameter(byte)) break;
+      if (IsFinalByte(byte) || byte == '$') {
+        keys.Add(FinishCsi(byte));
+      } else if (IsForeignSequenceByte(byte)) {
         malformed_ = true;
-        return key::kNone;
+      } else {
+        keys = Interrupt(byte);
       }
-      return Interrupt(byte);
+      break;
     case Stage::kLinuxFunction:
       if (IsFinalByte(byte)) {
         stage_ = Stage::kGround;
-        return Resolve(FindLetter(kLinuxFunctionKeys, byte), kNoModifier);
+        keys.Add(Resolve(FindLetter(kLinuxFunctionKeys, byte), kNoModifier));
+      } else {
+        keys = Interrupt(byte);
       }
-      return Interrupt(byte);
+      break;
   }
-  return key::kNone;
+  return keys;
 }
 
 int KeyDecoder::TimeOut() {
+  if (stage_ == Stage::kGround) return key::kNone;
   const bool lone_escape = stage_ == Stage::kEscape;
   stage_ = Stage::kGround;
-  return lone_escape ? key::kEscape : key::kNone;
+  return lone_escape ? key::kEscape : key::kUnusable;
+}
+
+int KeyDecoder::Plain(unsigned char byte) {
+  if (continuation_bytes_ > 0 && IsUtf8Continuation(byte)) {
+    --continuation_bytes_;
+    return key::kNone;  // the rest of a character already refused
+  }
+  continuation_bytes_ = Utf8ContinuationCount(byte);
+  switch (byte) {
+    case '\r':
+    case '\n':
+      return key::kReturn;
+    case 0x08:
+    case 0x7F:
+      return key::kBackspace;
+    default:
+      return byte >= 0x20 && byte <= 0x7E ? byte : key::kUnusable;
+  }
 }
 
 void KeyDecoder::Begin(Stage stage) {
   stage_ = stage;
+  continuation_bytes_ = 0;
   malformed_ = false;
   parameter_count_ = 0;
   parameters_.fill(0);
@@ -239,9 +268,9 @@ bool KeyDecoder::TakeParameter(unsigned char byte) {
 
 int KeyDecoder::FinishSs3(unsigned char final_byte) {
   stage_ = Stage::kGround;
-  if (malformed_) return key::kNone;
+  if (malformed_) return key::kUnusable;
   // ESC O 2 P and ESC O 1 ; 2 P both carry the modifier last.
-  if (parameter_count_ == kMaxParameters && parameters_[0] > 1) return key::kNone;
+  if (parameter_count_ == kMaxParameters && parameters_[0] > 1) return key::kUnusable;
   const int modifier = parameter_count_ > 0 && parameters_[parameter_count_ - 1] > 0
                            ? parameters_[parameter_count_ - 1]
                            : kNoModifier;
@@ -250,26 +279,29 @@ int KeyDecoder::FinishSs3(unsigned char final_byte) {
 
 int KeyDecoder::FinishCsi(unsigned char final_byte) {
   stage_ = Stage::kGround;
-  if (malformed_) return key::kNone;
+  if (malformed_) return key::kUnusable;
   // An empty or zero parameter stands for 1, as in ESC [ A.
   const int number = parameters_[0] > 0 ? parameters_[0] : 1;
   const int modifier = parameters_[1] > 0 ? parameters_[1] : kNoModifier;
   if (final_byte == '~') return Resolve(FindNumbered(number, dialect_), modifier);
   if (final_byte == '$') {
     return modifier == kNoModifier ? Resolve(FindNumbered(number, dialect_), kShiftModifier)
-                                   : key::kNone;
+                                   : key::kUnusable;
   }
-  if (number != 1) return key::kNone;
+  if (number != 1) return key::kUnusable;
   return Resolve(FindLetter(kCsiLetterKeys, final_byte), modifier);
 }
 
-int KeyDecoder::Interrupt(unsigned char byte) {
+KeyDecoder::Keys KeyDecoder::Interrupt(unsigned char byte) {
+  Keys keys;
+  keys.Add(key::kUnusable);
   stage_ = Stage::kGround;
   if (byte == kEscapeByte) {
     Begin(Stage::kEscape);
-    return key::kNone;
+  } else {
+    keys.Add(Plain(byte));
   }
-  return PlainKey(byte);
+  return keys;
 }
 
 }  // namespace teno

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/keyboard.h"
+
 namespace teno {
 
 // The application keypad of the Linux console sends five keys differently
@@ -18,19 +20,36 @@ KeypadDialect KeypadDialectFor(std::string_view term);
 //
 // Keypad and top-row characters and other printable ASCII arrive as
 // themselves; escape sequences of keys the program knows become their
-// PC-98 codes; every other escape sequence is dropped whole, and control
-// bytes without a meaning and non-ASCII bytes are dropped.
+// PC-98 codes. Every other key is key::kUnusable, so the key loop can refuse
+// it aloud: an unknown or cut-short escape sequence (whole), a control byte
+// without a meaning, ESC with one more key (Alt, or Esc typed within the
+// Esc delay before a key that sends no sequence), a non-ASCII character
+// (whole, when it is UTF-8).
 class KeyDecoder {
  public:
   // ms; a lone ESC is the Esc key once this long has passed without a byte.
   static constexpr int kEscapeDelayMs = 50;
 
+  // The keys one byte completes: none, one, or a sequence the byte cut
+  // short followed by the byte's own key.
+  class Keys {
+   public:
+    void Add(int code) {
+      if (code != key::kNone) codes_[count_++] = code;
+    }
+    const int* begin() const { return codes_.data(); }
+    const int* end() const { return codes_.data() + count_; }
+
+   private:
+    std::array<int, 2> codes_{};
+    int count_ = 0;
+  };
+
   explicit KeyDecoder(KeypadDialect dialect) : dialect_(dialect) {}
 
-  // One byte in; the key it completes, or key::kNone.
-  int Feed(unsigned char byte);
+  Keys Feed(unsigned char byte);
   // No byte came for kEscapeDelayMs while Pending(): a lone ESC is the Esc
-  // key; a sequence cut short is dropped.
+  // key; a sequence cut short is an unusable key.
   int TimeOut();
   // An escape sequence has begun and waits for more bytes.
   bool Pending() const { return stage_ != Stage::kGround; }
@@ -51,11 +70,15 @@ class KeyDecoder {
   bool TakeParameter(unsigned char byte);
   int FinishSs3(unsigned char final_byte);
   int FinishCsi(unsigned char final_byte);
-  // A byte that cannot go on with the sequence: drops the sequence.
-  int Interrupt(unsigned char byte);
+  // A byte outside any escape sequence.
+  int Plain(unsigned char byte);
+  // A byte that cannot go on with the sequence: the sequence is unusable,
+  // and the byte counts on its own.
+  Keys Interrupt(unsigned char byte);
 
   KeypadDialect dialect_;
   Stage stage_ = Stage::kGround;
+  int continuation_bytes_ = 0;  // of the UTF-8 character being swallowed
   bool malformed_ = false;
   int parameter_count_ = 0;  // parameters begun
   std::array<int, kMaxParameters> parameters_{};

@@ -8,6 +8,9 @@ constexpr int kNone = -1;
 // SIGHUP, SIGTERM or SIGINT arrived: the program is asked to end.
 constexpr int kTerminate = -2;
 constexpr int kBackspace = 8;  // also ←
+// A key the program cannot use (Tab, control keys, combinations with Ctrl or
+// Alt, sequences it does not know): the PC-98 TAB code, refused everywhere.
+constexpr int kUnusable = 9;
 constexpr int kDown = 10;
 constexpr int kUp = 11;
 constexpr int kRight = 12;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <optional>
 
 #include "console/system.h"
 
@@ -19,25 +20,42 @@ std::unique_ptr<LogBeeper> LogBeeper::Open(const std::string& path, std::string&
     if (fd >= 0) close(fd);
     return nullptr;
   }
-  // A line at a time, so the log is complete however the run ends.
-  std::setvbuf(file, nullptr, _IOLBF, 0);
+  // Written out cue by cue (see Put), in one write even for the longest cue.
+  std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
   return std::unique_ptr<LogBeeper>(new LogBeeper(file));
 }
 
 LogBeeper::~LogBeeper() { std::fclose(file_); }
 
-void LogBeeper::StartTone(int hz) { std::fprintf(file_, "%" PRId64 " tone %d\n", now_ms_, hz); }
+void LogBeeper::StartTone(int hz) { Put("tone", hz); }
 
-void LogBeeper::StopTone() { std::fprintf(file_, "%" PRId64 " stop\n", now_ms_); }
+void LogBeeper::StopTone() { Put("stop"); }
 
 void LogBeeper::Wait(int ms) {
-  std::fprintf(file_, "%" PRId64 " wait %d\n", now_ms_, ms);
+  Put("wait", ms);
   if (ms > 0) now_ms_ += ms;
 }
 
-// Nothing is queued, so there is nothing to drain.
-void LogBeeper::Drain() {}
+// The end of a cue: its lines go out together.
+void LogBeeper::Drain() {
+  std::fflush(file_);
+  in_cue_ = false;
+}
 
-void LogBeeper::Mark(int cue) { std::fprintf(file_, "%" PRId64 " cue T%02d\n", now_ms_, cue); }
+void LogBeeper::Mark(int cue) {
+  in_cue_ = true;
+  std::fprintf(file_, "%" PRId64 " cue T%02d\n", now_ms_, cue);
+}
+
+void LogBeeper::Put(const char* what, std::optional<int> value) {
+  if (value) {
+    std::fprintf(file_, "%" PRId64 " %s %d\n", now_ms_, what, *value);
+  } else {
+    std::fprintf(file_, "%" PRId64 " %s\n", now_ms_, what);
+  }
+  // A call outside any cue has no end to wait for: the program may sit on a
+  // key read next.
+  if (!in_cue_) std::fflush(file_);
+}
 
 }  // namespace teno

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/beeper.h"
@@ -12,7 +13,8 @@ namespace teno {
 // Writes every beeper call to a file instead of sounding it, one line each,
 // headed by the virtual time in ms since the start (the sum of the waits):
 //   "0 cue T30", "0 tone 1500", "0 wait 100", "100 stop".
-// It never sleeps, so whole runs can be checked cue by cue.
+// It never sleeps, so whole runs can be checked cue by cue. A cue's lines
+// are written when it ends (its Drain), a call outside any cue at once.
 class LogBeeper : public Beeper {
  public:
   // Creates (or empties) the file; nullptr with `error` set when it cannot.
@@ -29,9 +31,12 @@ class LogBeeper : public Beeper {
 
  private:
   explicit LogBeeper(std::FILE* file) : file_(file) {}
+  // One line at the current time: "<ms> <what>[ <value>]".
+  void Put(const char* what, std::optional<int> value = std::nullopt);
 
   std::FILE* file_;
   int64_t now_ms_ = 0;
+  bool in_cue_ = false;  // marked and not yet drained
 };
 
 }  // namespace teno

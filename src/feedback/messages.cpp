@@ -152,12 +152,10 @@ void WriteLastTextLine(Teno& t, StatusRow& row) {
   row.WriteData(text.substr(start));
 }
 
-bool StartsWithEight(const Teno& t) { return !t.keys.empty() && t.keys[0] == '8'; }
+bool AsksForEightDot(const Teno& t) { return t.state.DictRequest == dict_kind::kEightDot; }
 
 // msg::kDictionaryLoading tells which dictionary is being read, and records it.
-void SetDictKind(Teno& t, StatusRow&) {
-  t.state.DictKind = StartsWithEight(t) ? dict_kind::kEightDot : dict_kind::kSixDot;
-}
+void SetDictKind(Teno& t, StatusRow&) { t.state.DictKind = t.state.DictRequest; }
 
 constexpr Cue kNoCue{};
 
@@ -165,7 +163,7 @@ struct Message {
   int number;
   Cue first_cue = kNoCue;  // played before the text
   std::string_view text = {};
-  // Written instead of `text` when the KeyEntry starts with "8" (the eight-dot dictionary).
+  // Written instead of `text` when the kan-tenji dictionary is asked for.
   std::string_view eight_dot_text = {};
   // Writes the part that comes from the state, after the text.
   void (*compose)(Teno&, StatusRow&) = nullptr;
@@ -358,7 +356,7 @@ void WriteCatalogueEntry(Teno& t, int number) {
   const Message& message = kCatalogue[number];
   StatusRow row(t.screen());
   if (message.first_cue != kNoCue) PlayCue(t, message.first_cue);
-  const bool eight = !message.eight_dot_text.empty() && StartsWithEight(t);
+  const bool eight = !message.eight_dot_text.empty() && AsksForEightDot(t);
   row.Write(eight ? message.eight_dot_text : message.text);
   if (message.compose != nullptr) message.compose(t, row);
   if (message.wait_ms > 0) t.tones().Wait(message.wait_ms);

@@ -47,7 +47,7 @@ constexpr int kTemporaryForeignSetTwo = 29;  // "一時外字２"
 constexpr int kCancel = 30;
 constexpr int kNoPhraseTable = 31;
 constexpr int kNoNameScript = 32;
-constexpr int kNoDictionary = 33;  // TENO.DIC, or TENO8.DIC for a KeyEntry starting "8"
+constexpr int kNoDictionary = 33;  // TENO.DIC, or TENO8.DIC when DictRequest is 8
 constexpr int kNoUserDictionary = 34;
 constexpr int kDictionaryFull = 35;
 // 41-45: something missing; the error buzz adds a second cue.

@@ -6,6 +6,7 @@
 
 #include "codes/width_conversion.h"
 #include "feedback/melody.h"
+#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -188,10 +189,21 @@ void CapitalsTail(Teno& t) {
 
 // Hz of the confirmation note by LetterSet: kana, foreign set 1, foreign set 2.
 constexpr std::array<int, 3> kLetterSetPitch = {2300, 2100, 1950};
+constexpr int kTenKeyPitch = 1800;  // and for a LetterSet out of range
+constexpr int kNabccPitch = 1400;
 
+constexpr unsigned char kHalfWidthPeriod = 0xA1;  // "｡"
+// Shift-JIS full-width katakana letters: lead byte 0x83, trail 0x40 ("ァ")
+// to 0x93 ("ン").
+constexpr unsigned char kKatakanaLead = 0x83;
+constexpr unsigned char kFirstKatakanaTrail = 0x40;
+constexpr unsigned char kLastKatakanaTrail = 0x93;
+
+// A chunk of one or two full-width characters that starts with a katakana
+// letter.
 bool IsFullWidthKatakanaLetter(const Chunk& chunk) {
-  return chunk.size() >= 2 && chunk.size() < 5 && chunk[0] == 0x83 && chunk[1] >= 0x40 &&
-         chunk[1] <= 0x93;
+  return chunk.size() >= 2 && chunk.size() < 5 && chunk[0] == kKatakanaLead &&
+         chunk[1] >= kFirstKatakanaTrail && chunk[1] <= kLastKatakanaTrail;
 }
 
 // T30, the character confirmation, with its two side effects: a spent
@@ -202,12 +214,12 @@ void CharacterTail(Teno& t) {
   const unsigned char first = t.OutputChunk.empty() ? 0 : t.OutputChunk[0];
   // With the monitor on, the monitor's notes stand for the character; only
   // sentence ends and keypad characters keep the confirmation.
-  const bool confirm =
-      settings.CharacterMonitor != 1 || first == 0xA1 || first == '.' || settings.TenKeyMode == 1;
-  int hz = 1800;
+  const bool confirm = settings.CharacterMonitor != 1 || first == kHalfWidthPeriod ||
+                       first == '.' || settings.TenKeyMode == 1;
+  int hz = kTenKeyPitch;
   if (confirm) {
     if (settings.NabccActive == 1) {
-      hz = 1400;
+      hz = kNabccPitch;
     } else if (settings.TenKeyMode != 1 && settings.LetterSet >= 0 &&
                settings.LetterSet < static_cast<int>(kLetterSetPitch.size())) {
       hz = kLetterSetPitch[settings.LetterSet];
@@ -221,10 +233,7 @@ void CharacterTail(Teno& t) {
   if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
-  if (t.state.PendingPrefix != kNumberModePrefix) {
-    t.state.PendingPrefix = 0;
-    t.state.ReserveFlag = 0;
-  }
+  if (t.state.PendingPrefix != kNumberModePrefix) EndPendingPrefix(t);
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.state.AutoSaveRequest = 1;

@@ -66,12 +66,22 @@ std::string_view NameTail(std::string_view name, size_t columns) {
   return name.substr(std::min(at, name.size()));
 }
 
+// The name as the status row shows it: without its control bytes, which
+// would move the cursor off the row or change the colours.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (const char byte : name) {
+    if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) shown += byte;
+  }
+  return shown;
+}
+
 // Writes the notice from column 1 of the cursor row. A name too long for the
 // row is shown by its end, after "…", so the notice keeps its verb and never
 // runs into the mode line.
 void WriteNameNotice(Teno& t, const NameNotice& notice) {
   Pc98Screen& screen = t.screen();
-  const std::string_view name = t.SaveFileName.view();
+  const std::string name = ShownName(t.SaveFileName.view());
   const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
   screen.Write(notice.head);
   if (name.size() <= room) {
@@ -210,7 +220,8 @@ std::string ShownPath(std::string_view name) {
 }  // namespace
 
 void SaveText(Teno& t) {
-  Save(t, t.state.DotPrefixCount == 3 ? AfterSave::kQuit : AfterSave::kWriteOn);
+  Save(t,
+       t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit : AfterSave::kWriteOn);
 }
 
 void SaveBeforeTermination(Teno& t) {

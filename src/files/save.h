@@ -4,7 +4,7 @@
 
 namespace teno {
 
-// "..(CR)" and "...(CR)" (DotPrefixCount 2 or 3), and the automatic save:
+// "..(CR)" and "...(CR)" (dot_prefix::kSave or kSaveAndQuit), and the automatic save:
 // appends the text and a final line feed to the file that ResolveSaveTimeName
 // names. Saved, the pad is empty, the prefixes and armed commands are dropped
 // and, after "...(CR)", the program ends. Not saved, the pad stays as it was

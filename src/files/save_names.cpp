@@ -1,5 +1,6 @@
 #include "files/save_names.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -117,39 +118,74 @@ void UseDateTimeName(Teno& t) {
   ShowMessage(t, msg::kDateTimeNameOk);
 }
 
-void UseCommandLineName(Teno& t) {
+namespace {
+
+// A name source the user can put into use with a "." command.
+struct NameSource {
+  bool (*refused)(const Teno&);  // refused at its own test before
+  std::optional<std::string> (*name)(Teno&);
+  int refused_message;
+  int missing_message;
+  std::array<Cue, 2> cues;  // kNoCue where there is no second one
+  int message;
+};
+
+constexpr Cue kNoCue{};
+
+// The three T83 cues and the buzz for a name refused before, the buzz alone
+// for a source without a name; otherwise the name is the SaveFileName.
+void UseNameFrom(Teno& t, const NameSource& source) {
   t.state.DotPrefixCount = 0;
-  const std::optional<std::string> argument = ArgumentName(t);
-  if (!argument) return BuzzMessage(t, msg::kNoCommandLineName);
-  if (t.state.DefaultNameReason == default_name_reason::kCommandLineRefused)
-    return RefuseRefusedName(t, msg::kCommandLineNameInvalid);
-  PlayCue(t, Cue::T82);
-  t.SaveFileName.Assign(*argument);
+  if (source.refused(t)) return RefuseRefusedName(t, source.refused_message);
+  const std::optional<std::string> name = source.name(t);
+  if (!name) return BuzzMessage(t, source.missing_message);
+  for (const Cue cue : source.cues) {
+    if (cue != kNoCue) PlayCue(t, cue);
+  }
+  t.SaveFileName.Assign(*name);
   t.state.SaveNameState = save_name_state::kChosen;
-  ShowMessage(t, msg::kCommandLineNameOk);
+  ShowMessage(t, source.message);
 }
 
-void UseEnvironmentName(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  if (t.state.EnvironmentNameRefused) return RefuseRefusedName(t, msg::kEnvironmentNameInvalid);
-  const std::optional<std::string> value = EnvironmentName(t);
-  if (!value) return BuzzMessage(t, msg::kNoEnvironmentName);
-  PlayCue(t, Cue::T89);
-  t.SaveFileName.Assign(*value);
-  t.state.SaveNameState = save_name_state::kChosen;
-  ShowMessage(t, msg::kEnvironmentNameOk);
-}
+// A command-line name is only refused when it was given, so the order of the
+// two tests does not matter there.
+constexpr NameSource kCommandLineSource{
+    [](const Teno& t) {
+      return t.state.DefaultNameReason == default_name_reason::kCommandLineRefused;
+    },
+    [](Teno& t) { return ArgumentName(t); },
+    msg::kCommandLineNameInvalid,
+    msg::kNoCommandLineName,
+    {Cue::T82, kNoCue},
+    msg::kCommandLineNameOk,
+};
 
-void UseEnteredName(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  if (t.state.EnteredNameRefused) return RefuseRefusedName(t, msg::kEnteredNameInvalid);
-  if (t.EnteredName.empty()) return BuzzMessage(t, msg::kNoEnteredName);
-  t.SaveFileName.Assign(t.EnteredName.view());
-  t.state.SaveNameState = save_name_state::kChosen;
-  PlayCue(t, Cue::T57);
-  PlayCue(t, Cue::T79);
-  ShowMessage(t, msg::kEnteredNameOk);
-}
+constexpr NameSource kEnvironmentSource{
+    [](const Teno& t) { return t.state.EnvironmentNameRefused != 0; },
+    [](Teno& t) { return EnvironmentName(t); },
+    msg::kEnvironmentNameInvalid,
+    msg::kNoEnvironmentName,
+    {Cue::T89, kNoCue},
+    msg::kEnvironmentNameOk,
+};
+
+constexpr NameSource kEnteredSource{
+    [](const Teno& t) { return t.state.EnteredNameRefused != 0; },
+    [](Teno& t) -> std::optional<std::string> {
+      if (t.EnteredName.empty()) return std::nullopt;
+      return std::string(t.EnteredName.view());
+    },
+    msg::kEnteredNameInvalid,
+    msg::kNoEnteredName,
+    {Cue::T57, Cue::T79},
+    msg::kEnteredNameOk,
+};
+
+}  // namespace
+
+void UseCommandLineName(Teno& t) { UseNameFrom(t, kCommandLineSource); }
+void UseEnvironmentName(Teno& t) { UseNameFrom(t, kEnvironmentSource); }
+void UseEnteredName(Teno& t) { UseNameFrom(t, kEnteredSource); }
 
 void ResolveSaveTimeName(Teno& t) {
   if (t.state.SaveNameState == save_name_state::kDateTime) {

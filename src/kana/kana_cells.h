@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "shell/cell_number.h"
+
 namespace teno {
 
 // What a cell is besides its characters. Only the number sign keeps its role
@@ -127,26 +129,8 @@ inline constexpr std::array<KanaCell, 63> kKanaCells = {{
 }  // namespace kana_table
 using kana_table::kKanaCells;
 
-// True when `number` is a cell: the dots 1 to 6, each at most once, ascending.
-constexpr bool IsCellNumber(int number) {
-  int higher_dot = 7;
-  for (; number > 0; number /= 10) {
-    const int dot = number % 10;
-    if (dot < 1 || dot >= higher_dot) return false;
-    higher_dot = dot;
-  }
-  return higher_dot < 7;
-}
-
-// Every one of the 63 cells has one row, in ascending order.
-constexpr bool IsCompleteCellTable() {
-  for (size_t i = 0; i < kKanaCells.size(); ++i) {
-    if (!IsCellNumber(kKanaCells[i].number)) return false;
-    if (i > 0 && kKanaCells[i - 1].number >= kKanaCells[i].number) return false;
-  }
-  return true;
-}
-static_assert(IsCompleteCellTable());
+// Every one of the 63 cells has one row.
+static_assert(kKanaCells.size() == 63 && AreDistinctCells(kKanaCells));
 
 // The row of a cell number, or nullptr when no cell has that number.
 constexpr const KanaCell* FindKanaCell(int number) {

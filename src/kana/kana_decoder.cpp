@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "codes/english_decoder.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -11,6 +12,7 @@
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_cells.h"
+#include "shell/entry_settings.h"
 #include "shell/output.h"
 
 namespace teno {
@@ -25,13 +27,6 @@ constexpr std::array<int, 3> kBracketCells = {2, 36, 2356};
 
 // Whether the decoder's output becomes the chunk that "=" repeats.
 enum class Repeat { kRemember, kLeave };
-
-// The dots as a decimal number (dots 1-3-4-5: 1345); 0 for the blank cell.
-int CellNumber(std::string_view dots) {
-  int number = 0;
-  for (char dot : dots) number = number * 10 + (dot - '0');
-  return number;
-}
 
 bool IsPrefixCell(const KanaCell& cell) {
   return cell.role == CellRole::kPrefixKeepingReserve ||
@@ -52,14 +47,9 @@ std::string_view PrefixedText(const KanaCell& cell, int prefix) {
 
 void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
-void EndPrefix(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   ErrorBuzz(t);
 }
 
@@ -82,15 +72,16 @@ void SwitchKanaForm(Teno& t) {
 }
 
 void KatakanaSign(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  EndPrefix(t);
+  EndPendingPrefix(t);
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
+  t.settings.CapitalState = capital_state::kNone;
   AnnounceSetting(t, Cue::T21, msg::kTemporaryForeignSetTwo);
 }
 
@@ -116,7 +107,7 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    EndPrefix(t);
+    EndPendingPrefix(t);
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -128,7 +119,7 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   const int prefix = t.state.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      EndPrefix(t);
+      EndPendingPrefix(t);
       return Output(t, text);
     }
   }
@@ -139,10 +130,6 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   t.state.ReserveFlag = 0;
   Output(t, cell.foreign);
 }
-
-// The cells of foreign-letter set 2 belong to the English decoder, which does
-// not serve them here yet: they are refused.
-void DecodeInForeignSetTwo(Teno& t) { ErrorOutcome(t); }
 
 Repeat DecodeCell(Teno& t, int number) {
   EntryState& state = t.state;
@@ -169,7 +156,9 @@ Repeat DecodeCell(Teno& t, int number) {
   } else if (t.settings.LetterSet == letter_set::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
-    DecodeInForeignSetTwo(t);
+    // The English decoder keeps LastChunk itself.
+    DecodeEnglishCell(t, number);
+    return Repeat::kLeave;
   }
   return Repeat::kRemember;
 }
@@ -203,9 +192,9 @@ void LineEnd(Teno& t) {
   if (!t.state.SearchOpen && !RoomInText(t, 1)) return;
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
-    t.settings.TemporaryLetterSet = 0;
-    t.settings.LetterSet = letter_set::kKana;
-    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
+    EndTemporaryLetterSet(t);
+    ShowModeLine(t);
+    ShowMessage(t, msg::kKanaSet);
   }
   ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
@@ -229,14 +218,14 @@ Repeat DecodeBlankCell(Teno& t) {
     return Repeat::kRemember;
   }
   switch (state.DotPrefixCount) {
-    case 4:
+    case dot_prefix::kQuit:
       ConfirmQuit(t);
       return Repeat::kLeave;
-    case 3:
-    case 2:
+    case dot_prefix::kSaveAndQuit:
+    case dot_prefix::kSave:
       SaveText(t);
       return Repeat::kLeave;
-    case 1:
+    case dot_prefix::kPeriod:
       Period(t);
       return Repeat::kRemember;
   }

@@ -13,7 +13,6 @@ namespace {
 
 // A switch to the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
-  t.settings.TemporaryLetterSet = 0;
   DropPendingPrefixes(t);
   t.DotString.Clear();
   t.OutputChunk.Clear();
@@ -62,6 +61,7 @@ void SwitchInputMode(Teno& t) {
   const bool from_braille = s.CellCode == cell_code::kBraille;
   const InputMode& mode = kInputModeRound[(InputModeIndex(s) + 1) % kInputModeRound.size()];
   const bool to_braille = mode.cell_code == cell_code::kBraille;
+  if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   // Kanji entry is for braille only: the dictionary switch is put aside on
   // the way out and comes back on the way in.
   if (from_braille && !to_braille) {
@@ -80,10 +80,10 @@ void SwitchInputMode(Teno& t) {
 
 void SwitchLetterSet(Teno& t) {
   EntrySettings& s = t.settings;
-  if (s.TemporaryLetterSet == 1) {
-    t.state.PendingPrefix = 0;
-    s.TemporaryLetterSet = 0;
-  }
+  // A prefix or first cell belongs to the set it was typed in.
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+  s.TemporaryLetterSet = 0;
   ++s.LetterSet;
   s.CapitalState = capital_state::kNone;
   if (s.LetterSet == letter_set::kForeignOne) {
@@ -94,6 +94,13 @@ void SwitchLetterSet(Teno& t) {
     s.LetterSet = letter_set::kKana;
     AnnounceSetting(t, Cue::T22, msg::kKanaSet);
   }
+}
+
+void EndTemporaryLetterSet(Teno& t) {
+  t.settings.TemporaryLetterSet = 0;
+  t.settings.LetterSet = letter_set::kKana;
+  t.settings.CapitalState = capital_state::kNone;
+  PlayCue(t, Cue::T22);
 }
 
 void ToggleWidth(Teno& t) {
@@ -131,18 +138,6 @@ void SetCharacterMonitor(Teno& t, bool on) {
   ShowMessage(t, on ? msg::kMonitorOn : msg::kMonitorOff);
 }
 
-// The kanji dictionaries are not part of this build yet: both commands are
-// refused, so the user hears that nothing changed.
-void ToggleDictionary(Teno& t) {
-  if (RefusedInSearchEntry(t)) return;
-  ErrorBuzz(t);
-}
-
-void LoadEightDotDictionary(Teno& t) {
-  if (RefusedInSearchEntry(t)) return;
-  ErrorBuzz(t);
-}
-
 namespace {
 
 struct Switch {
@@ -169,7 +164,10 @@ constexpr Switch kSwitches[] = {
 }  // namespace
 
 bool IsSwitchWord(std::string_view word) {
-  return !word.empty() && (word[0] == '-' || word[0] == '/');
+  if (word.empty()) return false;
+  if (word[0] == '-') return true;
+  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
+  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
 }
 
 void ApplySwitchWord(Teno& t, std::string_view word) {

@@ -1,7 +1,14 @@
 #include "shell/key_loop.h"
 
 #include <array>
+#include <utility>
 
+#include "codes/english_decoder.h"
+#include "codes/nabcc_decoder.h"
+#include "codes/pager_decoder.h"
+#include "dict/dictionary.h"
+#include "dict/kanji_lookup.h"
+#include "dict/search_entry.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -69,11 +76,7 @@ Step Cancel(Teno& t) {
   st.DateTimeCount = 0;
   DropPendingPrefixes(t);
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
-  if (s.TemporaryLetterSet == 1) {
-    s.LetterSet = letter_set::kKana;
-    s.TemporaryLetterSet = 0;
-    PlayCue(t, Cue::T22);
-  }
+  if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   ShowModeLine(t);
   if (st.MemoRecording && t.MemoText.empty()) {
     st.MemoRecording = 0;
@@ -87,6 +90,7 @@ Step Cancel(Teno& t) {
 }
 
 Step AddKey(Teno& t, int key, int limit) {
+  EndArmedCommands(t);
   PlayCue(t, Cue::T02);
   t.keys.Append(static_cast<char>(key));
   return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;
@@ -100,32 +104,19 @@ Step Repeat(Teno& t) {
   return kEndTurn;
 }
 
-// The NABCC, pager and English decoders are not in this build: their cells
-// are refused.
-void DecodeWithoutDecoder(Teno& t) {
-  t.OutputChunk.Clear();
-  ErrorBuzz(t);
-}
-
-void DecodeNabccCell(Teno& t) {
-  t.NabccKeyString = SortNabccKeys(t.keys);
-  DecodeWithoutDecoder(t);
-}
-
+// The decoder of the code in use; the blank cell is the kana decoder's in
+// every code.
 void DecodeAndOutput(Teno& t) {
-  if (t.settings.CellCode == cell_code::kPager) {
-    if (t.keys.empty()) {
-      DecodeKanaCell(t);
-    } else {
-      DecodeWithoutDecoder(t);
-    }
-  } else if (t.settings.CellCode == cell_code::kNabcc && !t.keys.empty()) {
+  const int code = t.settings.CellCode;
+  if (code == cell_code::kPager && !t.keys.empty()) {
+    DecodePagerCode(t);
+  } else if (code == cell_code::kNabcc && !t.keys.empty()) {
+    t.NabccKeyString = SortNabccKeys(t.keys);
     DecodeNabccCell(t);
   } else {
     t.DotString = SortDotKeys(t.keys);
-    if (t.state.EnglishCell == 1) {
-      t.state.EnglishCell = 0;
-      DecodeWithoutDecoder(t);
+    if (std::exchange(t.state.EnglishCell, 0) == 1) {
+      DecodeEnglishContraction(t);
     } else {
       DecodeKanaCell(t);
     }
@@ -135,6 +126,11 @@ void DecodeAndOutput(Teno& t) {
 
 void CompleteCell(Teno& t) {
   if (!t.keys.empty()) t.PreviousKeyEntry = t.keys;
+  if (t.settings.DictOn && t.keys.view().find('0') != std::string_view::npos) {
+    LookUpKanji(t);
+    RunOutputPipeline(t, PipelineStep::kLineLength);
+    return;
+  }
   DecodeAndOutput(t);
 }
 
@@ -343,7 +339,7 @@ constexpr PrefixCommand kPrefixCommands[] = {
     {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
     {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
     {1, ',', ',', [](Teno& t, int) { return EndWith(SwitchSide, t); }},
-    {1, '+', '+', [](Teno& t, int) { return Buzz(t); }},  // search entry: not in this build
+    {1, '+', '+', [](Teno& t, int) { return EndWith(OpenSearchEntry, t); }},
     {1, '/', '/', [](Teno& t, int) { return EndWith(ToggleStringMemo, t); }},
     {1, '=', '=', [](Teno& t, int) { return EndWith(WriteMemoText, t); }},
     {1, '1', '7',
@@ -353,7 +349,13 @@ constexpr PrefixCommand kPrefixCommands[] = {
      }},
     {1, '0', '0', [](Teno& t, int) { return EndWith(ToggleWidth, t); }},
     {1, '9', '9', [](Teno& t, int) { return EndWith(ToggleDictionary, t); }},
-    {1, '8', '8', [](Teno& t, int) { return EndWith(LoadEightDotDictionary, t); }},
+    {1, '8', '8',
+     [](Teno& t, int) {
+       if (RefusedInSearchEntry(t)) return kEndTurn;
+       // Once a dictionary is in, "...7" is the way to the other one.
+       if (t.state.DictLoaded) return Cancel(t);
+       return EndWith(LoadEightDotDictionary, t);
+     }},
     {2, '1', '7',
      [](Teno& t, int key) {
        LoadScriptName(t, key - '0');
@@ -372,7 +374,7 @@ constexpr PrefixCommand kPrefixCommands[] = {
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
     {3, '6', '6',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
-    {3, '7', '7', [](Teno& t, int) { return Buzz(t); }},  // dictionary swap: not in this build
+    {3, '7', '7', [](Teno& t, int) { return EndWith(SwapDictionary, t); }},
     {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
     {3, '0', '0', [](Teno& t, int) { return Buzz(t); }},  // read-aloud: not in this build
     {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
@@ -429,9 +431,9 @@ Step ZeroKey(Teno& t, int limit) {
   }
   if (s.TemporaryLetterSet == 1 && s.LetterSet != letter_set::kKana) {
     t.state.PendingPrefix = 0;
-    s.LetterSet = letter_set::kKana;
-    s.TemporaryLetterSet = 0;
-    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
+    EndTemporaryLetterSet(t);
+    ShowModeLine(t);
+    ShowMessage(t, msg::kKanaSet);
   }
   if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);
@@ -444,7 +446,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
       // A completed NABCC cell is kept for ".*" as every other cell is.
       return t.keys.empty() ? kDecode : kComplete;
     case '0':
-      WriteSpace(t);
+      if (!RefusedInSearchEntry(t)) WriteSpace(t);
       return kEndTurn;
     case '+':
       Backspace(t);
@@ -458,6 +460,9 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
       return Buzz(t);
     case key::kEscape:
       Shutdown(t);
+    case key::kUnusable:  // refused as a non-digit is, the cell stays
+      ErrorBuzz(t);
+      return kReadNext;
     default:
       return AddKey(t, key, limit);
   }
@@ -466,6 +471,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
 Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   EntrySettings& s = t.settings;
   EntryState& st = t.state;
+  if (EndsSearchEntry(t, key)) return EndWith(CloseSearchEntry, t);
   if (st.SearchOpen && (key == ',' || key == '-')) {
     RefusedInSearchEntry(t);
     return kEndTurn;
@@ -486,7 +492,9 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
     t.screen().Write("\e[>5l");
     ClearStatusLine(t);
   }
-  if (key == '/' && braille_keys) return EndWith(SwitchInputMode, t);
+  if (key == '/' && braille_keys) {
+    return RefusedInSearchEntry(t) ? kEndTurn : EndWith(SwitchInputMode, t);
+  }
   if (s.NabccActive && braille_keys && key != '.' && key != ',' && key != '=') {
     return DispatchNabccKey(t, key, limit);
   }
@@ -510,6 +518,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (key == '+' && braille_keys) {
     if (s.CellCode != cell_code::kBraille) return EndWith(Backspace, t);
+    if (st.SearchOpen && t.keys.empty()) return EndWith(StepSearchMode, t);
     if (s.LetterSet == letter_set::kForeignOne) return Buzz(t);
     st.ReserveFlag = 1;
     return kDecode;
@@ -547,10 +556,11 @@ void RunTurn(Teno& t) {
     ShowReadyNotice(t);
   }
   t.keys.Clear();
+  t.state.EnglishCell = 0;
   if (t.screen().CursorRow() > kLastTextRow) ScrollTextArea(t);
   if (t.state.AutoSaveRequest) {
     t.state.ReserveFlag = 0;
-    t.state.DotPrefixCount = 2;
+    t.state.DotPrefixCount = dot_prefix::kSave;
     DecodeAndOutput(t);
     return;
   }

@@ -43,6 +43,7 @@ void WriteText(Teno& t, std::string_view text) {
 }
 
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 void BreakLine(Teno& t) {
   NewTextLine(t);
@@ -60,8 +61,10 @@ void ApplyCapitals(Teno& t) {
       upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
       upper.Append(chunk.view().substr(1));
       chunk = upper;
-      t.settings.CapitalState = capital_state::kNone;
     }
+    // A word that is a capital already (the 0 key's "I") uses the capital up
+    // too; digits and punctuation leave it for the next letter.
+    if (IsUppercase(chunk[0])) t.settings.CapitalState = capital_state::kNone;
   } else if (t.settings.CapitalState == capital_state::kAllLetters) {
     Chunk upper;
     for (unsigned char byte : chunk.view()) {
@@ -106,9 +109,15 @@ void CountColumns(Teno& t, std::string_view chunk) {
   }
 }
 
+// A space the pager code decoded has sounded its own cue, in either width.
+bool IsCodedSpace(const Teno& t, std::string_view chunk) {
+  return t.settings.CellCode != cell_code::kBraille && (chunk == " " || chunk == "　");
+}
+
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
+  EndArmedCommands(t);
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     WriteText(t, chunk.view());
@@ -118,7 +127,7 @@ void EchoAndStore(Teno& t) {
       t.text.Append(chunk.view());
     }
     CountColumns(t, chunk.view());
-    PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     t.OutputChunk.Clear();
     return;
   }
@@ -133,7 +142,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.state.ColumnCount = 0;
   } else {
-    if (!(byte == ' ' && t.settings.CellCode != cell_code::kBraille)) PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
     ++t.state.ColumnCount;
   }
 }
@@ -172,8 +181,9 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
-  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
+  // The search key is no line of the text: it never breaks one.
+  if (!t.state.SearchOpen &&
+      !MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), t.OutputChunk.size())) {
     t.OutputChunk.Clear();
     return;
   }
@@ -199,6 +209,16 @@ void DropPendingPrefixes(Teno& t) {
   t.state.DotPrefixCount = 0;
 }
 
+void EndArmedCommands(Teno& t) {
+  t.state.EditCommandCount = 0;
+  t.state.DateTimeCount = 0;
+}
+
+void EndPendingPrefix(Teno& t) {
+  t.state.PendingPrefix = 0;
+  t.state.ReserveFlag = 0;
+}
+
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
@@ -210,14 +230,14 @@ void WriteSpace(Teno& t) {
   t.screen().Write(space);
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;  // the space ends a reserved prefix too
+  EndPendingPrefix(t);  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
   t.screen().Write("\e[1D \e[1D");
   if (t.state.SearchOpen) {
-    t.SearchKey.PopBack();
+    // Bytes typed past the key's room were counted but never stored.
+    if (t.state.ColumnCount <= static_cast<int>(t.SearchKey.size())) t.SearchKey.PopBack();
   } else {
     t.text.PopBack();
   }

@@ -30,6 +30,14 @@ bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
 // command (a character rubbed out, a cancel, a switch of code, a line end, a
 // reserved blank cell, a save).
 void DropPendingPrefixes(Teno& t);
+// A spent prefix: the pending prefix cell and its reservation end (the
+// prefix combined, was refused, or a space came).
+void EndPendingPrefix(Teno& t);
+
+// Ends the armed delete and date commands: a written character or a key
+// that starts a cell leaves no blank cell for them, and kept armed they would
+// run on the RETURN that ends the line.
+void EndArmedCommands(Teno& t);
 
 void WriteSpace(Teno& t);  // the "0" key
 void Backspace(Teno& t);

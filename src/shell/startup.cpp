@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "dict/dictionary.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/critical_error.h"
+#include "files/data_files.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
@@ -49,20 +51,6 @@ bool AsksForHelp(std::string_view word) {
 [[noreturn]] void ExitWithVersion(Teno& t) {
   ShowBanner(t);
   EndProgram(t.platform, 1, true);
-}
-
-// The data files sit beside the program: its path without the extension,
-// plus ".", then the file's own extension.
-void MakeDataFilePaths(Teno& t) {
-  t.ProgramPath = t.dos().ProgramPath();
-  std::string stem = t.ProgramPath;
-  const size_t slash = stem.rfind('/');
-  const size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
-  t.DictionaryPath = stem + ".dic";
-  t.PhraseTablePath = stem + ".tbl";
-  t.NameScriptPath = stem + ".nam";
-  t.UserDictionaryPath = stem + "my.dic";
 }
 
 void ClearBuffers(Teno& t) {

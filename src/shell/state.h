@@ -53,6 +53,14 @@ struct EntrySettings {
 // PendingPrefix: 0, the cell number of a pending prefix cell, or this.
 constexpr int kNumberModePrefix = 3456;
 
+// DotPrefixCount: how many "." keys wait for the blank cell.
+namespace dot_prefix {
+constexpr int kPeriod = 1;       // ".(CR)"
+constexpr int kSave = 2;         // "..(CR)", also the automatic save
+constexpr int kSaveAndQuit = 3;  // "...(CR)"
+constexpr int kQuit = 4;         // "....(CR)", asks first when there is text
+}  // namespace dot_prefix
+
 namespace save_name_state {
 constexpr int kStandard = 0;
 constexpr int kChosen = 1;    // SaveFileName as it stands
@@ -72,7 +80,7 @@ constexpr int kEightDot = 8;
 
 // The transient state of the cell and command being typed. All 0 at start.
 struct EntryState {
-  int DotPrefixCount = 0;
+  int DotPrefixCount = 0;  // dot_prefix::
   int EditCommandCount = 0;
   int DateTimeCount = 0;
   int ReserveFlag = 0;
@@ -99,17 +107,25 @@ struct EntryState {
   bool CriticalErrorRaised = false;                 // a device fault, already shown
   int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8
 
+  // The kanji dictionaries and the search entry.
+  int DictRequest = dict_kind::kSixDot;  // the dictionary asked for
+  int SearchSavedWidthKana = 0;
+  int SearchSavedDictOn = 0;
+  int SearchCursorColumn = 0;  // where the text cursor stood when the entry opened
+  int SearchCursorRow = 0;
+
   // The save-name entry takes out exactly what it put in: the TextBuffer's
   // length when it began.
   int NameEntryStart = 0;
 };
 
-constexpr int kTextCapacity = 5000;  // bytes, the terminator included
-constexpr int kChunkSize = 24;       // 23 bytes of text and the terminator
-constexpr int kKeyEntrySize = 31;    // 30 keys and the terminator
-constexpr int kMemoLimit = 22;       // bytes of text in the string memo
-constexpr int kNameEntryLimit = 30;  // characters of a typed save name
-constexpr int kSaveNameSize = 4096;  // any path Linux accepts
+constexpr int kTextCapacity = 5000;   // bytes, the terminator included
+constexpr int kChunkSize = 24;        // 23 bytes of text and the terminator
+constexpr int kKeyEntrySize = 31;     // 30 keys and the terminator
+constexpr int kMemoLimit = 22;        // bytes of text in the string memo
+constexpr int kNameEntryLimit = 30;   // characters of a typed save name
+constexpr int kSaveNameSize = 4096;   // any path Linux accepts
+constexpr int kDictTextSize = 45000;  // bytes of a loaded kanji dictionary, the terminator included
 
 using TextBuffer = FixedString<kTextCapacity>;
 using Chunk = FixedString<kChunkSize>;
@@ -117,6 +133,7 @@ using KeyEntry = FixedString<kKeyEntrySize>;
 using DotCells = FixedString<7>;
 using SaveName = FixedString<kSaveNameSize>;
 using NameEntry = FixedString<kNameEntryLimit + 1>;
+using DictionaryText = FixedString<kDictTextSize>;
 
 // The whole program state, one per run, passed by reference to every routine.
 struct Teno {
@@ -145,6 +162,7 @@ struct Teno {
   SaveName SaveFileName;
   NameEntry NameEntryBuffer;
   SaveName EnteredName;
+  DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
   int MessageNumber = 0;
 
   // Made at start-up.

@@ -29,7 +29,9 @@ std::vector<int> Decode(KeypadDialect dialect, const std::vector<std::string_vie
     if (code != key::kNone) keys.push_back(code);
   };
   for (std::string_view burst : bursts) {
-    for (char byte : burst) take(decoder.Feed(static_cast<unsigned char>(byte)));
+    for (char byte : burst) {
+      for (int code : decoder.Feed(static_cast<unsigned char>(byte))) take(code);
+    }
     if (decoder.Pending()) take(decoder.TimeOut());
   }
   return keys;
@@ -55,12 +57,21 @@ TEST(KeyDecoderTest, PlainBytes) {
       {"CR and LF are RETURN", kXterm, {"\r\n"}, {key::kReturn, key::kReturn}},
       {"DEL and BS are backspace", kXterm, {"\x7f\x08"}, {key::kBackspace, key::kBackspace}},
       {"other printable keys as typed", kXterm, {"a )"}, {'a', ' ', ')'}},
-      {"control bytes without a meaning", kXterm, {"\t\x01\x1a\x1e"}, {}},
-      {"non-ASCII bytes",
+      {"Tab, Ctrl with a letter, Ctrl+Space",
+       kXterm,
+       {std::string_view("\t\x01\x1a\x1e\x00", 5)},
+       std::vector<int>(5, key::kUnusable)},
+      {"a UTF-8 character is one key",
        kXterm,
        {"\xe3\x81\x82"
+        "5\xc3\xa9"},
+       {key::kUnusable, '5', key::kUnusable}},
+      {"stray non-UTF-8 bytes", kXterm, {"\xb5\xff"}, {key::kUnusable, key::kUnusable}},
+      {"a character cut short",
+       kXterm,
+       {"\xe3\x81"
         "5"},
-       {'5'}},
+       {key::kUnusable, '5'}},
   });
 }
 
@@ -103,6 +114,22 @@ TEST(KeyDecoderTest, EscapeKey) {
       {"two ESC keys", kXterm, {"\x1b\x1b"}, {key::kEscape, key::kEscape}},
       {"ESC, then a key", kXterm, {"\x1b", "1"}, {key::kEscape, '1'}},
       {"ESC right before a sequence", kXterm, {"\x1b\x1bOq"}, {key::kEscape, '1'}},
+      {"ESC right before an arrow", kXterm, {"\x1b\x1b[A"}, {key::kEscape, key::kUp}},
+      // Alt+digit and Esc then a digit within the Esc delay send the same
+      // bytes; neither may quit and lose the text, neither may stay silent.
+      {"Alt with a digit",
+       kXterm,
+       {"\x1b"
+        "5"
+        "1"},
+       {key::kUnusable, '1'}},
+      {"Alt with Enter", kXterm, {"\x1b\r"}, {key::kUnusable}},
+      {"Alt with Backspace", kXterm, {"\x1b\x7f"}, {key::kUnusable}},
+      {"Alt with a UTF-8 character",
+       kXterm,
+       {"\x1b\xc3\xa9"
+        "1"},
+       {key::kUnusable, '1'}},
   });
 }
 
@@ -168,84 +195,99 @@ TEST(KeyDecoderTest, FunctionKeys) {
   });
 }
 
-TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
+TEST(KeyDecoderTest, UnknownSequencesAreOneUnusableKey) {
   ExpectRows({
       {"Shift+Tab",
        kXterm,
        {"\x1b[Z"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"Ctrl+Up",
        kXterm,
        {"\x1b[1;5A"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
+      {"Alt, Ctrl+Alt and Ctrl+Shift with arrows",
+       kXterm,
+       {"\x1b[1;3B\x1b[1;7C\x1b[1;6D"},
+       std::vector<int>(3, key::kUnusable)},
+      {"Ctrl and Alt with PageUp",
+       kXterm,
+       {"\x1b[5;5~\x1b[5;3~"},
+       {key::kUnusable, key::kUnusable}},
+      {"keypad 5 without NumLock, CSI form", kXterm, {"\x1b[E"}, {key::kUnusable}},
+      {"keypad 5 without NumLock, Linux console", kLinux, {"\x1b[G"}, {key::kUnusable}},
       {"Ctrl+F1",
        kXterm,
        {"\x1b[1;5P"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"keypad 5 without NumLock",
        kXterm,
        {"\x1bOE"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"Alt with a key",
        kXterm,
        {"\x1b"
         "a"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"a terminal's answer",
        kXterm,
        {"\x1b[?1;2c"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"an unknown numbered key",
        kXterm,
        {"\x1b[200~"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"too many parameters",
        kXterm,
        {"\x1b[1;2;3~"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"an overlong parameter",
        kXterm,
        {"\x1b[1000001~"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"a number on a letter key",
        kXterm,
        {"\x1b[2A"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"an unknown Linux function key",
        kXterm,
        {"\x1b[[Z"
         "1"},
-       {'1'}},
+       {key::kUnusable, '1'}},
       {"Linux-only keys on xterm are F-keys", kXterm, {"\x1bOS"}, {key::kFunction}},
-      {"cut short by the pause", kXterm, {"\x1b[1;", "5"}, {'5'}},
-      {"ESC O cut short by the pause", kXterm, {"\x1bO", "5"}, {'5'}},
-      {"cut short by a new ESC", kXterm, {"\x1b[1\x1b[A"}, {key::kUp}},
-      {"cut short by a control byte", kXterm, {"\x1b[1\r"}, {key::kReturn}},
-      {"cut short by a non-ASCII byte",
+      {"cut short by the pause", kXterm, {"\x1b[1;", "5"}, {key::kUnusable, '5'}},
+      {"ESC O cut short by the pause", kXterm, {"\x1bO", "5"}, {key::kUnusable, '5'}},
+      {"cut short by a new ESC", kXterm, {"\x1b[1\x1b[A"}, {key::kUnusable, key::kUp}},
+      {"cut short by a control byte", kXterm, {"\x1b[1\r"}, {key::kUnusable, key::kReturn}},
+      {"cut short by a non-ASCII character",
        kXterm,
-       {"\x1b[1\xc3"
+       {"\x1b[1\xc3\xa9"
         "5"},
-       {'5'}},
+       {key::kUnusable, key::kUnusable, '5'}},
+      {"the Linux console's F-key cut short", kLinux, {"\x1b[[\r"}, {key::kUnusable, key::kReturn}},
   });
 }
 
 TEST(KeyDecoderTest, PendingOnlyInsideASequence) {
   KeyDecoder decoder(kXterm);
+  const auto feed = [&decoder](unsigned char byte) {
+    const KeyDecoder::Keys keys = decoder.Feed(byte);
+    return std::vector<int>(keys.begin(), keys.end());
+  };
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(decoder.Feed('\x1b'), key::kNone);
-  EXPECT_EQ(decoder.Feed('O'), key::kNone);
+  EXPECT_EQ(feed('\x1b'), std::vector<int>{});
+  EXPECT_EQ(feed('O'), std::vector<int>{});
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(decoder.Feed('q'), '1');
+  EXPECT_EQ(feed('q'), std::vector<int>{'1'});
   EXPECT_FALSE(decoder.Pending());
   EXPECT_EQ(decoder.TimeOut(), key::kNone);
 }

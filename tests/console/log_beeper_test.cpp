@@ -55,7 +55,8 @@ TEST_F(LogBeeperTest, WritesEachCallWithItsVirtualTime) {
   beeper->StopTone();
   beeper->Wait(15);
   beeper->Wait(0);
-  // Read while the beeper is open: every line is out as soon as it is made.
+  beeper->Drain();
+  // Read while the beeper is open: every cue is out once it has ended.
   EXPECT_EQ(Contents(),
             "0 cue T30\n"
             "0 tone 1500\n"
@@ -70,6 +71,18 @@ TEST_F(LogBeeperTest, WritesEachCallWithItsVirtualTime) {
             "205 stop\n"
             "205 wait 15\n"
             "220 wait 0\n");
+}
+
+TEST_F(LogBeeperTest, WritesACallOutsideAnyCueAtOnce) {
+  std::string error;
+  const auto beeper = LogBeeper::Open(path_, error);
+  ASSERT_NE(beeper, nullptr) << error;
+  beeper->Mark(2);
+  beeper->Wait(20);
+  beeper->Drain();
+  // A message's pause, with no cue around it, and then a key read.
+  beeper->Wait(1000);
+  EXPECT_EQ(Contents(), "0 cue T02\n0 wait 20\n20 wait 1000\n");
 }
 
 TEST_F(LogBeeperTest, StartsTheFileAfresh) {

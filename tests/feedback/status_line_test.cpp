@@ -80,7 +80,7 @@ TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
       {30, Nothing, 45, "キャンセル", Color::kCyan},
       {31, Nothing, 45, "ファイル TENO.TBL がありません。", Color::kRed},
       {32, Nothing, 45, "ファイル TENO.NAM がありません。", Color::kRed},
-      {33, [](Teno& t) { t.keys.Assign("8"); }, 35, "辞書ファイル TENO8.DIC がありません。",
+      {33, [](Teno& t) { t.state.DictRequest = 8; }, 35, "辞書ファイル TENO8.DIC がありません。",
        Color::kRed},
       {33, [](Teno& t) { t.keys.Assign("9"); }, 35, "辞書ファイル TENO.DIC がありません。",
        Color::kRed},
@@ -107,7 +107,7 @@ TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
       {66, Nothing, 45, "行結合", Color::kCyan},
       {67, Nothing, 45, "行結合 行末", Color::kYellow},
       {68, Nothing, 45, "文頭 大文字", Color::kCyan},
-      {69, [](Teno& t) { t.keys.Assign("8"); }, 45, "漢点字用辞書読み込み中", Color::kCyan},
+      {69, [](Teno& t) { t.state.DictRequest = 8; }, 45, "漢点字用辞書読み込み中", Color::kCyan},
       {69, Nothing, 45, "６点漢字用辞書読み込み中", Color::kCyan},
       {70, Nothing, 45, "以後大文字", Color::kCyan},
       {71, Nothing, 45, "以後小文字", Color::kCyan},
@@ -312,10 +312,10 @@ TEST_F(StatusLineTest, CurrentLineIsTheTextAfterTheLastLineFeed) {
 }
 
 TEST_F(StatusLineTest, DictionaryMessageRecordsTheKind) {
-  run.teno.keys.Assign("8");
+  run.teno.state.DictRequest = 8;
   Show(69);
   EXPECT_EQ(run.teno.state.DictKind, 8);
-  run.teno.keys.Assign("19");
+  run.teno.state.DictRequest = 6;
   Show(69);
   EXPECT_EQ(run.teno.state.DictKind, 6);
 }

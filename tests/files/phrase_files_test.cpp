@@ -71,6 +71,40 @@ TEST_F(PhraseFilesTest, MissingOrEmptyEntryIsRefused) {
   }
 }
 
+// A phrase read is missing below two bytes, its LF counted; a name only
+// when it holds nothing besides its LF.
+TEST_F(PhraseFilesTest, AOneByteReadAtTheEndIsAMissingPhraseButAName) {
+  struct Row {
+    const char* what;
+    std::string file;
+    int line;
+    std::string phrase;  // empty: refused
+  };
+  const Row rows[] = {
+      {"one byte, no line end", "L1\r\nA", 2, ""},
+      {"two bytes, no line end", "L1\r\nAB", 2, "AB"},
+      {"one byte with its line end", "L1\r\nA\r\n", 2, "A"},
+      {"the last byte of a long line", std::string(79, 'a') + "c", 2, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    t.text.Clear();
+    t.state.ColumnCount = 0;
+    t.MessageNumber = 0;
+    beeper.Clear();
+    dos.WriteFile("teno.tbl", row.file);
+    Phrase(row.line);
+    EXPECT_EQ(t.text, row.phrase);
+    EXPECT_EQ(Cues(), row.phrase.empty() ? "T03 T68" : "T56");
+    EXPECT_EQ(t.MessageNumber == 41, row.phrase.empty());
+  }
+  beeper.Clear();
+  dos.WriteFile("teno.nam", "ONE.TXT\r\nA");
+  Name(2);
+  EXPECT_EQ(t.SaveFileName, "A");
+  EXPECT_EQ(Cues(), "T57");
+}
+
 TEST_F(PhraseFilesTest, EntriesAreCountedByReadsOf79Bytes) {
   const std::string hundred(100, 'a');
   const std::string exact(79, 'b');

@@ -267,6 +267,38 @@ TEST_F(SaveTest, LongNamesStayOnTheStatusRow) {
   EXPECT_EQ(dos.ReadFile(long_file), "ABC\r\n");
 }
 
+// The name stays as given; only its notices leave its control bytes out.
+TEST_F(SaveTest, ControlBytesOfTheNameStayOffTheScreen) {
+  struct Row {
+    const char* what;
+    std::string name;
+    std::string expected_status;
+  };
+  const std::string saved = " でセーブしました。 引き続き入力ができます。";
+  const std::string not_saved = " にセーブできません。テキストは残っています。";
+  for (const Row& row : {
+           Row{"carriage return", "xyz\rQ.txt", "  文書は xyzQ.txt" + saved},
+           Row{"line feed", "ab\ncd.txt", "  文書は abcd.txt" + saved},
+           Row{"escape sequence", "e\x1b[31mf\x7f.txt", "  文書は e[31mf.txt" + saved},
+           Row{"backspace and tab, not saved", "nodir/\b\tx.txt", "  nodir/x.txt" + not_saved},
+       }) {
+    SCOPED_TRACE(row.what);
+    screen.MoveCursor(1, 25);
+    screen.Write("\e[7m mode line\e[m");
+    screen.MoveCursor(1, 3);
+    const std::string mode_line = screen.RowBytes(25);
+    UseName(row.name);
+    Type("ABC\n");
+    Save(2);
+    EXPECT_EQ(screen.RowBytes(24), row.expected_status);
+    EXPECT_EQ(screen.RowBytes(25), mode_line);
+    EXPECT_EQ(t.SaveFileName, row.name);
+    t.text.Clear();
+  }
+  EXPECT_EQ(dos.ReadFile("xyz\rQ.txt"), "ABC\r\n");
+  EXPECT_EQ(dos.ReadFile("ab\ncd.txt"), "ABC\r\n");
+}
+
 class ConfirmQuitTest : public FilesTest {
  protected:
   RunResult Quit(std::string_view answer) {

@@ -43,67 +43,17 @@ struct CellBytes {
 
 // The kana set with no prefix pending; prefix cells completed with RETURN.
 const CellBytes kKanaWithoutPrefix[] = {
-    {1, "\xB1"},
-    {2, "\xAF"},
-    {3, "\xDC"},
-    {4, "\xA5"},
-    {5, "\xDE"},
-    {6, "\xDF"},
-    {12, "\xB2"},
-    {13, "\xC5"},
-    {14, "\xB3"},
-    {15, "\xD7"},
-    {16, "\xB6"},
-    {24, "\xB5"},
-    {25, "\xB0"},
-    {26, "\x3F"},
-    {34, "\xD4"},
-    {35, "\xA6"},
-    {36, "\x22"},
-    {45, "\xA2"},
-    {46, "\xA3"},
-    {56, "\xA4"},
-    {123, "\xC6"},
-    {124, "\xB4"},
-    {125, "\xD8"},
-    {126, "\xB7"},
-    {134, "\xC7"},
-    {135, "\xC0"},
-    {136, "\xCA"},
-    {145, "\xD9"},
-    {146, "\xB8"},
-    {156, "\xBB"},
-    {234, "\xC9"},
-    {235, "\x21"},
-    {236, "\x3F"},
-    {245, "\xDB"},
-    {246, "\xBA"},
-    {256, "\xA1"},
-    {345, "\xD6"},
-    {346, "\xD5"},
-    {356, "\xDD"},
-    {1234, "\xC8"},
-    {1235, "\xC1"},
-    {1236, "\xCB"},
-    {1245, "\xDA"},
-    {1246, "\xB9"},
-    {1256, "\xBC"},
-    {1345, "\xC2"},
-    {1346, "\xCC"},
-    {1356, "\xCF"},
-    {1456, "\xBD"},
-    {2345, "\xC4"},
-    {2346, "\xCE"},
-    {2356, "\x22"},
-    {2456, "\xBF"},
-    {12345, "\xC3"},
-    {12346, "\xCD"},
-    {12356, "\xD0"},
-    {12456, "\xBE"},
-    {13456, "\xD1"},
-    {23456, "\xD3"},
-    {123456, "\xD2"},
-    {456, "\x28\x5E\x5F\x5E\x29"},
+    {1, "ｱ"},       {2, "ｯ"},     {3, "ﾜ"},     {4, "･"},     {5, "ﾞ"},     {6, "ﾟ"},
+    {12, "ｲ"},      {13, "ﾅ"},    {14, "ｳ"},    {15, "ﾗ"},    {16, "ｶ"},    {24, "ｵ"},
+    {25, "ｰ"},      {26, "?"},    {34, "ﾔ"},    {35, "ｦ"},    {36, "\""},   {45, "｢"},
+    {46, "｣"},      {56, "､"},    {123, "ﾆ"},   {124, "ｴ"},   {125, "ﾘ"},   {126, "ｷ"},
+    {134, "ﾇ"},     {135, "ﾀ"},   {136, "ﾊ"},   {145, "ﾙ"},   {146, "ｸ"},   {156, "ｻ"},
+    {234, "ﾉ"},     {235, "!"},   {236, "?"},   {245, "ﾛ"},   {246, "ｺ"},   {256, "｡"},
+    {345, "ﾖ"},     {346, "ﾕ"},   {356, "ﾝ"},   {1234, "ﾈ"},  {1235, "ﾁ"},  {1236, "ﾋ"},
+    {1245, "ﾚ"},    {1246, "ｹ"},  {1256, "ｼ"},  {1345, "ﾂ"},  {1346, "ﾌ"},  {1356, "ﾏ"},
+    {1456, "ｽ"},    {2345, "ﾄ"},  {2346, "ﾎ"},  {2356, "\""}, {2456, "ｿ"},  {12345, "ﾃ"},
+    {12346, "ﾍ"},   {12356, "ﾐ"}, {12456, "ｾ"}, {13456, "ﾑ"}, {23456, "ﾓ"}, {123456, "ﾒ"},
+    {456, "(^_^)"},
 };
 
 struct PrefixedBytes {
@@ -114,98 +64,29 @@ struct PrefixedBytes {
 
 // The kana set after a prefix cell; 56 and 2356 are listed further below.
 const PrefixedBytes kKanaAfterPrefix[] = {
-    {1, 45, "\xA7"},
-    {2, 2356, "\x29"},
-    {2, 36, "\x7D"},
-    {12, 45, "\xA8"},
-    {13, 4, "\xC6\xAC"},
-    {14, 45, "\xA9"},
-    {15, 4, "\xD8\xAC"},
-    {16, 4, "\xB7\xAC"},
-    {16, 5, "\xB6\xDE"},
-    {16, 45, "\xB7\xDE\xAC"},
-    {24, 45, "\xAB"},
-    {34, 45, "\xAC"},
-    {36, 5, "\x7B"},
-    {124, 45, "\xAA"},
-    {126, 5, "\xB7\xDE"},
-    {134, 4, "\xC6\xAD"},
-    {135, 4, "\xC1\xAC"},
-    {135, 5, "\xC0\xDE"},
-    {135, 45, "\xC1\xDE\xAC"},
-    {135, 26, "\xC2\xA7"},
-    {136, 4, "\xCB\xAC"},
-    {136, 5, "\xCA\xDE"},
-    {136, 6, "\xCA\xDF"},
-    {136, 45, "\xCB\xDE\xAC"},
-    {136, 46, "\xCB\xDF\xAC"},
-    {136, 26, "\xCC\xA7"},
-    {136, 256, "\xB3\xDE\xA7"},
-    {145, 4, "\xD8\xAD"},
-    {146, 4, "\xB7\xAD"},
-    {146, 5, "\xB8\xDE"},
-    {146, 45, "\xB7\xDE\xAD"},
-    {156, 4, "\xBC\xAC"},
-    {156, 5, "\xBB\xDE"},
-    {156, 45, "\xBC\xDE\xAC"},
-    {234, 4, "\xC6\xAE"},
-    {245, 4, "\xD8\xAE"},
-    {246, 4, "\xB7\xAE"},
-    {246, 5, "\xBA\xDE"},
-    {246, 45, "\xB7\xDE\xAE"},
-    {345, 45, "\xAE"},
-    {346, 45, "\xAD"},
-    {1235, 4, "\xC3\xA8"},
-    {1235, 5, "\xC1\xDE"},
-    {1235, 45, "\xC3\xDE\xA8"},
-    {1235, 26, "\xC2\xA8"},
-    {1236, 5, "\xCB\xDE"},
-    {1236, 6, "\xCB\xDF"},
-    {1236, 26, "\xCC\xA8"},
-    {1236, 256, "\xB3\xDE\xA8"},
-    {1246, 5, "\xB9\xDE"},
-    {1256, 5, "\xBC\xDE"},
-    {1345, 4, "\xC1\xAD"},
-    {1345, 5, "\xC2\xDE"},
-    {1345, 45, "\xC1\xDE\xAD"},
-    {1345, 456, "\xC3\xDE\xAD"},
-    {1345, 26, "\xC4\xA9"},
-    {1345, 256, "\xC4\xDE\xA9"},
-    {1346, 4, "\xCB\xAD"},
-    {1346, 5, "\xCC\xDE"},
-    {1346, 6, "\xCC\xDF"},
-    {1346, 45, "\xCB\xDE\xAD"},
-    {1346, 46, "\xCB\xDF\xAD"},
-    {1356, 4, "\xD0\xAC"},
-    {1456, 4, "\xBC\xAD"},
-    {1456, 5, "\xBD\xDE"},
-    {1456, 45, "\xBC\xDE\xAD"},
-    {2345, 4, "\xC1\xAE"},
-    {2345, 5, "\xC4\xDE"},
-    {2345, 45, "\xC1\xDE\xAE"},
-    {2345, 26, "\xC2\xAB"},
-    {2346, 4, "\xCB\xAE"},
-    {2346, 5, "\xCE\xDE"},
-    {2346, 6, "\xCE\xDF"},
-    {2346, 45, "\xCB\xDE\xAE"},
-    {2346, 46, "\xCB\xDF\xAE"},
-    {2346, 26, "\xCC\xAB"},
-    {2346, 256, "\xB3\xDE\xAB"},
-    {2456, 4, "\xBC\xAE"},
-    {2456, 5, "\xBF\xDE"},
-    {2456, 45, "\xBC\xDE\xAE"},
-    {12345, 4, "\xC1\xAA"},
-    {12345, 5, "\xC3\xDE"},
-    {12345, 26, "\xC2\xAA"},
-    {12346, 5, "\xCD\xDE"},
-    {12346, 6, "\xCD\xDF"},
-    {12346, 26, "\xCC\xAA"},
-    {12346, 256, "\xB3\xDE\xAA"},
-    {12456, 4, "\xBC\xAA"},
-    {12456, 5, "\xBE\xDE"},
-    {12456, 45, "\xBC\xDE\xAA"},
-    {13456, 4, "\xD0\xAD"},
-    {23456, 4, "\xD0\xAE"},
+    {1, 45, "ｧ"},       {2, 2356, ")"},     {2, 36, "}"},        {12, 45, "ｨ"},
+    {13, 4, "ﾆｬ"},      {14, 45, "ｩ"},      {15, 4, "ﾘｬ"},       {16, 4, "ｷｬ"},
+    {16, 5, "ｶﾞ"},      {16, 45, "ｷﾞｬ"},    {24, 45, "ｫ"},       {34, 45, "ｬ"},
+    {36, 5, "{"},       {124, 45, "ｪ"},     {126, 5, "ｷﾞ"},      {134, 4, "ﾆｭ"},
+    {135, 4, "ﾁｬ"},     {135, 5, "ﾀﾞ"},     {135, 45, "ﾁﾞｬ"},    {135, 26, "ﾂｧ"},
+    {136, 4, "ﾋｬ"},     {136, 5, "ﾊﾞ"},     {136, 6, "ﾊﾟ"},      {136, 45, "ﾋﾞｬ"},
+    {136, 46, "ﾋﾟｬ"},   {136, 26, "ﾌｧ"},    {136, 256, "ｳﾞｧ"},   {145, 4, "ﾘｭ"},
+    {146, 4, "ｷｭ"},     {146, 5, "ｸﾞ"},     {146, 45, "ｷﾞｭ"},    {156, 4, "ｼｬ"},
+    {156, 5, "ｻﾞ"},     {156, 45, "ｼﾞｬ"},   {234, 4, "ﾆｮ"},      {245, 4, "ﾘｮ"},
+    {246, 4, "ｷｮ"},     {246, 5, "ｺﾞ"},     {246, 45, "ｷﾞｮ"},    {345, 45, "ｮ"},
+    {346, 45, "ｭ"},     {1235, 4, "ﾃｨ"},    {1235, 5, "ﾁﾞ"},     {1235, 45, "ﾃﾞｨ"},
+    {1235, 26, "ﾂｨ"},   {1236, 5, "ﾋﾞ"},    {1236, 6, "ﾋﾟ"},     {1236, 26, "ﾌｨ"},
+    {1236, 256, "ｳﾞｨ"}, {1246, 5, "ｹﾞ"},    {1256, 5, "ｼﾞ"},     {1345, 4, "ﾁｭ"},
+    {1345, 5, "ﾂﾞ"},    {1345, 45, "ﾁﾞｭ"},  {1345, 456, "ﾃﾞｭ"},  {1345, 26, "ﾄｩ"},
+    {1345, 256, "ﾄﾞｩ"}, {1346, 4, "ﾋｭ"},    {1346, 5, "ﾌﾞ"},     {1346, 6, "ﾌﾟ"},
+    {1346, 45, "ﾋﾞｭ"},  {1346, 46, "ﾋﾟｭ"},  {1356, 4, "ﾐｬ"},     {1456, 4, "ｼｭ"},
+    {1456, 5, "ｽﾞ"},    {1456, 45, "ｼﾞｭ"},  {2345, 4, "ﾁｮ"},     {2345, 5, "ﾄﾞ"},
+    {2345, 45, "ﾁﾞｮ"},  {2345, 26, "ﾂｫ"},   {2346, 4, "ﾋｮ"},     {2346, 5, "ﾎﾞ"},
+    {2346, 6, "ﾎﾟ"},    {2346, 45, "ﾋﾞｮ"},  {2346, 46, "ﾋﾟｮ"},   {2346, 26, "ﾌｫ"},
+    {2346, 256, "ｳﾞｫ"}, {2456, 4, "ｼｮ"},    {2456, 5, "ｿﾞ"},     {2456, 45, "ｼﾞｮ"},
+    {12345, 4, "ﾁｪ"},   {12345, 5, "ﾃﾞ"},   {12345, 26, "ﾂｪ"},   {12346, 5, "ﾍﾞ"},
+    {12346, 6, "ﾍﾟ"},   {12346, 26, "ﾌｪ"},  {12346, 256, "ｳﾞｪ"}, {12456, 4, "ｼｪ"},
+    {12456, 5, "ｾﾞ"},   {12456, 45, "ｼﾞｪ"}, {13456, 4, "ﾐｭ"},    {23456, 4, "ﾐｮ"},
 };
 
 // Number mode: the digits and the decimal point.
@@ -216,19 +97,17 @@ const CellBytes kNumberMode[] = {
 
 // Foreign-letter set 1; nullptr: refused with the error buzz.
 const CellBytes kForeignSetOne[] = {
-    {1, "\x41"},     {2, "\x2C"},      {3, "\x27"},     {4, "\x28"},     {5, "\x29"},
-    {6, nullptr},    {12, "\x42"},     {13, "\x4B"},    {14, "\x43"},    {15, "\x45"},
-    {16, "\x2A"},    {23, "\x3B"},     {24, "\x49"},    {25, "\x3A"},    {26, "\x3E"},
-    {34, "\x2F"},    {35, "\x3C"},     {36, "\x2D"},    {45, "\x5E"},    {46, nullptr},
-    {56, nullptr},   {123, "\x4C"},    {124, "\x46"},   {125, "\x48"},   {126, "\x7B"},
-    {134, "\x4D"},   {135, "\x4F"},    {136, "\x55"},   {145, "\x44"},   {146, "\x23"},
-    {156, "\x7E"},   {234, "\x53"},    {235, "\x21"},   {236, "\x3F"},   {245, "\x4A"},
-    {246, "\x40"},   {256, "\x2E"},    {345, "\x7D"},   {346, "\x2B"},   {356, nullptr},
-    {456, "\x5F"},   {1234, "\x50"},   {1235, "\x52"},  {1236, "\x56"},  {1245, "\x47"},
-    {1246, "\x5C"},  {1256, "\x7C"},   {1345, "\x4E"},  {1346, "\x58"},  {1356, "\x5A"},
-    {1456, "\x24"},  {2345, "\x54"},   {2346, nullptr}, {2356, "\x22"},  {2456, "\x57"},
-    {12345, "\x51"}, {12346, "\x26"},  {12356, "\x5B"}, {12456, "\x25"}, {13456, "\x59"},
-    {23456, "\x5D"}, {123456, "\x3D"},
+    {1, "A"},     {2, ","},      {3, "'"},      {4, "("},       {5, ")"},        {6, nullptr},
+    {12, "B"},    {13, "K"},     {14, "C"},     {15, "E"},      {16, "*"},       {23, ";"},
+    {24, "I"},    {25, ":"},     {26, ">"},     {34, "/"},      {35, "<"},       {36, "-"},
+    {45, "^"},    {46, nullptr}, {56, nullptr}, {123, "L"},     {124, "F"},      {125, "H"},
+    {126, "{"},   {134, "M"},    {135, "O"},    {136, "U"},     {145, "D"},      {146, "#"},
+    {156, "~"},   {234, "S"},    {235, "!"},    {236, "?"},     {245, "J"},      {246, "@"},
+    {256, "."},   {345, "}"},    {346, "+"},    {356, nullptr}, {456, "_"},      {1234, "P"},
+    {1235, "R"},  {1236, "V"},   {1245, "G"},   {1246, "\\"},   {1256, "|"},     {1345, "N"},
+    {1346, "X"},  {1356, "Z"},   {1456, "$"},   {2345, "T"},    {2346, nullptr}, {2356, "\""},
+    {2456, "W"},  {12345, "Q"},  {12346, "&"},  {12356, "["},   {12456, "%"},    {13456, "Y"},
+    {23456, "]"}, {123456, "="},
 };
 
 std::string Name(int cell, int prefix = 0) {
@@ -297,8 +176,8 @@ TEST_F(KanaDecoderTest, KanaSetWithoutAPrefix) {
 TEST_F(KanaDecoderTest, KanaSetAfterEachPrefixItCombinesWith) {
   std::vector<PrefixedBytes> cases(std::begin(kKanaAfterPrefix), std::end(kKanaAfterPrefix));
   for (const PrefixCell& prefix : kPendingPrefixes) {
-    cases.push_back({56, prefix.cell, "\xA4"});
-    cases.push_back({2356, prefix.cell, prefix.cell == 5 ? "\x28" : "\x22"});
+    cases.push_back({56, prefix.cell, "､"});
+    cases.push_back({2356, prefix.cell, prefix.cell == 5 ? "(" : "\""});
   }
   for (const PrefixedBytes& row : cases) {
     SCOPED_TRACE(Name(row.cell, row.prefix));
@@ -325,7 +204,7 @@ TEST_F(KanaDecoderTest, LetterAfterAPrefixItDoesNotCombineWithIsTheErrorOutcome)
       if (combines) continue;
       SCOPED_TRACE(Name(letter.cell, prefix.cell));
       Restart();
-      teno().LastChunk.Assign("\xB1");
+      teno().LastChunk.Assign("ｱ");
       Pending(prefix.cell, prefix.reserve_flag);
       Cell(letter.cell);
       ExpectErrorOutcome();
@@ -352,7 +231,7 @@ TEST_F(KanaDecoderTest, ReservedPrefixCellBecomesThePendingPrefix) {
   for (const PrefixCell& prefix : kPendingPrefixes) {
     SCOPED_TRACE(Name(prefix.cell));
     Restart();
-    teno().LastChunk.Assign("\xB1");
+    teno().LastChunk.Assign("ｱ");
     Cell(prefix.cell, /*plus=*/true);
     EXPECT_EQ(Chunk(), "");
     EXPECT_EQ(state().PendingPrefix, prefix.cell);
@@ -383,9 +262,8 @@ TEST_F(KanaDecoderTest, ReservedPrefixThenCellAsTyped) {
     const char* bytes;  // nullptr: the error outcome
   };
   const Case cases[] = {
-      {4, 16, "\xB7\xAC"}, {5, 16, "\xB6\xDE"}, {45, 16, "\xB7\xDE\xAC"}, {46, 16, nullptr},
-      {45, 1, "\xA7"},     {45, 34, "\xAC"},    {5, 4, nullptr},          {4, 2356, "\x22"},
-      {5, 456, nullptr},   {4, 56, "\xA4"},
+      {4, 16, "ｷｬ"}, {5, 16, "ｶﾞ"},   {45, 16, "ｷﾞｬ"}, {46, 16, nullptr}, {45, 1, "ｧ"},
+      {45, 34, "ｬ"}, {5, 4, nullptr}, {4, 2356, "\""}, {5, 456, nullptr}, {4, 56, "､"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.cell, c.prefix));
@@ -403,13 +281,13 @@ TEST_F(KanaDecoderTest, PlusKeyOnACellThatIsNoPrefixIsRefused) {
   for (int cell : {1, 16, 23, 2, 123456}) {
     SCOPED_TRACE(Name(cell));
     Restart();
-    teno().LastChunk.Assign("\xB1");
+    teno().LastChunk.Assign("ｱ");
     Cell(cell, /*plus=*/true);
     EXPECT_EQ(Chunk(), "");
     EXPECT_EQ(state().ReserveFlag, 0);
     EXPECT_EQ(state().PendingPrefix, 0);
     EXPECT_EQ(Cues(), "T03");
-    EXPECT_EQ(LastChunk(), Hex("\xB1"));
+    EXPECT_EQ(LastChunk(), Hex("ｱ"));
     EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"ＥＲＲＯＲ")));
   }
 }
@@ -445,10 +323,10 @@ TEST_F(KanaDecoderTest, NumberSequenceEndsAtTheFirstCellThatIsNoDigit) {
   Cell(1);
   EXPECT_EQ(Chunk(), Hex("1"));
   Cell(16);
-  EXPECT_EQ(Chunk(), Hex("\xB6"));
+  EXPECT_EQ(Chunk(), Hex("ｶ"));
   EXPECT_EQ(state().PendingPrefix, 0);
   Cell(1);
-  EXPECT_EQ(Chunk(), Hex("\xB1"));
+  EXPECT_EQ(Chunk(), Hex("ｱ"));
   EXPECT_EQ(Cues(), "T28");
 }
 
@@ -502,14 +380,16 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
     const char* bytes;
     int pending_after;
   };
-  const Case cases[] = {
-      {2, 36, 0, "\x7D", 0},    {2, 2356, 0, "\x29", 0},
-      {36, 5, 0, "\x7B", 0},    {2356, 5, 0, "\x28", 0},
-      {2356, 4, 1, "\x22", 0},  {16, 4, 1, "\x2A", 4},
-      {36, 6, 0, "\x2D", 6},  // no katakana sign outside the kana set
-      {2, 4, 1, "\x2C", 4},     {1, 45, 1, "\x41", 45},
-      {16, 3456, 1, "\x2A", 0},  // a reserved number sign, then no digit
-  };
+  const Case
+      cases[] =
+          {
+              {2, 36, 0, "}", 0},    {2, 2356, 0, ")", 0},
+              {36, 5, 0, "{", 0},    {2356, 5, 0, "(", 0},
+              {2356, 4, 1, "\"", 0}, {16, 4, 1, "*", 4},
+              {36, 6, 0, "-", 6},  // no katakana sign outside the kana set
+              {2, 4, 1, ",", 4},     {1, 45, 1, "A", 45},
+              {16, 3456, 1, "*", 0},  // a reserved number sign, then no digit
+          };
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.cell, c.prefix));
     Restart();
@@ -526,10 +406,12 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
   }
 }
 
-TEST_F(KanaDecoderTest, ForeignSetTwoCellsAreRefusedForNow) {
+TEST_F(KanaDecoderTest, ForeignSetTwoCellsAreTheEnglishDecoders) {
   settings().LetterSet = 2;
   Cell(1);
-  ExpectErrorOutcome();
+  EXPECT_EQ(Chunk(), Hex("a"));
+  EXPECT_EQ(LastChunk(), Hex("a"));
+  EXPECT_EQ(Cues(), "");
 }
 
 TEST_F(KanaDecoderTest, KanaFormSwitch) {
@@ -617,7 +499,7 @@ TEST_F(KanaDecoderTest, ReservedCell56WritesTheWordInTheEnglishSetUntilTheLineEn
 
 TEST_F(KanaDecoderTest, LineEnd) {
   Cell(5, /*plus=*/true);  // a prefix without ReserveFlag does not stop the line end
-  teno().LastChunk.Assign("\xB1");
+  teno().LastChunk.Assign("ｱ");
   state().ColumnCount = 12;
   BlankCell();
   EXPECT_EQ(Chunk(), Hex("\n"));
@@ -645,7 +527,7 @@ TEST_F(KanaDecoderTest, BlankCellWhileReserveFlagIsSetDropsThePrefix) {
     SCOPED_TRACE(c.name);
     Restart();
     Pending(c.prefix, 0);
-    teno().LastChunk.Assign("\xB1");
+    teno().LastChunk.Assign("ｱ");
     BlankCell(/*plus=*/true);
     ExpectErrorOutcome();
     EXPECT_EQ(LastChunk(), "");
@@ -661,9 +543,9 @@ TEST_F(KanaDecoderTest, PeriodCommand) {
     const char* bytes;
   };
   const Case cases[] = {
-      {0, 0, 0, "\xA1"},    {1, 0, 0, "\x2E"},
-      {2, 0, 0, "\x2E"},    {0, 4, 1, "\xA1"},  // a reserved prefix is dropped, not refused
-      {0, 3456, 0, "\xA1"},
+      {0, 0, 0, "｡"},    {1, 0, 0, "."},
+      {2, 0, 0, "."},    {0, 4, 1, "｡"},  // a reserved prefix is dropped, not refused
+      {0, 3456, 0, "｡"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("letter set " + std::to_string(c.letter_set) + " prefix " +
@@ -686,13 +568,13 @@ TEST_F(KanaDecoderTest, BlankCellServesTheSaveNameEntryFirst) {
   state().NameEntryActive = 1;
   state().DateTimeCount = 1;
   state().DotPrefixCount = 2;
-  teno().LastChunk.Assign("\xB1");
+  teno().LastChunk.Assign("ｱ");
   BlankCell();
   EXPECT_EQ(state().NameEntryActive, 0);
   EXPECT_EQ(state().DateTimeCount, 1);
   EXPECT_EQ(state().DotPrefixCount, 2);
   EXPECT_EQ(Chunk(), "");
-  EXPECT_EQ(LastChunk(), Hex("\xB1"));  // an empty name leaves it
+  EXPECT_EQ(LastChunk(), Hex("ｱ"));  // an empty name leaves it
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"セーブファイル名登録中断")));
 }
 
@@ -707,14 +589,14 @@ TEST_F(KanaDecoderTest, BlankCellServesDateAndEditingCommandsBeforeSaveAndQuit) 
     for (int dot_prefix_count : {2, 3, 4}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(dot_prefix_count) + " dots");
       Restart();
-      teno().text.Assign("\xB1");
+      teno().text.Assign("ｱ");
       state().DateTimeCount = c.date_time_count;
       state().EditCommandCount = c.edit_command_count;
       state().DotPrefixCount = dot_prefix_count;
       state().ReserveFlag = 1;
       const testing::RunResult result = BlankCell();
       EXPECT_FALSE(result.exited);
-      EXPECT_EQ(Hex(teno().text.view()), Hex("\xB1"));
+      EXPECT_EQ(Hex(teno().text.view()), Hex("ｱ"));
       EXPECT_EQ(state().DateTimeCount, 0);
       EXPECT_EQ(state().EditCommandCount, 0);
       EXPECT_EQ(state().DotPrefixCount, 0);
@@ -733,15 +615,15 @@ TEST_F(KanaDecoderTest, FourDotsQuitAtOnceWithoutText) {
 }
 
 TEST_F(KanaDecoderTest, DeclinedQuitLeavesTheTextAndTheRepeatChunk) {
-  teno().text.Assign("\xB1");
-  teno().LastChunk.Assign("\xB1");
+  teno().text.Assign("ｱ");
+  teno().LastChunk.Assign("ｱ");
   state().DotPrefixCount = 4;
   state().ReserveFlag = 1;  // the quit comes before the reserved blank cell
   run->platform.keyboard.Push("5");
   const testing::RunResult result = BlankCell();
   EXPECT_FALSE(result.exited);
-  EXPECT_EQ(Hex(teno().text.view()), Hex("\xB1"));
-  EXPECT_EQ(LastChunk(), Hex("\xB1"));
+  EXPECT_EQ(Hex(teno().text.view()), Hex("ｱ"));
+  EXPECT_EQ(LastChunk(), Hex("ｱ"));
   EXPECT_EQ(state().DotPrefixCount, 0);
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"キャンセル")));
 }
@@ -751,7 +633,7 @@ TEST_F(KanaDecoderTest, TwoAndThreeDotsSave) {
     SCOPED_TRACE(std::to_string(dot_prefix_count) + " dots");
     Restart();
     state().DefaultNameReason = 2;  // no name from the environment
-    teno().text.Assign("\xB1");
+    teno().text.Assign("ｱ");
     state().DotPrefixCount = dot_prefix_count;
     const testing::RunResult result = BlankCell();
     EXPECT_EQ(result.exited, dot_prefix_count == 3);
@@ -769,21 +651,21 @@ TEST_F(KanaDecoderTest, RepeatChunkFollowsTheOutcome) {
     const char* last_chunk;
   };
   const Case cases[] = {
-      {"a character", [](Teno&) {}, 16, "\xB6"},
+      {"a character", [](Teno&) {}, 16, "ｶ"},
       {"a reserved prefix", [](Teno& t) { t.state.ReserveFlag = 1; }, 4, ""},
       {"the number sign", [](Teno&) {}, 3456, ""},
       {"a digit", [](Teno& t) { t.state.PendingPrefix = 3456; }, 1, "1"},
       {"the error outcome", [](Teno& t) { t.state.PendingPrefix = 5; }, 3, ""},
-      {"a refused + key", [](Teno& t) { t.state.ReserveFlag = 1; }, 16, "\xB1"},
+      {"a refused + key", [](Teno& t) { t.state.ReserveFlag = 1; }, 16, "ｱ"},
       {"the kana form switch", [](Teno& t) { t.settings.WidthKana = 1; }, 23, ""},
       {"a refused cell of foreign set 1", [](Teno& t) { t.settings.LetterSet = 1; }, 6, ""},
       {"the line end", [](Teno&) {}, 0, ""},
-      {"the period", [](Teno& t) { t.state.DotPrefixCount = 1; }, 0, "\xA1"},
+      {"the period", [](Teno& t) { t.state.DotPrefixCount = 1; }, 0, "｡"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    teno().LastChunk.Assign("\xB1");
+    teno().LastChunk.Assign("ｱ");
     c.arrange(teno());
     if (c.cell == 0) {
       BlankCell();

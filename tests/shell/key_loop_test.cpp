@@ -146,9 +146,9 @@ TEST(KeyLoop, NineOneDeletesTheLastKeyOnlyAtTheFirstMenuItem) {
     const char* keys;
     const char* text;
   } cases[] = {
-      {"2991\r", "\xB2"},   // "9 9 1" adds dot 1: ｲ
-      {"1912\r", "\xAF"},   // "9 1" removes the 1: ｯ
-      {"12914\r", "\xB3"},  // the 2 goes, 1 and 4 give ｳ
+      {"2991\r", "ｲ"},   // "9 9 1" adds dot 1
+      {"1912\r", "ｯ"},   // "9 1" removes the 1
+      {"12914\r", "ｳ"},  // the 2 goes, 1 and 4 stay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -182,7 +182,7 @@ TEST(KeyLoop, TheDeleteMenuAnswersTheKeysOfEachLayout) {
 TEST(KeyLoop, SevenDotKeysCompleteTheCell) {
   TenoRun run;
   run.Run({}, "1111116");
-  EXPECT_EQ(run.teno.text.view(), "\xB1");  // only the first six keys count: ｱ
+  EXPECT_EQ(run.teno.text.view(), "ｱ");  // only the first six keys count
   EXPECT_TRUE(run.teno.keys.empty());
 }
 
@@ -227,7 +227,34 @@ TEST(KeyLoop, ANonDigitKeepsTheCellInProgress) {
   TenoRun run;
   run.Run({}, "1!6\r");
   EXPECT_EQ(CuesAfterStartup(run), "T02 T03 T02 T30");
-  EXPECT_EQ(run.teno.text.view(), "\xB6");
+  EXPECT_EQ(run.teno.text.view(), "ｶ");
+}
+
+// Tab, control keys, Ctrl and Alt combinations and unknown sequences all
+// reach the loop as the TAB code.
+TEST(KeyLoop, AnUnusableKeyIsRefusedInEveryModeAndWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    const char* cues;
+    const char* cell_left;
+  } cases[] = {
+      {"dot numbers", {}, "1\t", "T02 T03", "1"},
+      {"same shape", {"/m4"}, "1\t", "T02 T03", "6"},
+      {"pager numbers", {"/m2"}, "1\t", "T02 T03", "1"},
+      {"NABCC", {"/m3"}, "1\t", "T02 T03", "1"},
+      {"delete menu", {}, "9\t", "T32 T03", ""},
+      {"date menu", {}, "-\t", "T44 T03", ""},
+      {"dot prefix", {}, ".\t", "T24 T03", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run(c.words, c.keys);
+    EXPECT_EQ(CuesAfterStartup(run), c.cues);
+    EXPECT_EQ(run.teno.keys.view(), c.cell_left);
+  }
 }
 
 TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
@@ -253,13 +280,13 @@ TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
 TEST(KeyLoop, PrefixThenReturnDropsTheKeysTypedBefore) {
   TenoRun run;
   run.Run({}, "16.\r");
-  EXPECT_EQ(run.teno.text.view(), "\xA1");  // the period alone: ｡
+  EXPECT_EQ(run.teno.text.view(), "｡");  // the period alone
 }
 
 TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
   TenoRun run;
   run.Run({}, "16\r.*\r");
-  EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
+  EXPECT_EQ(run.teno.text.view(), "ｶｶ");
 }
 
 TEST(KeyLoop, PreviousCellStandbyKeepsANabccCell) {
@@ -279,7 +306,7 @@ TEST(KeyLoop, PreviousCellStandbyWithNothingStoredIsRefused) {
 TEST(KeyLoop, RepeatWritesTheLastChunkAgain) {
   TenoRun run;
   run.Run({}, "16\r=");
-  EXPECT_EQ(run.teno.text.view(), "\xB6\xB6");
+  EXPECT_EQ(run.teno.text.view(), "ｶｶ");
   EXPECT_EQ(CuesAfterStartup(run), "T02 T02 T30 T51 T30");
   TenoRun nothing;
   nothing.Run({}, "=");
@@ -299,8 +326,8 @@ TEST(KeyLoop, SameShapeNineThenPhysicalOneDeletesTheLastKeyOnEitherSide) {
     const char* keys;
     const char* text;
   } cases[] = {
-      {"8791\r", "\xB1"},    // writing side: 8 is dot 1, 7 dot 4; dot 1 is left: ｱ
-      {".,8791\r", "\xA5"},  // embossed side: 8 is dot 4, 7 dot 1; dot 4 is left: ･
+      {"8791\r", "ｱ"},    // writing side: 8 is dot 1, 7 dot 4; dot 1 is left
+      {".,8791\r", "･"},  // embossed side: 8 is dot 4, 7 dot 1; dot 4 is left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -313,7 +340,7 @@ TEST(KeyLoop, SameShapeNineThenPhysicalOneDeletesTheLastKeyOnEitherSide) {
 TEST(KeyLoop, ShowsTheCurrentLine) {
   TenoRun run;
   run.Run({}, "16\r1\r...=");
-  EXPECT_EQ(run.platform.screen.RowBytes(24), "\xB6\xB1");  // ｶｱ
+  EXPECT_EQ(run.platform.screen.RowBytes(24), "ｶｱ");
   TenoRun empty;
   empty.Run({}, "...=");
   EXPECT_EQ(CuesAfterStartup(empty), "T24 T25 T26 T23 T03 T68");

@@ -23,13 +23,13 @@ TEST(Writing, ACellBecomesTextWithItsCues) {
     std::string text;
     const char* cues;
   } cases[] = {
-      {"half-width", {}, "16\r", "\xB6", "T02 T02 T30"},
+      {"half-width", {}, "16\r", "ｶ", "T02 T02 T30"},
       {"hiragana", {"/z1"}, "16\r", "か", "T02 T02 T30"},
       {"katakana", {"/z2"}, "16\r", "カ", "T02 T02 T30 T66"},
       {"voiced prefix", {"/z1"}, "5+16\r", "が", "T02 T28 T02 T02 T30"},
       {"number mode", {}, "3456\r1\r12\r", "12", "T02 T02 T02 T02 T28 T02 T30 T02 T02 T30"},
       {"space", {"/z1"}, "0", "　", "T10"},
-      {"line end", {}, "1\r\r1\r", "\xB1\n\xB1", "T02 T30 T12 T02 T30"},
+      {"line end", {}, "1\r\r1\r", "ｱ\nｱ", "T02 T30 T12 T02 T30"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,11 +43,11 @@ TEST(Writing, ACellBecomesTextWithItsCues) {
 TEST(Writing, TheSeventySixthByteStartsANewLine) {
   TenoRun run;
   run.Run({}, Repeated("1\r", 76));
-  EXPECT_EQ(run.teno.text.view(), Repeated("\xB1", 75) + "\n\xB1");
+  EXPECT_EQ(run.teno.text.view(), Repeated("ｱ", 75) + "\nｱ");
   EXPECT_EQ(run.teno.state.ColumnCount, 1);
   const std::string log = CuesAfterStartup(run);
   EXPECT_EQ(log.substr(log.size() - 11), "T02 T12 T30");
-  EXPECT_EQ(run.platform.screen.RowBytes(4), "\xB1");
+  EXPECT_EQ(run.platform.screen.RowBytes(4), "ｱ");
 }
 
 TEST(Writing, AFullWidthLineHoldsThirtySevenCharacters) {
@@ -118,7 +118,7 @@ TEST(Writing, BackspaceRemovesAWholeDoubleByteCharacter) {
 TEST(Writing, BackspaceAtALineStartDoesNotJoinLines) {
   TenoRun run;
   run.Run({}, "1\r\r7");
-  EXPECT_EQ(run.teno.text.view(), "\xB1\n");
+  EXPECT_EQ(run.teno.text.view(), "ｱ\n");
   EXPECT_EQ(run.teno.MessageNumber, 51);
 }
 
@@ -127,18 +127,18 @@ TEST(Writing, TheMemoStopsAtTheChunkThatWouldPassItsRoom) {
   full.Run({}, "./" + Repeated("1\r", 23));
   EXPECT_EQ(full.teno.state.MemoRecording, 0);
   EXPECT_EQ(full.teno.MessageNumber, 58);
-  EXPECT_EQ(full.teno.MemoText.view(), Repeated("\xB1", 22));
-  EXPECT_EQ(full.teno.text.view(), Repeated("\xB1", 23));  // the text still got all 23
+  EXPECT_EQ(full.teno.MemoText.view(), Repeated("ｱ", 22));
+  EXPECT_EQ(full.teno.text.view(), Repeated("ｱ", 23));  // the text still got all 23
   TenoRun written;
   written.Run({}, "./" + Repeated("1\r", 23) + ".=");
-  EXPECT_EQ(written.teno.text.view(), Repeated("\xB1", 45));
+  EXPECT_EQ(written.teno.text.view(), Repeated("ｱ", 45));
 }
 
 TEST(Writing, TheMemoIsWrittenBackWithoutRecordingItAgain) {
   TenoRun run;
   run.Run({}, "./16\r1\r./.=");
-  EXPECT_EQ(run.teno.text.view(), "\xB6\xB1\xB6\xB1");
-  EXPECT_EQ(run.teno.MemoText.view(), "\xB6\xB1");
+  EXPECT_EQ(run.teno.text.view(), "ｶｱｶｱ");
+  EXPECT_EQ(run.teno.MemoText.view(), "ｶｱ");
   TenoRun empty;
   empty.Run({}, ".=");
   EXPECT_EQ(empty.teno.MessageNumber, 41);
@@ -185,9 +185,9 @@ TEST(Writing, AChunkHoldingALineEndCountsTheColumnsOfItsLastLine) {
     std::string text_after;  // after `column` bytes of "a"
     int column_after;
   } cases[] = {
-      {"two lines", 3, "\xB1\n\xB2", "\xB1\n\xB2", 1},
-      {"the first line still fits", 74, "\xB1\n\xB2", "\xB1\n\xB2", 1},
-      {"the first line does not fit", 75, "\xB1\n\xB2", "\n\xB1\n\xB2", 1},
+      {"two lines", 3, "ｱ\nｲ", "ｱ\nｲ", 1},
+      {"the first line still fits", 74, "ｱ\nｲ", "ｱ\nｲ", 1},
+      {"the first line does not fit", 75, "ｱ\nｲ", "\nｱ\nｲ", 1},
       {"a line end alone", 10, "\n", "\n", 0},
   };
   for (const Case& c : cases) {
@@ -208,7 +208,7 @@ TEST(Writing, AChunkHoldingALineEndCountsTheColumnsOfItsLastLine) {
 TEST(Writing, BackspaceAfterAMemoOfTwoLinesStopsAtItsLineStart) {
   TenoRun run;
   run.Run({}, "./1\r\r1\r./.=77");
-  EXPECT_EQ(run.teno.text.view(), "\xB1\n\xB1\xB1\n");
+  EXPECT_EQ(run.teno.text.view(), "ｱ\nｱｱ\n");
   EXPECT_EQ(run.teno.MessageNumber, 51);
 }
 
@@ -271,8 +271,8 @@ TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
     const char* keys;
     std::string text;
   } cases[] = {
-      {"4+01\r", " \xB1"},
-      {"./16\r./4+.=1\r", "\xB6\xB6\xB1"},
+      {"4+01\r", " ｱ"},
+      {"./16\r./4+.=1\r", "ｶｶｱ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

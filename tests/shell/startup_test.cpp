@@ -1,9 +1,11 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/critical_error.h"
 #include "harness/fake_platform.h"
+#include "shell/entry_settings.h"
 #include "shell/script_support.h"
 
 namespace teno::testing {
@@ -92,6 +94,66 @@ TEST(Startup, TheSwitchWordMustBeTheLastArgument) {
     run.Run(c.words, "");
     EXPECT_EQ(run.teno.SaveFileName.view(), c.save_name);
     EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+  }
+}
+
+// A word beginning with "/" that holds a further "/" or a "." is a Linux
+// path; "@" stands for the absolute working directory.
+TEST(Startup, ALinuxPathIsASaveNameNotTheSwitchWord) {
+  struct Case {
+    std::vector<std::string> words;
+    bool name_taken;  // as a save name, usable or not
+    int cell_code;
+  } cases[] = {
+      {{"/m3z1"}, false, 2},
+      {{"-m3"}, false, 2},
+      {{"@/notes/memo.txt"}, true, 0},
+      {{"@/m2/memo.txt"}, true, 0},
+      {{"./m3"}, true, 0},
+      {{"@/m2/memo.txt", "/m3"}, true, 2},
+      {{"/m3", "@/m2/memo.txt"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    TenoRun run;
+    std::vector<std::string> words;
+    for (const std::string& word : c.words) {
+      words.push_back(word[0] == '@' ? run.platform.system.directory + word.substr(1) : word);
+    }
+    SCOPED_TRACE(words.front());
+    for (const char* folder : {"notes", "m2"})
+      mkdir(run.platform.system.PathOf(folder).c_str(), 0755);
+    run.Run(words, "");
+    const bool name_taken =
+        run.teno.state.SaveNameState == save_name_state::kChosen ||
+        run.teno.state.DefaultNameReason == default_name_reason::kCommandLineRefused;
+    EXPECT_EQ(name_taken, c.name_taken);
+    if (c.name_taken && words.front().starts_with(run.platform.system.directory)) {
+      EXPECT_EQ(run.teno.SaveFileName.view(), words.front());
+    }
+    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+  }
+}
+
+TEST(Startup, TheSwitchWordRule) {
+  const struct {
+    const char* word;
+    bool switch_word;
+  } rows[] = {
+      {"/m3z1", true},
+      {"-m3z1", true},
+      {"/", true},
+      {"-", true},
+      {"-x/y.z", true},
+      {"/memo.txt", false},
+      {"/home/me/notes/memo.txt", false},
+      {"/m2/", false},
+      {"./m3", false},
+      {"memo.txt", false},
+      {"", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.word);
+    EXPECT_EQ(IsSwitchWord(row.word), row.switch_word);
   }
 }
 

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
@@ -233,6 +235,53 @@ wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// How a character shows, worked out once for each byte or pair: converting
+// every cell at every redraw cost more than the drawing itself.
+struct PairGlyph {
+  enum class Kind : uint8_t { kUnknown, kWide, kNarrow, kMarks };
+  Kind kind = Kind::kUnknown;
+  wchar_t first = 0;   // the wide or narrow glyph, or the lead byte's mark
+  wchar_t second = 0;  // the trail byte's mark
+};
+
+// A single byte: a blank for control bytes, "?" for what shows no glyph.
+wchar_t SingleGlyph(unsigned char byte) {
+  static const std::array<wchar_t, 256> kGlyphs = [] {
+    std::array<wchar_t, 256> glyphs{};
+    for (int code = 0; code < 256; ++code) {
+      const auto byte = static_cast<unsigned char>(code);
+      const std::wstring wide = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(byte))));
+      glyphs[byte] = IsControl(byte) ? L' ' : wide.empty() ? L'?' : OneColumn(wide[0]);
+    }
+    return glyphs;
+  }();
+  return kGlyphs[byte];
+}
+
+PairGlyph WorkOutPair(unsigned char lead, unsigned char trail) {
+  const std::wstring glyphs =
+      Widen(ShiftJisToUtf8(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
+  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 2) return {PairGlyph::Kind::kWide, glyphs[0], 0};
+  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 1)
+    return {PairGlyph::Kind::kNarrow, glyphs[0], 0};
+  // No character the terminal can show: a mark for each byte.
+  return {PairGlyph::Kind::kMarks, glyphs.size() > 0 ? OneColumn(glyphs[0]) : L'?',
+          glyphs.size() > 1 ? OneColumn(glyphs[1]) : L'?'};
+}
+
+// Kept for the lead bytes only (0x81-0x9F, 0xE0-0xFC), filled as pairs turn up.
+const PairGlyph& GlyphOfPair(unsigned char lead, unsigned char trail) {
+  constexpr int kLowLeads = 0x9F - 0x81 + 1;
+  constexpr int kLeads = kLowLeads + (0xFC - 0xE0 + 1);
+  static std::array<PairGlyph, kLeads * 256> glyphs;
+  static PairGlyph outside;  // a lead byte the screen should not have paired
+  if (!IsShiftJisLeadByte(lead)) return outside = WorkOutPair(lead, trail);
+  const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + kLowLeads;
+  PairGlyph& glyph = glyphs[row * 256 + trail];
+  if (glyph.kind == PairGlyph::Kind::kUnknown) glyph = WorkOutPair(lead, trail);
+  return glyph;
+}
+
 void CloseOpenTerminalAtExit() {
   if (g_open_terminal != nullptr) g_open_terminal->Close();
 }
@@ -364,8 +413,7 @@ void Terminal::ReadInput() {
     return;
   }
   for (ssize_t i = 0; i < count; ++i) {
-    const int code = decoder_.Feed(bytes[i]);
-    if (code != key::kNone) keys_.push_back(code);
+    for (const int code : decoder_.Feed(bytes[i])) keys_.push_back(code);
   }
   last_byte_ms_ = MonotonicMs();
 }
@@ -433,33 +481,31 @@ void Terminal::Draw() {
 
 void Terminal::DrawCell(int row, int column, const ScreenCell& cell) {
   const Look look{cell.color, cell.reverse};
-  // A half of a pair cut apart, or a control byte, shows as a blank.
-  if (cell.kind != ScreenCell::Kind::kSingle || IsControl(cell.byte)) {
-    Put(row, column, L' ', look);
-    return;
-  }
-  const std::wstring glyphs = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(cell.byte))));
-  Put(row, column, glyphs.empty() ? L'?' : OneColumn(glyphs[0]), look);
+  // A half of a pair cut apart shows as a blank.
+  Put(row, column, cell.kind == ScreenCell::Kind::kSingle ? SingleGlyph(cell.byte) : L' ', look);
 }
 
 void Terminal::DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail) {
   const Look look{lead.color, lead.reverse};
-  const std::string utf8 =
-      ShiftJisToUtf8(std::string{static_cast<char>(lead.byte), static_cast<char>(trail.byte)});
-  const std::wstring glyphs = Widen(utf8);
-  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 2) {
-    Put(row, column, glyphs[0], look);
-    return;
+  const PairGlyph& glyph = GlyphOfPair(lead.byte, trail.byte);
+  switch (glyph.kind) {
+    case PairGlyph::Kind::kWide:
+      Put(row, column, glyph.first, look);
+      return;
+    case PairGlyph::Kind::kNarrow:
+      Put(row, column, L' ', look);
+      Put(row, column + 1, L' ', look);
+      overlays_.push_back(
+          {row, column,
+           ShiftJisToUtf8(std::string{static_cast<char>(lead.byte), static_cast<char>(trail.byte)}),
+           look});
+      return;
+    case PairGlyph::Kind::kUnknown:
+    case PairGlyph::Kind::kMarks:
+      Put(row, column, glyph.first, look);
+      Put(row, column + 1, glyph.second, look);
+      return;
   }
-  if (glyphs.size() == 1 && wcwidth(glyphs[0]) == 1) {
-    Put(row, column, L' ', look);
-    Put(row, column + 1, L' ', look);
-    overlays_.push_back({row, column, utf8, look});
-    return;
-  }
-  // No character the terminal can show: a mark for each byte.
-  Put(row, column, glyphs.size() > 0 ? OneColumn(glyphs[0]) : L'?', look);
-  Put(row, column + 1, glyphs.size() > 1 ? OneColumn(glyphs[1]) : L'?', look);
 }
 
 void Terminal::Put(int row, int column, wchar_t glyph, Look look) {

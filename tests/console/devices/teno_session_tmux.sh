@@ -3,7 +3,7 @@
 # title and the whole command list behind; closing the terminal or stopping
 # teno with a signal saves the text of the pad in the working directory;
 # the screen comes back after the window was too small; the Linux console's
-# keypad works.
+# keypad works; keys teno cannot use sound the error buzz.
 # Usage: teno_session_tmux.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -92,6 +92,23 @@ wait_for linux "ｶ"
 tmux_ send-keys -t linux Escape
 wait_for_file "$work/linux/status" || fail "linux: Esc did not end teno"
 check_equal "linux: keypad mode after the end" 0 "$(tmux_ display -p -t linux '#{keypad_flag}')"
+
+# Keys teno cannot use sound the error buzz, whatever the terminal sends for
+# them: Tab, then Ctrl+A.
+start refused xterm-256color
+wait_for refused "$title"
+buzzes() { grep -c "cue T03" "$work/refused/cues.log"; }
+wait_for_buzzes() {  # count
+  for _ in $(seq 50); do
+    [ "$(buzzes)" == "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "refused: expected $1 error buzz(es), the cue log has $(buzzes)"
+}
+tmux_ send-keys -t refused Tab
+wait_for_buzzes 1
+tmux_ send-keys -t refused C-a
+wait_for_buzzes 2
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

@@ -1,0 +1,152 @@
+#include "codes/english_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "codes/english_cells.h"
+#include "feedback/mode_line.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "shell/output.h"
+
+namespace teno {
+namespace {
+
+// Completed with the + key, these first cells keep ReserveFlag set, so the
+// next cell is stored in their place (or refused) even with RETURN.
+constexpr std::array<int, 2> kFirstCellsKeepingReserve = {45, 456};
+// Completed with the + key, cell 4 is no first cell but writes its "(".
+constexpr int kOpeningParenthesisCell = 4;
+
+const EnglishCell* FindEnglishCell(int number) {
+  for (const EnglishCell& cell : kEnglishCells) {
+    if (cell.number == number) return &cell;
+  }
+  return nullptr;
+}
+
+const TwoCellReading* FindTwoCellReading(int first, int number) {
+  for (const TwoCellReading& reading : kTwoCellReadings) {
+    if (reading.first == first && reading.number == number) return &reading;
+  }
+  return nullptr;
+}
+
+// The contraction of the cell after `first` (0: alone), or empty.
+std::string_view ContractionWord(int number, int first) {
+  for (const Contraction& contraction : kContractions) {
+    if (contraction.number != number) continue;
+    if (first == 0) return contraction.alone;
+    for (const AfterFirstCell& after : contraction.after) {
+      if (after.first == first) return after.word;
+    }
+  }
+  return {};
+}
+
+void Refuse(Teno& t) {
+  EndPendingPrefix(t);
+  ErrorBuzz(t);
+}
+
+void StoreFirstCell(Teno& t, int number) {
+  if (number == kOpeningParenthesisCell) {
+    t.state.ReserveFlag = 0;
+    return t.OutputChunk.Assign(FindEnglishCell(number)->text);
+  }
+  if (!IsEnglishFirstCell(number)) return Refuse(t);
+  t.state.PendingPrefix = number;
+  if (std::ranges::find(kFirstCellsKeepingReserve, number) == kFirstCellsKeepingReserve.end()) {
+    t.state.ReserveFlag = 0;
+  }
+  PlayCue(t, Cue::T28);
+}
+
+void SetCapitals(Teno& t, int capital_state, int message) {
+  EndPendingPrefix(t);
+  t.settings.CapitalState = capital_state;
+  AnnounceSetting(t, Cue::T29, message);
+}
+
+// The capital sign steps on: a capital, all capitals, none. Typed with the
+// dot-6 key twice in the cell, it goes straight to all capitals.
+void CapitalSign(Teno& t) {
+  const bool typed_twice = t.keys.size() >= 2 && t.keys[1] == '6';
+  const int state = t.settings.CapitalState;
+  if (typed_twice || state == capital_state::kNextLetter) {
+    return SetCapitals(t, capital_state::kAllLetters, msg::kCapitalsOn);
+  }
+  if (state == capital_state::kNone) {
+    return SetCapitals(t, capital_state::kNextLetter, msg::kCapitalNext);
+  }
+  SetCapitals(t, capital_state::kNone, msg::kCapitalsOff);
+}
+
+// Returns false when LastChunk is to stay as it was.
+bool ReadCell(Teno& t, int number) {
+  if (const TwoCellReading* reading = FindTwoCellReading(t.state.PendingPrefix, number)) {
+    t.state.PendingPrefix = 0;
+    if (reading->text.empty()) {
+      ErrorBuzz(t);
+    } else {
+      t.OutputChunk.Assign(reading->text);
+    }
+    return true;
+  }
+  const EnglishCell* cell = FindEnglishCell(number);
+  if (cell == nullptr) {
+    Refuse(t);
+    return true;
+  }
+  switch (cell->role) {
+    case EnglishRole::kText:
+      // A pending first cell is not read; the character cue drops it.
+      t.OutputChunk.Assign(cell->text);
+      return true;
+    case EnglishRole::kCapitalSign:
+      CapitalSign(t);
+      return false;
+    case EnglishRole::kCapitalsOff:
+      SetCapitals(t, capital_state::kNone, msg::kCapitalsOff);
+      return false;
+    case EnglishRole::kRefused:
+      ErrorBuzz(t);  // a pending first cell stays
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DecodeEnglishCell(Teno& t, int number) {
+  t.OutputChunk.Clear();
+  bool remember = true;
+  if (t.state.ReserveFlag != 0) {
+    StoreFirstCell(t, number);
+  } else {
+    remember = ReadCell(t, number);
+  }
+  if (remember) t.LastChunk = t.OutputChunk;
+}
+
+void DecodeEnglishContraction(Teno& t) {
+  t.OutputChunk.Clear();
+  const std::string_view word = ContractionWord(CellNumber(t.DotString), t.state.PendingPrefix);
+  if (word.empty()) {
+    // Number mode has no contractions either: it ends here.
+    Refuse(t);
+  } else {
+    t.OutputChunk.Assign(word);
+    // With the monitor on, its notes stand for the word and the character cue
+    // drops the first cell.
+    if (t.settings.CharacterMonitor == 0) {
+      PlayCue(t, Cue::T18);
+      t.state.PendingPrefix = 0;
+    }
+  }
+  t.state.ReserveFlag = 0;
+  t.LastChunk = t.OutputChunk;
+}
+
+}  // namespace teno

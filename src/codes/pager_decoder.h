@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+// Decodes the KeyEntry, the digits of one code as typed (leading zeros do not
+// count), into one character of the OutputChunk, also kept as LastChunk. The
+// space (88) sounds its own cue; a number without a code is refused with the
+// error buzz.
+void DecodePagerCode(Teno& t);
+
+}  // namespace teno

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "shell/fixed_string.h"
+#include "shell/state.h"
+
+namespace teno {
+
+constexpr size_t kKanjiKeyCells = 7;
+using KanjiKey = FixedString<kKanjiKeyCells + 1>;
+
+// The code of a kanji entry: the dot keys between the "0" separators, one
+// NABCC character a cell; empty cells add nothing. nullopt when a cell has
+// more than six keys, the code more than seven cells, or no cell at all.
+std::optional<KanjiKey> KanjiKeyOf(std::string_view keys);
+
+// The text of the first entry of a loaded dictionary whose code is `key`:
+// the entry starts with the key and a double-byte character follows it.
+std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key);
+
+// The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
+// OutputChunk and LastChunk, or message 42 and the error buzz.
+void LookUpKanji(Teno& t);
+
+}  // namespace teno

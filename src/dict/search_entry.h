@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+// ".+": the search entry opens on the notice row; what is typed next is the
+// search key.
+void OpenSearchEntry(Teno& t);
+// RETURN with no key typed, or RETURN or "=" once the key is too long.
+bool EndsSearchEntry(const Teno& t, int key);
+// The + key with no key typed: fuzzy, forward, backward, and round again.
+void StepSearchMode(Teno& t);
+// Writes the name of the SearchMode at the right of the notice row.
+void ShowSearchMode(Teno& t);
+// The entry ends (RETURN with no key, or RETURN or "=" once the key is too
+// long): the settings come back and the key is searched in the user
+// dictionary, whose value is written at the text cursor.
+void CloseSearchEntry(Teno& t);
+
+}  // namespace teno

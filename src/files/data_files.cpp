@@ -1,0 +1,64 @@
+#include "files/data_files.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace teno {
+namespace {
+
+std::optional<std::string> AbsoluteFolder(const System& dos, const std::string& variable) {
+  std::optional<std::string> folder = dos.GetEnvironment(variable);
+  if (!folder || folder->empty() || folder->front() != '/') return std::nullopt;
+  return folder;
+}
+
+// The program's path without its extension: /opt/teno/teno.exe and
+// /opt/teno/teno both give /opt/teno/teno.
+std::string ProgramStem(const std::string& program) {
+  const size_t slash = program.rfind('/');
+  const size_t dot = program.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    return program.substr(0, dot);
+  }
+  return program;
+}
+
+// A folder of that name is no data file and does not hide the one beside
+// the program; anything else the user put there is theirs to be read.
+bool IsFileOtherThanFolder(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+std::string UserDataFolder(const System& dos) {
+  if (std::optional<std::string> config = AbsoluteFolder(dos, "XDG_CONFIG_HOME")) {
+    return *config + "/teno";
+  }
+  if (std::optional<std::string> home = AbsoluteFolder(dos, "HOME")) {
+    return *home + "/.config/teno";
+  }
+  return "";
+}
+
+std::string DataFilePath(const Teno& t, std::string_view suffix) {
+  const std::string beside_program = ProgramStem(t.ProgramPath).append(suffix);
+  const std::string folder = UserDataFolder(t.platform.Dos());
+  if (folder.empty()) return beside_program;
+  const size_t slash = beside_program.rfind('/');
+  const std::string name = beside_program.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string users = System::FindCaseBlind(folder + "/" + name);
+  return IsFileOtherThanFolder(users) ? users : beside_program;
+}
+
+void MakeDataFilePaths(Teno& t) {
+  t.ProgramPath = t.dos().ProgramPath();
+  t.DictionaryPath = DataFilePath(t, ".dic");
+  t.PhraseTablePath = DataFilePath(t, ".tbl");
+  t.NameScriptPath = DataFilePath(t, ".nam");
+  t.UserDictionaryPath = DataFilePath(t, "my.dic");
+}
+
+}  // namespace teno

@@ -1,0 +1,156 @@
+#include "dict/user_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness/fake_platform.h"
+#include "shell/key_loop.h"
+#include "shell/script_support.h"
+
+namespace teno::testing {
+namespace {
+
+// The value of `line` when it matches `search_key`, or "-" when it does not.
+std::string Judge(std::string_view line, std::string_view search_key, SearchKind kind) {
+  UserDictLine judge(search_key, kind);
+  for (char c : line) judge.Take(c);
+  return judge.Matched() ? std::string(judge.Value()) : "-";
+}
+
+TEST(UserDictLine, TheThreeModes) {
+  constexpr auto kFuzzy = SearchKind::kFuzzy;
+  constexpr auto kForward = SearchKind::kForward;
+  constexpr auto kBackward = SearchKind::kBackward;
+  const struct {
+    const char* line;
+    const char* search_key;
+    SearchKind kind;
+    const char* value;
+  } cases[] = {
+      {"ｱｲｳ 愛雨", "ｲｳ", kFuzzy, "愛雨"},
+      {"ｱｲｳ 愛雨", "ｲｳ", kBackward, "愛雨"},
+      {"ｱｲｳ 愛雨", "ｲｳ", kForward, "-"},
+      {"ｱｲｳ 愛雨", "ｱｲ", kFuzzy, "愛雨"},
+      {"ｱｲｳ 愛雨", "ｱｲ", kForward, "愛雨"},
+      {"ｱｲｳ 愛雨", "ｱｲ", kBackward, "-"},
+      {"aab x", "ab", kFuzzy, "x"},               // a repeated first character is forgiven
+      {"aaab x", "aab", kFuzzy, "-"},             // but a mismatch is not looked at again
+      {"ｻｻｷ 佐々木", "ｻｷ", kBackward, "佐々木"},  // endings that overlap
+      {"ｱｲｳ", "ｱｲ", kFuzzy, "-"},                 // no space, no value
+      {"ｱ ｲｳ", "ｲｳ", kFuzzy, "-"},                // the value is not searched
+      {"ｱｲ 愛 雨", "ｱｲ", kForward, "愛 雨"},      // the value runs to the line end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / " + c.search_key);
+    EXPECT_EQ(Judge(c.line, c.search_key, c.kind), c.value);
+  }
+}
+
+// ".+" opens the entry; ｲ is dot 1-2, ｳ dots 1-4; RETURN alone closes it.
+class SearchEntryTest : public ::testing::Test {
+ protected:
+  void Run(std::string_view keys) {
+    run.platform.system.WriteFile("tenomy.dic", user_dictionary);
+    run.Run({}, keys);
+  }
+  bool StatusShows(std::string_view text) const {
+    return run.platform.screen.RowBytes(24).find(text) != std::string::npos;
+  }
+
+  std::string user_dictionary = "ｶｷ 柿\r\nｱｲｳ 愛雨\r\nｲｳｴ 言え";
+  TenoRun run;
+};
+
+TEST_F(SearchEntryTest, TheFoundValueIsWrittenWhereTheCursorWas) {
+  Run("1\r.+12\r14\r\r");
+  EXPECT_EQ(run.teno.text.view(), "ｱ愛雨");
+  EXPECT_EQ(run.platform.screen.RowBytes(3), "ｱ愛雨");
+  EXPECT_EQ(run.teno.state.SearchOpen, 0);
+  EXPECT_EQ(run.teno.state.ColumnCount, 5);
+  EXPECT_TRUE(CuesAfterStartup(run).ends_with("T09 T30")) << CuesAfterStartup(run);
+}
+
+TEST_F(SearchEntryTest, TheEntryShowsItsBarAndKeyOnTheNoticeRow) {
+  Run(".+12\r");
+  const std::string row = run.platform.screen.RowBytes(2);
+  EXPECT_EQ(row.rfind("ｲ", 0), 0u) << row;
+  EXPECT_NE(row.find("←検索文字入力中"), std::string::npos);
+  EXPECT_NE(row.find("曖昧検索"), std::string::npos);
+  EXPECT_EQ(run.teno.state.SearchOpen, 1);
+}
+
+TEST_F(SearchEntryTest, TheEntryWritesHalfWidthAndPutsTheSettingsBack) {
+  run.platform.system.WriteFile("teno.dic", "A漢\r\n");
+  Run(".9.+12\r\r");
+  EXPECT_EQ(run.teno.settings.WidthKana, 1);
+  EXPECT_EQ(run.teno.settings.DictOn, 1);
+  EXPECT_EQ(run.teno.SearchKey.view(), "ｲ");
+}
+
+TEST_F(SearchEntryTest, ALastLineWithoutItsEndIsNotFound) {
+  Run(".+12\r14\r4\r\r");  // ｲｳｴ
+  EXPECT_EQ(run.teno.text.view(), "");
+  EXPECT_TRUE(StatusShows("文字登録がありません"));
+}
+
+TEST_F(SearchEntryTest, ThePlusKeyStepsTheModeRound) {
+  Run(".++++");
+  EXPECT_EQ(run.teno.state.SearchMode, 0);
+  EXPECT_TRUE(CuesAfterStartup(run).ends_with("T15 T16 T17")) << CuesAfterStartup(run);
+  EXPECT_NE(run.platform.screen.RowBytes(2).find("曖昧検索"), std::string::npos);
+}
+
+TEST_F(SearchEntryTest, TheForwardModeLooksAtTheKeysStart) {
+  Run(".++14\r\r");  // ｳ: inside ｱｲｳ, but at the start of no key
+  EXPECT_EQ(run.teno.text.view(), "");
+  EXPECT_EQ(run.teno.state.SearchMode, 1);
+}
+
+TEST_F(SearchEntryTest, Outcomes) {
+  std::string kTooLong = ".+";
+  for (int i = 0; i < 24; ++i) kTooLong += "1\r";
+  kTooLong += "\r";
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* ends_with;  // cues
+    const char* message;
+  } cases[] = {
+      {"nothing typed", ".+\r", "T06 T05", "スタック中断"},
+      {"too long", kTooLong.c_str(), "T03", "入力文字数オーバー。"},
+      {"already open", ".+.+", "T06", "スタック"},
+      {"dictionary refused", ".+.9", "T06 T03", "ここでは使用できません。"},
+      {"kan-tenji refused", ".+.8", "T06 T03", "ここでは使用できません。"},
+      {"mode switch refused", ".+/", "T06 T03", "ここでは使用できません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    fresh.platform.system.WriteFile("tenomy.dic", user_dictionary);
+    fresh.Run({}, c.keys);
+    EXPECT_TRUE(CuesAfterStartup(fresh).ends_with(c.ends_with)) << CuesAfterStartup(fresh);
+    EXPECT_NE(fresh.platform.screen.RowBytes(24).find(c.message), std::string::npos);
+    EXPECT_EQ(fresh.teno.text.view(), "");
+  }
+}
+
+TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
+  run.Run({}, ".+");
+  EXPECT_EQ(CuesAfterStartup(run), "T24 T04");
+  EXPECT_TRUE(StatusShows("ユーザーズ辞書 ファイル TENOMY.DIC がありません。"));
+  EXPECT_EQ(run.teno.state.SearchOpen, 0);
+}
+
+TEST_F(SearchEntryTest, AUserDictionaryGoneSinceTheEntryOpenedWritesNothing) {
+  Run(".+12\r");
+  ASSERT_EQ(std::remove(run.platform.system.PathOf("tenomy.dic").c_str()), 0);
+  run.platform.keyboard.Push("\r");
+  run.Call([&] { RunKeyLoop(run.teno); });
+  EXPECT_EQ(run.teno.text.view(), "");
+  EXPECT_TRUE(StatusShows("ユーザーズ辞書 ファイル TENOMY.DIC がありません。"));
+  EXPECT_EQ(run.teno.state.SearchOpen, 0);
+}
+
+}  // namespace
+}  // namespace teno::testing
