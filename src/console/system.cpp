@@ -388,6 +388,7 @@ bool System::RunProgram(const std::string& path, const std::vector<std::string>&
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  if (about_to_block_) about_to_block_();
   pid_t child = 0;
   const int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
@@ -397,6 +398,16 @@ bool System::RunProgram(const std::string& path, const std::vector<std::string>&
   int status = 0;
   RetryOnInterrupt([&] { return waitpid(child, &status, 0); });
   return true;
+}
+
+void System::SetAboutToBlock(std::function<void()> about_to_block) {
+  about_to_block_ = std::move(about_to_block);
+}
+
+bool System::IsExecutableFile(const std::string& path) const {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string System::FindCaseBlind(const std::string& path) {

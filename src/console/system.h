@@ -111,6 +111,11 @@ class System {
   // stdio on /dev/null, and waits for it. Returns false when it could not be
   // started; its exit status is not read back.
   bool RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+  // Runs right before RunProgram starts a program and waits for it, so what
+  // the program may take a while over is on the screen first.
+  void SetAboutToBlock(std::function<void()> about_to_block);
+  // A regular file (symbolic links followed) that this process may execute.
+  bool IsExecutableFile(const std::string& path) const;
 
   // The file `path` names, found in its directory ignoring ASCII case (an
   // exact match first, else the first variant in byte order); the path
@@ -128,6 +133,7 @@ class System {
 
  private:
   CriticalErrorHandler critical_error_handler_;
+  std::function<void()> about_to_block_;
 };
 
 // The real machine's environment, clock and program path.

@@ -11,6 +11,7 @@
 #include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
+#include "kana/editing_commands.h"
 #include "kana/kana_cells.h"
 #include "shell/entry_settings.h"
 #include "shell/output.h"
@@ -161,16 +162,6 @@ Repeat DecodeCell(Teno& t, int number) {
     return Repeat::kLeave;
   }
   return Repeat::kRemember;
-}
-
-// The date stamps and the editing commands are not served yet: the armed
-// command is dropped with the error buzz.
-void RunArmedEditingCommand(Teno& t) {
-  t.state.DateTimeCount = 0;
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-  t.state.ReserveFlag = 0;
-  ErrorBuzz(t);
 }
 
 void Period(Teno& t) {

@@ -2,6 +2,13 @@
 
 #include <string_view>
 
+#include "feedback/mode_line.h"
+#include "feedback/screen_layout.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "shell/read_key.h"
+#include "shell/startup.h"
+
 namespace teno {
 namespace {
 
@@ -43,10 +50,49 @@ constexpr std::string_view kCommandList[] = {
     "\e[43m...5 \e[m> 文字ＢＭ OFF\n",
 };
 
+constexpr std::string_view kReturnPrompt = "  なにかキーを押すと前画面に戻ります。";
+constexpr std::string_view kModeLineLabel = "  現在モード ＝    ";
+
 }  // namespace
 
 void WriteCommandList(Teno& t) {
   for (std::string_view line : kCommandList) t.screen().Write(line);
+}
+
+void RedrawTextArea(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  ClearStatusLine(t);
+  for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {
+    screen.MoveCursor(1, row);
+    screen.Write("\e[0K");
+  }
+  screen.MoveCursor(1, kFirstTextRow);
+  for (char byte : t.text.view()) {
+    screen.DirectWrite(std::string_view(&byte, 1));
+    if (byte == '\n') screen.DirectWrite("\r");
+    if (screen.CursorRow() > kLastTextRow) ScrollTextArea(t);
+  }
+}
+
+void ShowCommandList(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  t.state.DotPrefixCount = 0;
+  PlayCue(t, Cue::T91);
+  screen.ClearWindow();
+  WriteCommandList(t);
+  screen.Write(kReturnPrompt);
+  ReadKey(t);
+
+  screen.ClearWindow();
+  ShowBanner(t);
+  screen.MoveCursor(1, kModeRow);
+  screen.DirectWrite(kModeLineLabel);
+  // The notice row is blank now: no hint line is left to erase.
+  t.state.HintLinePending = 0;
+  RedrawTextArea(t);
+  ShowModeLine(t);
+  PlayCue(t, Cue::T01);
+  ShowMessage(t, msg::kInputOk);
 }
 
 }  // namespace teno

@@ -11,16 +11,20 @@
 #include "dict/search_entry.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
+#include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/name_entry.h"
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
+#include "kana/editing_commands.h"
 #include "kana/kana_decoder.h"
+#include "shell/command_list.h"
 #include "shell/entry_settings.h"
 #include "shell/key_maps.h"
 #include "shell/output.h"
+#include "shell/read_aloud.h"
 #include "shell/read_key.h"
 #include "shell/startup.h"
 
@@ -55,6 +59,11 @@ constexpr Step Redispatch(int key, bool apply_key_maps = true) {
 }
 
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+Step EndWith(void (*command)(Teno&), Teno& t) {
+  command(t);
+  return kEndTurn;
+}
 
 // A refused key: the buzz, and the cell in progress is dropped.
 Step Buzz(Teno& t) {
@@ -165,16 +174,14 @@ Step DeleteLastKey(Teno& t) {
   return kReadNext;
 }
 
-// "7": the backspace, or with the delete menu the line join. The line join
-// (menu item 1) is not in this build; past item 1 the key is refused anyway.
+// "7": the backspace, or with the delete menu's first item the line join.
 Step JoinOrBackspace(Teno& t) {
   int& count = t.state.EditCommandCount;
-  if (count > 0) {
-    count = 0;
-    return Buzz(t);
-  }
-  Backspace(t);
-  return kEndTurn;
+  const int item = count;
+  count = 0;
+  if (item > 1) return Buzz(t);
+  if (item == 1) return EndWith(JoinLine, t);
+  return EndWith(Backspace, t);
 }
 
 struct MenuItem {
@@ -222,17 +229,20 @@ constexpr DeleteMenuKey kDeleteMenuKeys[] = {
     {MenuLayout::kDotNumbers, '7', MenuAction::kDispatch},
     {MenuLayout::kDotNumbers, '1', MenuAction::kDispatch},
     {MenuLayout::kDotNumbers, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kDotNumbers, key::kBackspace, MenuAction::kDispatch},  // joins as "7" does
     {MenuLayout::kSameShape, '9', MenuAction::kNextItem},
     {MenuLayout::kSameShape, '8', MenuAction::kCancel},
     // The physical 1 and 7 act as in the dot-number layout, on either side.
     {MenuLayout::kSameShape, '7', MenuAction::kUnmapped},
     {MenuLayout::kSameShape, '1', MenuAction::kUnmapped},
     {MenuLayout::kSameShape, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kSameShape, key::kBackspace, MenuAction::kDispatch},
     {MenuLayout::kOtherCode, '9', MenuAction::kNextItem},
     {MenuLayout::kOtherCode, '8', MenuAction::kCancel},
     {MenuLayout::kOtherCode, '7', MenuAction::kJoin},
     {MenuLayout::kOtherCode, '1', MenuAction::kLastKey},
     {MenuLayout::kOtherCode, key::kReturn, MenuAction::kDispatch},
+    {MenuLayout::kOtherCode, key::kBackspace, MenuAction::kJoin},
 };
 
 const MenuAction* FindDeleteMenuAction(MenuLayout layout, int key) {
@@ -311,6 +321,12 @@ Step DateTimeMenu(Teno& t) {
   }
 }
 
+// "..," and HELP; not over the search entry, which would be lost.
+Step ShowCommandListHere(Teno& t) {
+  if (!RefusedInSearchEntry(t)) ShowCommandList(t);
+  return kEndTurn;
+}
+
 // "...=": the line being written, on the status line.
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
@@ -318,11 +334,6 @@ Step ShowCurrentLine(Teno& t) {
     return Buzz(t, msg::kNoString);
   }
   ShowMessage(t, msg::kCurrentLine);
-  return kEndTurn;
-}
-
-Step EndWith(void (*command)(Teno&), Teno& t) {
-  command(t);
   return kEndTurn;
 }
 
@@ -362,21 +373,25 @@ constexpr PrefixCommand kPrefixCommands[] = {
        return kEndTurn;
      }},
     {2, '0', '0', [](Teno& t, int) { return EndWith(UseStandardName, t); }},
-    {2, ',', ',', [](Teno& t, int) { return Buzz(t); }},  // command list: not in this build
+    {2, ',', ',', [](Teno& t, int) { return ShowCommandListHere(t); }},
     {2, '9', '9', [](Teno& t, int) { return EndWith(PlayModeStatus, t); }},
     {2, '=', '=', [](Teno& t, int) { return EndWith(UseDateTimeName, t); }},
     {2, '+', '+', [](Teno& t, int) { return EndWith(UseCommandLineName, t); }},
     {2, '*', '*', [](Teno& t, int) { return EndWith(UseEnvironmentName, t); }},
     {2, '-', '-', [](Teno& t, int) { return EndWith(StartNameEntry, t); }},
     {2, '/', '/', [](Teno& t, int) { return EndWith(UseEnteredName, t); }},
-    {3, '1', '4', [](Teno& t, int) { return Buzz(t); }},  // speech switches: not in this build
+    {3, '1', '4',
+     [](Teno& t, int key) {
+       SwitchSpeech(t, key);
+       return kEndTurn;
+     }},
     {3, '5', '5',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
     {3, '6', '6',
      [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
     {3, '7', '7', [](Teno& t, int) { return EndWith(SwapDictionary, t); }},
     {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
-    {3, '0', '0', [](Teno& t, int) { return Buzz(t); }},  // read-aloud: not in this build
+    {3, '0', '0', [](Teno& t, int) { return EndWith(ReadTextAloud, t); }},
     {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
 };
 
@@ -500,8 +515,8 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (key == '=' && braille_keys) return Repeat(t);
   if (key == key::kReturn) return kComplete;
-  // The command list and the read-aloud are not in this build.
-  if (key == key::kHelp || key == key::kHome) return Buzz(t);
+  if (key == key::kHelp) return ShowCommandListHere(t);
+  if (key == key::kHome) return EndWith(ReadTextAloud, t);
   if (key == key::kEscape) Shutdown(t);
   if (key == '-' && braille_keys) return DateTimeMenu(t);
   const bool dot_keys = braille_keys && s.CellCode == cell_code::kBraille;

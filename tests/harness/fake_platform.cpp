@@ -20,6 +20,7 @@ void RecordingBeeper::StartTone(int hz) {
 void RecordingBeeper::StopTone() { events_.push_back({BeepEvent::Kind::kStop, 0, now_ms_}); }
 
 void RecordingBeeper::Wait(int ms) {
+  if (on_wait) on_wait();
   events_.push_back({BeepEvent::Kind::kWait, ms, now_ms_});
   if (ms > 0) now_ms_ += ms;
 }

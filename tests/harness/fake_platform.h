@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ class RecordingBeeper : public Beeper {
   std::string CueLog() const;
   int64_t NowMs() const { return now_ms_; }
   void Clear() { events_.clear(); }
+
+  // Runs at every Wait before the clock moves on, so a test can see what the
+  // screen showed while the time passed.
+  std::function<void()> on_wait;
 
  private:
   std::vector<BeepEvent> events_;

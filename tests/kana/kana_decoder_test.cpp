@@ -583,8 +583,14 @@ TEST_F(KanaDecoderTest, BlankCellServesDateAndEditingCommandsBeforeSaveAndQuit) 
     const char* name;
     int date_time_count;
     int edit_command_count;
+    const char* text;
+    const char* cues;
   };
-  const Case cases[] = {{"date and time", 3, 0}, {"text clear", 0, 4}, {"both", 1, 1}};
+  const Case cases[] = {
+      {"date and time", 3, 0, "ｱ\n  2026/05/12 13:45:00\n", "T49"},
+      {"text clear", 0, 4, "", "T42"},
+      {"both: the date first", 1, 1, "ｱ\n  2026/05/12\n", "T47"},
+  };
   for (const Case& c : cases) {
     for (int dot_prefix_count : {2, 3, 4}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(dot_prefix_count) + " dots");
@@ -596,13 +602,13 @@ TEST_F(KanaDecoderTest, BlankCellServesDateAndEditingCommandsBeforeSaveAndQuit) 
       state().ReserveFlag = 1;
       const testing::RunResult result = BlankCell();
       EXPECT_FALSE(result.exited);
-      EXPECT_EQ(Hex(teno().text.view()), Hex("ｱ"));
+      EXPECT_EQ(Hex(teno().text.view()), Hex(c.text));
       EXPECT_EQ(state().DateTimeCount, 0);
       EXPECT_EQ(state().EditCommandCount, 0);
       EXPECT_EQ(state().DotPrefixCount, 0);
       EXPECT_EQ(state().ReserveFlag, 0);
       EXPECT_EQ(Chunk(), "");
-      EXPECT_EQ(Cues(), "T03");
+      EXPECT_EQ(Cues(), c.cues);
     }
   }
 }

@@ -169,7 +169,8 @@ TEST(KeyLoop, TheDeleteMenuAnswersTheKeysOfEachLayout) {
       {"same shape: refused, then the menu starts over", {"/m4"}, "9959", "T32 T33 T03 T32"},
       {"pager: the menu key again", {"/m2"}, ".999", "T24 T32 T33 T34"},
       {"pager: cancel", {"/m2"}, ".98", "T24 T32 T05"},
-      {"pager: no line join", {"/m2"}, ".97", "T24 T32 T03"},
+      {"pager: the line join, here on an empty text", {"/m2"}, ".97", "T24 T32 T73 T73"},
+      {"pager: the line join past item 1 is refused", {"/m2"}, ".997", "T24 T32 T33 T03"},
       {"pager: refused, then the menu starts over", {"/m2"}, ".9959", "T24 T32 T33 T03 T32"},
       {"nabcc: the menu key again", {"/m3"}, ".99", "T24 T32 T33"},
   };

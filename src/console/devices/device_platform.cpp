@@ -17,10 +17,13 @@ DevicePlatform::DevicePlatform() {
   std::signal(SIGXFSZ, SIG_IGN);
   const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
   std::string warning;
-  // Every blocking wait of a cue is a moment to bring the screen up to date.
-  beeper_ = MakeBeeper(setting, warning, [this] {
+  // Every blocking wait of a cue or a program run is a moment to bring the
+  // screen up to date.
+  const auto draw = [this] {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
-  });
+  };
+  beeper_ = MakeBeeper(setting, warning, draw);
+  system_.SetAboutToBlock(draw);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   std::string error;

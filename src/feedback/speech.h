@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/state.h"
+
+namespace teno {
+
+// "...1" to "...4": runs the first vdctrl found on PATH with the switch word
+// of `key` (key echo off, on; voice off, on).
+void SwitchSpeech(Teno& t, int key);
+
+}  // namespace teno

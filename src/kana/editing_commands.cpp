@@ -1,0 +1,204 @@
+#include "kana/editing_commands.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "feedback/screen_layout.h"
+#include "feedback/status_line.h"
+#include "feedback/tone_cues.h"
+#include "shell/command_list.h"
+#include "shell/output.h"
+
+namespace teno {
+namespace {
+
+constexpr int kLongJoinedLine = 74;  // bytes; a longer line is near its end
+
+// The line being written: the bytes after the last LF.
+std::string_view CurrentLine(const Teno& t) {
+  const std::string_view text = t.text.view();
+  const size_t line_end = text.rfind('\n');
+  return line_end == std::string_view::npos ? text : text.substr(line_end + 1);
+}
+
+// The width of the line's last character, its bytes paired from the line's
+// start: a trail byte that looks like a lead byte is still a trail byte.
+size_t LastCharacterWidth(std::string_view line) {
+  size_t width = 0;
+  for (size_t at = 0; at < line.size(); at += width) {
+    width =
+        IsShiftJisLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
+  }
+  return width;
+}
+
+// "　", "、", "。", "，", "．", "・" and their half-width kin end a phrase.
+bool IsPhraseDelimiter(std::string_view character) {
+  if (character.size() == 2) {
+    const auto trail = static_cast<unsigned char>(character[1]);
+    return static_cast<unsigned char>(character[0]) == 0x81 && trail >= 0x40 && trail <= 0x45;
+  }
+  constexpr std::string_view kDelimiters = " \xA1\xA4\xA5";
+  return kDelimiters.find(character[0]) != std::string_view::npos;
+}
+
+// Empty text: the refusal (message 45) and true.
+bool RefusedWithoutText(Teno& t) {
+  if (!t.text.empty()) return false;
+  BuzzMessage(t, msg::kNoText);
+  return true;
+}
+
+// Nothing on the line being written: the refusal (message 44) and true.
+bool RefusedAtLineStart(Teno& t) {
+  if (t.text.back() != '\n') return false;
+  BuzzMessage(t, msg::kNoCharacter);
+  return true;
+}
+
+// A line feed that would take the cursor below the text area scrolls it
+// first, so the cursor stays on row 23 and the new line starts blank.
+void WriteInTextArea(Teno& t, std::string_view bytes) {
+  for (char byte : bytes) {
+    if (byte == '\n' && t.screen().CursorRow() >= kLastTextRow) ScrollTextArea(t);
+    t.screen().Write(std::string_view(&byte, 1));
+    if (byte == '\n') t.screen().Write("\e[0K");
+  }
+}
+
+// The line above the cursor is not on the screen when the cursor is on the
+// first text row.
+bool LineAboveScrolledOff(Teno& t) { return t.screen().CursorRow() <= kFirstTextRow; }
+
+}  // namespace
+
+void DeletePhrase(Teno& t) {
+  if (RefusedWithoutText(t) || RefusedAtLineStart(t)) return;
+  const int columns_before = t.state.ColumnCount;
+  for (;;) {
+    const std::string_view line = CurrentLine(t);
+    if (line.empty()) break;
+    const size_t width = LastCharacterWidth(line);
+    if (IsPhraseDelimiter(line.substr(line.size() - width))) break;
+    for (size_t i = 0; i < width; ++i) {
+      t.text.PopBack();
+      --t.state.ColumnCount;
+      t.screen().Write("\e[1D \e[1D");
+    }
+  }
+  PlayCue(t, Cue::T39);
+  if (t.state.ColumnCount == columns_before) ErrorBuzz(t);
+}
+
+void DeleteLine(Teno& t) {
+  if (RefusedWithoutText(t) || RefusedAtLineStart(t)) return;
+  t.text.Truncate(t.text.size() - CurrentLine(t).size());
+  t.screen().Write("\r\e[0K");
+  PlayCue(t, Cue::T40);
+  t.state.ColumnCount = 0;
+}
+
+void DeleteTwoLines(Teno& t) {
+  if (RefusedWithoutText(t)) return;
+  const std::string_view text = t.text.view();
+  // Everything up to and with the second LF from the end stays.
+  const size_t last_line_end = text.rfind('\n');
+  size_t kept = 0;
+  if (last_line_end != std::string_view::npos && last_line_end > 0) {
+    const size_t line_end_before = text.rfind('\n', last_line_end - 1);
+    if (line_end_before != std::string_view::npos) kept = line_end_before + 1;
+  }
+  const bool redraw = LineAboveScrolledOff(t);
+  t.text.Truncate(kept);
+  if (redraw) {
+    RedrawTextArea(t);
+  } else {
+    t.screen().Write("\r\e[0K\e[1A\e[0K");
+  }
+  PlayCue(t, Cue::T41);
+  t.state.ColumnCount = 0;
+}
+
+void ClearText(Teno& t) {
+  if (RefusedWithoutText(t)) return;
+  t.text.Clear();
+  t.state.ColumnCount = 0;
+  ClearTextRowsUp(t);
+  PlayCue(t, Cue::T42);
+}
+
+void JoinLine(Teno& t) {
+  if (t.text.empty()) {
+    ShowMessage(t, msg::kTextTop);
+    PlayCue(t, Cue::T73);
+    return;
+  }
+  if (t.text.back() != '\n') {
+    BuzzMessage(t, msg::kNotLineStart);
+    return;
+  }
+  t.text.PopBack();
+  const int joined = static_cast<int>(CurrentLine(t).size());
+  if (LineAboveScrolledOff(t)) {
+    RedrawTextArea(t);
+  } else {
+    char move[32];
+    std::snprintf(move, sizeof move, "\r\e[0K\e[1A\e[%dC", joined);
+    t.screen().Write(move);
+    if (joined == 0) t.screen().Write("\e[1D");
+  }
+  t.state.ColumnCount = joined;
+  PlayCue(t, Cue::T43);
+  ShowMessage(t, joined > kLongJoinedLine ? msg::kLinesJoinedLong : msg::kLinesJoined);
+}
+
+void InsertDateStamp(Teno& t, DateStampKind kind) {
+  const LocalDateTime now = t.dos().Now();
+  char date[32];
+  char time[32];
+  std::snprintf(date, sizeof date, "%02d/%02d/%02d", now.year, now.month, now.day);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  std::string stamp = "\n  ";
+  Cue cue = Cue::T47;
+  switch (kind) {
+    case DateStampKind::kDate:
+      stamp += date;
+      break;
+    case DateStampKind::kTime:
+      stamp += time;
+      cue = Cue::T48;
+      break;
+    case DateStampKind::kDateAndTime:
+      stamp.append(date).append(" ").append(time);
+      cue = Cue::T49;
+      break;
+  }
+  stamp += '\n';
+  if (!RoomInText(t, stamp.size())) return;
+  WriteInTextArea(t, stamp);
+  t.text.Append(stamp);
+  t.state.ColumnCount = 0;
+  PlayCue(t, cue);
+}
+
+void RunArmedEditingCommand(Teno& t) {
+  const int date_time = t.state.DateTimeCount;
+  const int edit = t.state.EditCommandCount;
+  // The blank cell is spent on the command, with whatever else was armed.
+  t.state.DateTimeCount = 0;
+  DropPendingPrefixes(t);
+  if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
+  switch (edit) {
+    case 4:
+      return ClearText(t);
+    case 3:
+      return DeleteTwoLines(t);
+    case 2:
+      return DeleteLine(t);
+    case 1:
+      return DeletePhrase(t);
+  }
+}
+
+}  // namespace teno

@@ -1,0 +1,153 @@
+#include "feedback/speech.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "harness/fake_platform.h"
+
+namespace teno::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A vdctrl in `folder` that adds its argument vector to the file "ran", one
+// word a line.
+void InstallVdctrlIn(FakeSystem& system, const std::string& folder) {
+  const std::string name = folder + "/vdctrl";
+  system.WriteFile(name,
+                   "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >>'" + system.PathOf("ran") + "'\n");
+  fs::permissions(system.PathOf(name), fs::perms::owner_all);
+}
+
+class SpeechTest : public ::testing::Test {
+ protected:
+  SpeechTest() {
+    dos.SetAboutToBlock([this] { status_at_run = screen.RowBytes(24); });
+  }
+
+  void InstallVdctrl(const std::string& folder) { InstallVdctrlIn(dos, folder); }
+
+  // The ticks of the search, T02 each, then `rest`.
+  static std::string Ticks(size_t count, const std::string& rest) {
+    std::string cues;
+    for (size_t i = 0; i < count; ++i) cues += "T02 ";
+    return cues + rest;
+  }
+
+  void Switch(const std::string& path, int key) {
+    dos.environment["PATH"] = path;
+    run.Call([&] { SwitchSpeech(run.teno, key); });
+  }
+
+  std::string Ran() const { return dos.ReadFile("ran").value_or(""); }
+
+  TenoRun run;
+  FakeSystem& dos = run.platform.system;
+  Pc98Screen& screen = run.platform.screen;
+  std::string status_at_run = "(not run)";
+};
+
+TEST_F(SpeechTest, TheFirstDirectoryOnThePathThatHoldsVdctrlRunsItWithTheSwitchWord) {
+  struct Case {
+    int key;
+    const char* word;
+    const char* message;
+    bool shown_before_run;
+  } cases[] = {
+      {'1', "sw12off", "キーエコー  オフ", true},
+      {'2', "sw12on", "キーエコー  オン", true},
+      {'3', "sw1off", "ボイス  オフ", true},
+      {'4', "sw1on", "ボイス  オン", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TenoRun fresh;
+    FakeSystem& system = fresh.platform.system;
+    std::string status_then;
+    system.SetAboutToBlock([&] { status_then = fresh.platform.screen.RowBytes(24); });
+    InstallVdctrlIn(system, "VD");
+    InstallVdctrlIn(system, "LATER");
+    // A:\BIN;C:\VD as a Linux path.
+    const std::string path =
+        system.PathOf("BIN") + ":" + system.PathOf("VD") + ":" + system.PathOf("LATER");
+    system.environment["PATH"] = path;
+    fresh.Call([&] { SwitchSpeech(fresh.teno, c.key); });
+
+    const size_t examined = (system.PathOf("BIN") + ":" + system.PathOf("VD")).size() + 1;
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(examined, "T19"));
+    EXPECT_EQ(system.ReadFile("ran").value_or(""),
+              system.PathOf("VD/vdctrl") + "\n" + c.word + "\n");
+    EXPECT_EQ(status_then.find(c.message) != std::string::npos, c.shown_before_run);
+    EXPECT_NE(fresh.platform.screen.RowBytes(24).find(c.message), std::string::npos);
+  }
+}
+
+TEST_F(SpeechTest, ATrailingSeparatorEndsTheLastEntry) {
+  InstallVdctrl("VD");
+  const std::string path = dos.PathOf("VD") + ":";
+  Switch(path, '3');
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(path.size(), "T19"));
+  EXPECT_EQ(Ran(), dos.PathOf("VD/vdctrl") + "\nsw1off\n");
+}
+
+TEST_F(SpeechTest, OnlyAnExecutableRegularFileCounts) {
+  dos.WriteFile("PLAIN/vdctrl", "#!/bin/sh\ntouch '" + dos.PathOf("plain-ran") + "'\n");
+  fs::create_directories(dos.PathOf("FOLDER/vdctrl"));
+  InstallVdctrl("VD");
+  Switch(dos.PathOf("PLAIN") + ":" + dos.PathOf("FOLDER") + ":" + dos.PathOf("VD"), '1');
+  EXPECT_EQ(Ran(), dos.PathOf("VD/vdctrl") + "\nsw12off\n");
+  EXPECT_FALSE(dos.ReadFile("plain-ran"));
+}
+
+TEST_F(SpeechTest, NoCharacterOfThePathIsInterpreted) {
+  const std::string folder = "a b;$(touch pwned)`touch pwned2`|&*?'\"\\";
+  InstallVdctrl(folder);
+  Switch(dos.PathOf(folder), '2');
+  EXPECT_EQ(Ran(), dos.PathOf(folder + "/vdctrl") + "\nsw12on\n");
+  EXPECT_FALSE(dos.ReadFile("pwned"));
+  EXPECT_FALSE(dos.ReadFile("pwned2"));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(SpeechTest, FoundNowhere) {
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"no vdctrl on the path", dos.PathOf("BIN") + ":" + dos.PathOf("VD")},
+      {"an empty path tries the root directory only", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.platform.beeper.Clear();
+    run.teno.MessageNumber = 0;
+    Switch(c.path, '3');
+    EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(c.path.size() + 1, "T67 T03"));
+    EXPECT_EQ(run.teno.MessageNumber, 26);
+    EXPECT_NE(screen.RowBytes(24).find("ＥＲＲＯＲ"), std::string::npos);
+    EXPECT_EQ(status_at_run, "(not run)");
+  }
+}
+
+TEST_F(SpeechTest, AProgramThatCannotStartCountsAsNotFound) {
+  // Executable, but no program the system can start.
+  dos.WriteFile("VD/vdctrl", "not a program\n");
+  fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
+  const std::string path = dos.PathOf("VD");
+  Switch(path, '3');
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(path.size() + 1, "T67 T03"));
+  EXPECT_EQ(run.teno.MessageNumber, 26);
+}
+
+TEST(Speech, ReachedByThreeDotsThenOneToFour) {
+  TenoRun run;
+  run.platform.system.environment["PATH"] = "";
+  run.Run({}, "...4");
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31 T24 T25 T26 T02 T67 T03");
+}
+
+}  // namespace
+}  // namespace teno::testing
