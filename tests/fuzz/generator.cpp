@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -87,6 +90,43 @@ void PlaceDataFile(Random& random, Scenario& setup, std::string_view name,
   }
 }
 
+// One of the sample data files of the build, read once.
+const std::string& SampleFile(const std::string& name) {
+  static std::map<std::string, std::string> files;
+  const auto found = files.find(name);
+  if (found != files.end()) return found->second;
+  std::ifstream file(std::string(TENO_SAMPLE_DATA) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return files[name] = bytes.str();
+}
+
+// A dictionary: absent, a FIFO, a directory, the sample whole or cut
+// anywhere (inside a character too), or phrase-table rubbish.
+void PlaceDictionary(Random& random, Scenario& setup, const std::string& name) {
+  const std::string& sample = SampleFile(name);
+  switch (Below(random, 8)) {
+    case 0:
+      return;
+    case 1:
+      setup.placed.push_back({Placed::Kind::kFifo, name, ""});
+      return;
+    case 2:
+      setup.placed.push_back({Placed::Kind::kDirectory, name, ""});
+      return;
+    case 3:
+      setup.placed.push_back(
+          {Placed::Kind::kFile, name, Lines(random, Below(random, 9), PhraseLine)});
+      return;
+    case 4:
+      setup.placed.push_back(
+          {Placed::Kind::kFile, name, sample.substr(0, Below(random, sample.size() + 1))});
+      return;
+    default:
+      setup.placed.push_back({Placed::Kind::kFile, name, sample});
+  }
+}
+
 std::string SwitchWord(Random& random) {
   std::string word = OneIn(random, 2) ? "/" : "-";
   for (size_t i = Below(random, 4); i > 0; --i) word += Pick(random, kSwitches);
@@ -128,6 +168,12 @@ Scenario RandomSetup(Random& random) {
   Scenario setup;
   PlaceDataFile(random, setup, "teno.tbl", PhraseLine);
   PlaceDataFile(random, setup, "teno.nam", NameLine);
+  for (const char* name : {"teno.dic", "teno8.dic", "tenomy.dic"}) {
+    PlaceDictionary(random, setup, name);
+  }
+  if (OneIn(random, 4)) {
+    setup.placed.push_back({Placed::Kind::kFile, "teno.tbl", SampleFile("teno.tbl")});
+  }
   if (OneIn(random, 2)) setup.placed.push_back({Placed::Kind::kFifo, "fifo", ""});
   if (OneIn(random, 2)) setup.placed.push_back({Placed::Kind::kDirectory, "dir", ""});
   if (OneIn(random, 3)) setup.words.push_back(Pick(random, kSaveNames));
@@ -208,6 +254,13 @@ void RandomKeys::Draw() {
   } else if (choice < 850) {  // a burst that fills the pad
     const std::string_view cell = OneIn(r, 2) ? "1\r" : "16\r";
     for (size_t i = Below(r, 400) + 50; i > 0; --i) Add(k, cell);
+  } else if (choice < 910) {  // a kanji code, cells apart by 0, or a search key
+    if (OneIn(r, 3)) Add(k, OneIn(r, 2) ? ".9" : ".+");
+    for (size_t i = Below(r, 4) + 1; i > 0; --i) {
+      for (size_t j = Below(r, 6) + 1; j > 0; --j) k.push_back('1' + static_cast<int>(Below(r, 6)));
+      k.push_back('0');
+    }
+    k.push_back(OneIn(r, 5) ? '8' : key::kReturn);
   } else if (choice < 940) {
     k.push_back(AnyKey(r));
   } else if (choice < 955) {

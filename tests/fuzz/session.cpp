@@ -24,6 +24,7 @@ using testing::ExitRequest;
 using testing::FakeSystem;
 using testing::RecordingBeeper;
 
+constexpr int kNoticeRow = 2;
 constexpr int kFirstTextRow = 3;
 constexpr int kLastTextRow = 23;
 constexpr int kModeRow = 25;
@@ -159,9 +160,17 @@ class Checker {
       title_ = title;
       mode_prefix_ = mode;
     }
-    if (title != title_) Fail("row 1 no longer holds the title: \"" + title + "\"");
+    if (title != title_) {
+      // A view of its own (the command list) takes the screen until a key.
+      if (in_view_) Fail("row 1 no longer holds the title: \"" + title + "\"");
+      in_view_ = true;
+      return;
+    }
+    in_view_ = false;
     if (mode != mode_prefix_) Fail("row 25 no longer holds the mode line");
     const int row = screen.CursorRow();
+    // The search entry is typed on the notice row.
+    if (teno_->state.SearchOpen && row == kNoticeRow) return;
     if (row < kFirstTextRow || row > kLastTextRow) {
       Fail("the cursor stands on row " + std::to_string(row) + " at a key");
     }
@@ -189,6 +198,7 @@ class Checker {
   std::optional<std::string> failed_pad_;
   std::string title_;
   std::string mode_prefix_;
+  bool in_view_ = false;
   bool in_entry_ = false;
   bool saved_since_entry_ = false;
   std::string entry_pad_;
@@ -277,6 +287,7 @@ void Prepare(const Scenario& setup, FakeSystem& system) {
   for (const Placed& placed : setup.placed) {
     const std::string path = system.PathOf(placed.name);
     std::error_code error;
+    fs::remove_all(path, error);  // a later line wins
     fs::create_directories(fs::path(path).parent_path(), error);
     switch (placed.kind) {
       case Placed::Kind::kFile:
@@ -306,14 +317,14 @@ std::optional<int> ListedKeys::Next() {
 
 Outcome RunScenario(const Scenario& setup, KeySource& keys) {
   CheckedPlatform platform(keys);
-  Prepare(setup, platform.system);
-  Teno teno(platform);
-  platform.checker.Attach(teno);
-  teno.Arguments = setup.words;
   g_hanging_setup = &setup;
   g_hanging_keys = &platform.keyboard.keys;
   std::signal(SIGALRM, OnHang);
   alarm(kHangSeconds);
+  Prepare(setup, platform.system);
+  Teno teno(platform);
+  platform.checker.Attach(teno);
+  teno.Arguments = setup.words;
   Outcome outcome;
   try {
     try {
