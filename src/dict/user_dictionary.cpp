@@ -1,5 +1,8 @@
 #include "dict/user_dictionary.h"
 
+#include <string>
+
+#include "console/shift_jis.h"
 #include "console/system.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -69,7 +72,10 @@ bool SearchUserDict(Teno& t) {
       line.Take(static_cast<char>(byte));
     } else if (line.Matched()) {
       reader.Close();
-      t.OutputChunk.Assign(line.Value());
+      // Its control bytes never reach the screen.
+      std::string value(line.Value());
+      value.resize(RemoveControlBytes(value.data(), value.size()));
+      t.OutputChunk.Assign(value);
       PlayCue(t, Cue::T09);
       return true;
     } else {

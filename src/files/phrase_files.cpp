@@ -49,12 +49,8 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number, size_t
     entry = text.substr(0, whole);
   }
   if (entry.empty() || read_length < shortest_read) return std::nullopt;
-  // Kept bytes move to the front of the entry's own room in `piece`.
   char* const kept = piece.data() + (entry.data() - piece.data());
-  size_t length = 0;
-  for (const char byte : entry) {
-    if (!IsControlByte(static_cast<unsigned char>(byte))) kept[length++] = byte;
-  }
+  const size_t length = RemoveControlBytes(kept, entry.size());
   if (length == 0) return std::nullopt;
   return std::string_view(kept, length);
 }

@@ -3,6 +3,7 @@
 //   teno_fuzz --seed N --keys K        K keys of random runs from seed N
 //   teno_fuzz --seed N --seconds S     as many as S seconds allow
 //   teno_fuzz --seed N --run R         run R of seed N alone, written out
+//   --keep-going                       after a fault, on with the next run
 //   teno_fuzz --replay FILE|DIR...     the saved cases
 //   teno_fuzz --show FILE...           the saved cases, each with its last screen
 //
@@ -37,13 +38,14 @@ struct Options {
   uint64_t keys = 0;
   double seconds = 0;
   std::optional<uint64_t> run;
+  bool keep_going = false;
   std::vector<std::string> replay;
   bool show = false;
 };
 
 [[noreturn]] void Usage() {
   std::fputs(
-      "usage: teno_fuzz --seed N (--keys K | --seconds S | --run R)\n"
+      "usage: teno_fuzz --seed N (--keys K | --seconds S | --run R) [--keep-going]\n"
       "       teno_fuzz (--replay | --show) FILE|DIR...\n",
       stderr);
   std::exit(2);
@@ -57,6 +59,10 @@ Options ParseOptions(int argc, char** argv) {
       options.show = word == "--show";
       for (++i; i < argc; ++i) options.replay.push_back(argv[i]);
       break;
+    }
+    if (word == "--keep-going") {
+      options.keep_going = true;
+      continue;
     }
     if (i + 1 >= argc) Usage();
     const char* value = argv[++i];
@@ -110,6 +116,7 @@ int Fuzz(const Options& options) {
   const double start = MonotonicSeconds();
   uint64_t keys = 0;
   uint64_t runs = 0;
+  uint64_t faults = 0;
   const auto elapsed = [&] { return MonotonicSeconds() - start; };
   for (uint64_t run = options.run.value_or(0);; ++run) {
     Scenario setup;
@@ -119,7 +126,8 @@ int Fuzz(const Options& options) {
     if (!outcome.fault.empty()) {
       PrintFault(outcome.fault, setup, outcome.keys,
                  "seed " + std::to_string(options.seed) + " run " + std::to_string(run));
-      return 1;
+      ++faults;
+      if (!options.keep_going) return 1;
     }
     if (options.run) {
       setup.keys = outcome.keys;
@@ -130,11 +138,13 @@ int Fuzz(const Options& options) {
     if (options.seconds > 0 && elapsed() >= options.seconds) break;
   }
   const double seconds = elapsed();
-  std::printf("fuzz: %llu keys in %llu runs, seed %llu: %.1f s, %.0f keys per second\n",
-              static_cast<unsigned long long>(keys), static_cast<unsigned long long>(runs),
-              static_cast<unsigned long long>(options.seed), seconds,
-              seconds > 0 ? static_cast<double>(keys) / seconds : 0.0);
-  return 0;
+  std::printf(
+      "fuzz: %llu keys in %llu runs, seed %llu: %.1f s, %.0f keys per second, %llu faults\n",
+      static_cast<unsigned long long>(keys), static_cast<unsigned long long>(runs),
+      static_cast<unsigned long long>(options.seed), seconds,
+      seconds > 0 ? static_cast<double>(keys) / seconds : 0.0,
+      static_cast<unsigned long long>(faults));
+  return faults > 0 ? 1 : 0;
 }
 
 int ReplayFile(const fs::path& path, bool show) {
@@ -149,12 +159,12 @@ int ReplayFile(const fs::path& path, bool show) {
   }
   ListedKeys keys(scenario.keys);
   const Outcome outcome = RunScenario(scenario, keys);
+  if (show) std::fputs(outcome.screen.c_str(), stdout);
   if (!outcome.fault.empty()) {
     PrintFault(outcome.fault, scenario, outcome.keys, path.string());
     return 1;
   }
   std::printf("fuzz: %s held (%zu keys)\n", path.filename().c_str(), outcome.keys.size());
-  if (show) std::fputs(outcome.screen.c_str(), stdout);
   return 0;
 }
 
