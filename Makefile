@@ -13,7 +13,7 @@ CMAKE_FLAGS :=
 endif
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
-FORMATTED := $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
+FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
 .PHONY: run test build deps format format-check bench bench-audio install deb dictionaries fuzz
 

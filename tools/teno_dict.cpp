@@ -17,8 +17,7 @@ constexpr int kMaxIncludeDepth = 8;
 
 // Feeds the table and, in their places, the tables it includes (named
 // relative to the including table, as liblouis finds them beside it).
-bool ReadTable(const std::filesystem::path& path, teno::LouisTableConverter& converter,
-               int depth) {
+bool ReadTable(const std::filesystem::path& path, teno::LouisTableConverter& converter, int depth) {
   std::ifstream table(path, std::ios::binary);
   if (!table) {
     std::cerr << "teno-dict: cannot read " << path.string() << "\n";
@@ -67,9 +66,10 @@ int main(int argc, char** argv) {
     std::cerr << "teno-dict: cannot write " << argv[3] << "\n";
     return 1;
   }
-  for (const std::string& notice : converter.Notices()) std::cerr << "teno-dict: " << notice << "\n";
-  std::cout << argv[3] << ": " << converter.Lines().size() << " entries, "
-            << converter.LoadedSize() << " characters when loaded; " << converter.Skipped()
+  for (const std::string& notice : converter.Notices())
+    std::cerr << "teno-dict: " << notice << "\n";
+  std::cout << argv[3] << ": " << converter.Lines().size() << " entries, " << converter.LoadedSize()
+            << " characters when loaded; " << converter.Skipped()
             << " rules of other characters or codes left out, " << converter.Notices().size()
             << " codes met again\n";
   if (converter.LoadedSize() > teno::kDictTextLimit) {

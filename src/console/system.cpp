@@ -21,7 +21,6 @@ extern char** environ;
 namespace teno {
 namespace {
 
-constexpr unsigned char kEndOfFileMark = 0x1A;
 constexpr size_t kReadChunk = 4096;  // bytes per read(2)
 constexpr int kAppendFlags = O_WRONLY | O_APPEND;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
@@ -214,7 +213,7 @@ int TextReader::PeekRaw() {
     ended_ = true;
     return -1;
   }
-  if (buffer_[position_] == kEndOfFileMark) {
+  if (buffer_[position_] == TextReader::kEndOfFileMark) {
     ended_ = true;
     return -1;
   }
@@ -227,7 +226,7 @@ int TextReader::NextRaw() {
   return byte;
 }
 
-int TextReader::ReadByte() {
+int TextReader::ReadByteWithRules() {
   const int byte = NextRaw();
   if (byte == '\r' && PeekRaw() == '\n') return NextRaw();
   return byte;

@@ -50,10 +50,24 @@ class TextReader {
   // As fgets: reads at most size - 1 bytes, up to and including an LF, and
   // NUL-terminates. Returns false at the end of the file (nothing read).
   bool ReadLine(char* buffer, size_t size);
-  // The next byte, or -1 at the end of the file.
-  int ReadByte();
+  // The next byte, or -1 at the end of the file. Inline for the common
+  // byte, so a dictionary search can read megabytes a byte at a time.
+  int ReadByte() {
+    if (position_ < buffer_.size()) {
+      const unsigned char byte = buffer_[position_];
+      if (byte != '\r' && byte != kEndOfFileMark) {
+        ++position_;
+        return byte;
+      }
+    }
+    return ReadByteWithRules();
+  }
+
+  static constexpr unsigned char kEndOfFileMark = 0x1A;
 
  private:
+  // ReadByte for CR, the end-of-file mark and an empty buffer.
+  int ReadByteWithRules();
   // The file's bytes before the CR LF rule; -1 at the end (0x1A included).
   int PeekRaw();
   int NextRaw();

@@ -27,7 +27,7 @@ void Tick(Teno& t) {
 // Kanji entry belongs to the braille codes: with pager or NABCC codes in use
 // the switch is the one kept for the way back.
 int& DictionarySwitch(Teno& t) {
-  return t.settings.CellCode == 0 ? t.settings.DictOn : t.settings.SavedDictOn;
+  return t.settings.CellCode == cell_code::kBraille ? t.settings.DictOn : t.settings.SavedDictOn;
 }
 
 Cue AnnounceCue(int request) { return request == dict_kind::kEightDot ? Cue::T37 : Cue::T36; }

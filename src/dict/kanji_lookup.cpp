@@ -35,15 +35,20 @@ std::optional<KanjiKey> KanjiKeyOf(std::string_view keys) {
 }
 
 std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key) {
-  // Text after the last space is a line without its end: no entry.
-  for (size_t end = dict_text.find(kEntryEnd); end != std::string_view::npos;
-       end = dict_text.find(kEntryEnd)) {
-    const std::string_view entry = dict_text.substr(0, end);
-    dict_text.remove_prefix(end + 1);
-    if (entry.size() > key.size() && entry.starts_with(key) &&
-        IsShiftJisLeadByte(static_cast<unsigned char>(entry[key.size()]))) {
-      return entry.substr(key.size());
+  if (key.empty()) return std::nullopt;
+  // Every place the key stands, in order; codes and kanji hold no space, so
+  // a space before it (or the start) means the key starts an entry.
+  for (size_t at = dict_text.find(key); at != std::string_view::npos;
+       at = dict_text.find(key, at + 1)) {
+    const size_t after = at + key.size();
+    if ((at > 0 && dict_text[at - 1] != kEntryEnd) || after >= dict_text.size() ||
+        !IsShiftJisLeadByte(static_cast<unsigned char>(dict_text[after]))) {
+      continue;
     }
+    // Text after the last space is a line without its end: no entry.
+    const size_t end = dict_text.find(kEntryEnd, after);
+    if (end == std::string_view::npos) break;
+    return dict_text.substr(after, end - after);
   }
   return std::nullopt;
 }

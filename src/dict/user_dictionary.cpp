@@ -1,5 +1,6 @@
 #include "dict/user_dictionary.h"
 
+#include <array>
 #include <string>
 
 #include "console/shift_jis.h"
@@ -9,52 +10,44 @@
 #include "files/critical_error.h"
 
 namespace teno {
+namespace {
 
-void UserDictLine::Reset() {
-  matched_ = 0;
-  failed_ = false;
-  value_begun_ = false;
-  value_.Clear();
-  key_length_ = 0;
-}
+// Bytes of a line that are judged; the rest of a longer line is passed over.
+constexpr size_t kLongestLine = 4096;
 
-void UserDictLine::Take(char c) {
-  if (failed_ || search_.empty()) return;
-  if (value_begun_) {
-    value_.Append(c);
-    return;
-  }
-  if (kind_ == SearchKind::kBackward) {
-    const size_t length = search_.size();
-    if (c != ' ') {
-      key_tail_[key_length_++ % length] = c;
-      return;
+}  // namespace
+
+std::optional<std::string_view> MatchUserDictLine(std::string_view line,
+                                                  std::string_view search_key, SearchKind kind) {
+  if (search_key.empty()) return std::nullopt;
+  const size_t space = line.find(' ');
+  if (kind == SearchKind::kBackward) {
+    // The whole key is looked at, so endings that overlap ("ｻｷ" in "ｻｻｷ") are found.
+    if (space == std::string_view::npos || !line.substr(0, space).ends_with(search_key)) {
+      return std::nullopt;
     }
-    failed_ = key_length_ < length;
-    for (size_t i = 0; i < length && !failed_; ++i) {
-      failed_ = key_tail_[(key_length_ + i) % length] != search_[i];
+    return line.substr(space + 1);
+  }
+  size_t matched = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (matched == search_key.size()) {
+      // The rest of the key is passed over up to the space before the value.
+      if (c == ' ') return line.substr(i + 1);
+      continue;
     }
-    value_begun_ = !failed_;
-    return;
+    if (kind == SearchKind::kFuzzy && matched == 1 && search_key[0] != search_key[1] &&
+        c == search_key[0]) {
+      continue;
+    }
+    if (c == search_key[matched]) {
+      ++matched;
+      continue;
+    }
+    matched = 0;
+    if (kind == SearchKind::kForward || c == ' ') return std::nullopt;
   }
-  if (matched_ == search_.size()) {
-    // The rest of the key is passed over up to the space before the value.
-    value_begun_ = c == ' ';
-    return;
-  }
-  Compare(c);
-}
-
-void UserDictLine::Compare(char c) {
-  if (kind_ == SearchKind::kFuzzy && matched_ == 1 && search_[0] != search_[1] && c == search_[0]) {
-    return;
-  }
-  if (c == search_[matched_]) {
-    ++matched_;
-    return;
-  }
-  matched_ = 0;
-  failed_ = kind_ == SearchKind::kForward || c == ' ';
+  return std::nullopt;
 }
 
 bool SearchUserDict(Teno& t) {
@@ -65,21 +58,25 @@ bool SearchUserDict(Teno& t) {
     ShowMessage(t, msg::kNoUserDictionary);
     return false;
   }
-  UserDictLine line(t.SearchKey.view(), static_cast<SearchKind>(t.state.SearchMode));
-  // A last line without its line end is never judged.
-  for (int byte = reader.ReadByte(); byte >= 0; byte = reader.ReadByte()) {
-    if (byte != '\n') {
-      line.Take(static_cast<char>(byte));
-    } else if (line.Matched()) {
+  const auto kind = static_cast<SearchKind>(t.state.SearchMode);
+  std::array<char, kLongestLine> line;
+  for (;;) {
+    size_t length = 0;
+    int byte = reader.ReadByte();
+    for (; byte >= 0 && byte != '\n'; byte = reader.ReadByte()) {
+      if (length < line.size()) line[length++] = static_cast<char>(byte);
+    }
+    // A last line without its line end is never judged.
+    if (byte < 0) break;
+    if (const std::optional<std::string_view> value =
+            MatchUserDictLine({line.data(), length}, t.SearchKey, kind)) {
       reader.Close();
       // Its control bytes never reach the screen.
-      std::string value(line.Value());
-      value.resize(RemoveControlBytes(value.data(), value.size()));
-      t.OutputChunk.Assign(value);
+      std::string kept(*value);
+      kept.resize(RemoveControlBytes(kept.data(), kept.size()));
+      t.OutputChunk.Assign(kept);
       PlayCue(t, Cue::T09);
       return true;
-    } else {
-      line.Reset();
     }
   }
   reader.Close();

@@ -135,7 +135,10 @@ void DecodeAndOutput(Teno& t) {
 
 void CompleteCell(Teno& t) {
   if (!t.keys.empty()) t.PreviousKeyEntry = t.keys;
-  if (t.settings.DictOn && t.keys.view().find('0') != std::string_view::npos) {
+  // A recalled kanji code completed with the 0 key in English is an English
+  // cell all the same.
+  if (t.settings.DictOn && t.state.EnglishCell == 0 &&
+      t.keys.view().find('0') != std::string_view::npos) {
     LookUpKanji(t);
     RunOutputPipeline(t, PipelineStep::kLineLength);
     return;

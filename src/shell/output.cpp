@@ -181,9 +181,8 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  // The search key is no line of the text: it never breaks one.
-  if (!t.state.SearchOpen &&
-      !MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), t.OutputChunk.size())) {
+  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
+  if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
     t.OutputChunk.Clear();
     return;
   }

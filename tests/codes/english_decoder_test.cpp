@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "codes/codes_fixture.h"
+#include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
@@ -19,21 +20,36 @@ class EnglishTest : public CodesTest {
 
 TEST_F(EnglishTest, SingleCellMeanings) {
   ExpectEnglish({
-      {"1\r", "a"},      {"12\r", "b"},       {"14\r", "c"},       {"145\r", "d"},
-      {"15\r", "e"},     {"124\r", "f"},      {"1245\r", "g"},     {"125\r", "h"},
-      {"24\r", "i"},     {"245\r", "j"},      {"13\r", "k"},       {"123\r", "l"},
-      {"134\r", "m"},    {"1345\r", "n"},     {"135\r", "o"},      {"1234\r", "p"},
-      {"12345\r", "q"},  {"1235\r", "r"},     {"234\r", "s"},      {"2345\r", "t"},
-      {"136\r", "u"},    {"1236\r", "v"},     {"2456\r", "w"},     {"1346\r", "x"},
-      {"13456\r", "y"},  {"1356\r", "z"},     {"2\r", ","},        {"3\r", "'"},
-      {"4\r", "("},      {"5\r", ")"},        {"235\r", "!"},      {"236\r", "?"},
-      {"2356\r", "\""},  {"45\r", "^"},       {"456\r", "_"},      {"16\r", "ch"},
-      {"146\r", "sh"},   {"1456\r", "th"},    {"156\r", "wh"},     {"1256\r", "ou"},
-      {"34\r", "st"},    {"246\r", "ow"},     {"345\r", "ar"},     {"346\r", "ing"},
-      {"1246\r", "ed"},  {"12456\r", "er"},   {"126\r", "gh"},     {"23\r", "bb"},
-      {"25\r", "cc"},    {"256\r", "dd"},     {"26\r", "en"},      {"35\r", "in"},
-      {"36\r", "com"},   {"356\r", "by"},     {"2346\r", "the"},   {"12346\r", "and"},
-      {"12356\r", "of"}, {"23456\r", "with"}, {"123456\r", "for"},
+      {"1\r", "a"},        {"12\r", "b"},
+      {"14\r", "c"},       {"145\r", "d"},
+      {"15\r", "e"},       {"124\r", "f"},
+      {"1245\r", "g"},     {"125\r", "h"},
+      {"24\r", "i"},       {"245\r", "j"},
+      {"13\r", "k"},       {"123\r", "l"},
+      {"134\r", "m"},      {"1345\r", "n"},
+      {"135\r", "o"},      {"1234\r", "p"},
+      {"12345\r", "q"},    {"1235\r", "r"},
+      {"234\r", "s"},      {"2345\r", "t"},
+      {"136\r", "u"},      {"1236\r", "v"},
+      {"2456\r", "w"},     {"1346\r", "x"},
+      {"13456\r", "y"},    {"1356\r", "z"},
+      {"2\r", ","},        {"3\r", "'"},
+      {"4\r", "("},        {"5\r", ")"},
+      {"235\r", "!"},      {"236\r", "?"},
+      {"2356\r", "\""},    {"45\r", "^"},
+      {"456\r", "_"},      {"16\r", "ch"},
+      {"146\r", "sh"},     {"1456\r", "th"},
+      {"156\r", "wh"},     {"1256\r", "ou"},
+      {"34\r", "st"},      {"246\r", "ow"},
+      {"345\r", "ar"},     {"346\r", "ing"},
+      {"1246\r", "ed"},    {"12456\r", "er"},
+      {"126\r", "gh"},     {"23\r", "bb"},
+      {"25\r", "cc"},      {"256\r", "dd"},
+      {"26\r", "en"},      {"35\r", "in"},
+      {"36\r", "com"},     {"356\r", "by"},
+      {"2346\r", "the"},   {"12346\r", "and"},
+      {"12356\r", "of"},   {"23456\r", "with"},
+      {"123456\r", "for"}, {".\r", "."},  // the period command writes the full stop here
   });
 }
 
@@ -328,6 +344,15 @@ TEST_F(EnglishTest, TheTemporarySetEndsWithItsCapitals) {
   EXPECT_EQ(teno().settings.LetterSet, 0);
   EXPECT_EQ(teno().settings.TemporaryLetterSet, 0);
   EXPECT_EQ(teno().settings.CapitalState, 0);
+}
+
+TEST_F(EnglishTest, AnEnglishCellNeverGoesToTheKanjiLookup) {
+  English("");
+  teno().settings.DictOn = 1;
+  teno().PreviousKeyEntry.Assign("120");  // a kanji code: two cells and the separator
+  run->platform.keyboard.Push(".*0");
+  run->Call([&] { RunKeyLoop(teno()); });
+  EXPECT_EQ(teno().text.view(), "but");
 }
 
 TEST_F(EnglishTest, ReachedWithTheLetterSetKeyAndSaved) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "dict/dictionary.h"
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
 
@@ -79,6 +83,38 @@ TEST(KanjiLookup, KeysAndEntries) {
   EXPECT_EQ(FindKanji("AB字 AB漢 ", "AB"), "字");
   EXPECT_EQ(FindKanji("ABC字 ", "AB"), std::nullopt);
   EXPECT_EQ(FindKanji("A字", "A"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace teno::testing
+
+namespace teno::testing {
+namespace {
+
+// The dictionaries the build puts beside teno fit the buffer whole, and 山
+// is found in each by its code.
+TEST(ShippedDictionaries, LoadWholeAndHoldTheirKanji) {
+  const char* build_dir = std::getenv("TENO_BUILD_DIR");
+  ASSERT_NE(build_dir, nullptr) << "run through ctest";
+  const struct {
+    const char* file;
+    const char* keys;
+  } cases[] = {
+      {"teno.dic", ".94560156034\r"},
+      {"teno8.dic", ".83401\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream shipped(std::string(build_dir) + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(shipped) << "not beside the built teno";
+    std::ostringstream bytes;
+    bytes << shipped.rdbuf();
+    TenoRun run;
+    run.platform.system.WriteFile(c.file, bytes.str());
+    run.Run({}, c.keys);
+    EXPECT_EQ(run.teno.text.view(), "山");
+    EXPECT_LT(run.teno.DictText.size(), kDictTextLimit);
+  }
 }
 
 }  // namespace

@@ -13,9 +13,8 @@ namespace {
 
 // The value of `line` when it matches `search_key`, or "-" when it does not.
 std::string Judge(std::string_view line, std::string_view search_key, SearchKind kind) {
-  UserDictLine judge(search_key, kind);
-  for (char c : line) judge.Take(c);
-  return judge.Matched() ? std::string(judge.Value()) : "-";
+  const std::optional<std::string_view> value = MatchUserDictLine(line, search_key, kind);
+  return value ? std::string(*value) : "-";
 }
 
 TEST(UserDictLine, TheThreeModes) {
@@ -133,6 +132,15 @@ TEST_F(SearchEntryTest, Outcomes) {
     EXPECT_NE(fresh.platform.screen.RowBytes(24).find(c.message), std::string::npos);
     EXPECT_EQ(fresh.teno.text.view(), "");
   }
+}
+
+// A search key past its 23 bytes is counted, not stored.
+TEST_F(SearchEntryTest, BackspaceTakesTheStoredBytesOnceTheCountIsDownToThem) {
+  std::string keys = ".+";
+  for (int i = 0; i < 24; ++i) keys += "1\r";
+  Run(keys + "77");
+  EXPECT_EQ(run.teno.SearchKey.size(), 22u);
+  EXPECT_EQ(run.teno.state.ColumnCount, 22);
 }
 
 TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {

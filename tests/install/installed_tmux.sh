@@ -2,7 +2,8 @@
 # teno installed as a Linux program, into a temporary DESTDIR: the program
 # and every data file in lib/teno, the links on the PATH, the man page; the
 # link runs it, and it finds the installed phrase table through the link,
-# or the user's own table in ~/.config/teno first.
+# or the user's own table in ~/.config/teno first; the vdctrl link lets it
+# find vdctrl on the PATH.
 # Usage: installed_tmux.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -46,7 +47,9 @@ grep -qF "テンキーのみによる片手ライター(テノ)" "$work/version"
 insert_phrase() {  # name: runs the link in $work/name with HOME=$work/name/home
   mkdir -p "$work/$1/home"
   tmux_ new-session -d -s "$1" -x 80 -y 25 -c "$work/$1" \
-    "HOME='$work/$1/home' XDG_CONFIG_HOME= TENO_BEEPER=log:cues.log '$link'; exec sleep 60"
+    "HOME='$work/$1/home' XDG_CONFIG_HOME= PATH='$stage/usr/bin:$PATH' \
+     VDCTRL_SPEAKUP='$work/no-speakup' VDCTRL_FENRIR_DIR='$work' \
+     TENO_BEEPER=log:cues.log '$link'; exec sleep 60"
   wait_for "$1" "コマンド解説を見るには" || return
   tmux_ send-keys -t "$1" . 1
 }
@@ -61,6 +64,19 @@ insert_phrase own && wait_for own "WATASHI NO BUNSHOU"
 for name in installed own; do
   grep -q "cue T56" "$work/$name/cues.log" 2>/dev/null || fail "$name: no phrase cue T56"
 done
+
+# The installed vdctrl is found on the PATH through its link: "...1" runs it
+# (T19), where a missing one would buzz (T67).
+if [ -e "$source_dir/data/vdctrl" ]; then
+  tmux_ send-keys -t installed . . . 1
+  wait_for installed "キーエコー  オフ"
+  for _ in $(seq 50); do
+    grep -q "cue T19" "$work/installed/cues.log" && break
+    sleep 0.1
+  done
+  grep -q "cue T19" "$work/installed/cues.log" || fail "the installed vdctrl did not run"
+  grep -q "cue T67" "$work/installed/cues.log" && fail "vdctrl was not found on the PATH"
+fi
 
 [ "$failures" -eq 0 ] && echo "installed teno: ok"
 exit "$((failures > 0))"

@@ -6,6 +6,7 @@
 
 #include "harness/fake_platform.h"
 #include "harness/hex.h"
+#include "shell/key_loop.h"
 #include "shell/script_support.h"
 
 namespace teno::testing {
@@ -96,11 +97,37 @@ TEST(EditingCommands, LineJoinAfterAThreeLetterLine) {
 }
 
 TEST(EditingCommands, LineJoinShowsItsMessage) {
-  TenoRun run;
-  run.platform.system.WriteFile("teno.tbl", kPhrases);
-  run.Run({}, ".3\r97");
-  EXPECT_EQ(run.teno.MessageNumber, 66);
-  EXPECT_NE(run.platform.screen.RowBytes(24).find("行結合"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string line;
+    int message;
+    const char* cues;  // of the join
+  } cases[] = {
+      {"a short line", "abc", 66, "T43"},
+      {"a line of 75 bytes is near its end", std::string(75, 'a'), 67, "T43 T85"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.platform.system.WriteFile("teno.tbl", c.line + "\r\n");
+    run.Run({}, ".1\r97");
+    EXPECT_EQ(run.teno.MessageNumber, c.message);
+    EXPECT_NE(run.platform.screen.RowBytes(24).find("行結合"), std::string::npos);
+    EXPECT_EQ(run.platform.screen.CursorColumn(), static_cast<int>(c.line.size()) + 1);
+    EXPECT_EQ(CuesAfterStartup(run), std::string("T24 T56 T12 T32 ") + c.cues);
+  }
+}
+
+TEST(EditingCommands, ThePagerAndNabccCodesReachTheMenuWithADot) {
+  for (const char* word : {"/m2", "/m3"}) {
+    SCOPED_TRACE(word);
+    TenoRun run;
+    run.platform.system.WriteFile("teno.tbl", kPhrases);
+    run.Run({word}, ".1.9\r");
+    EXPECT_EQ(run.teno.text, "今日は、");
+    EXPECT_EQ(run.platform.screen.RowBytes(3), "今日は、");
+    EXPECT_EQ(run.teno.state.ColumnCount, 8);
+  }
 }
 
 TEST(EditingCommands, DateStamps) {
@@ -145,9 +172,13 @@ TEST(EditingCommands, ADateStampThatDoesNotFitIsRefusedAndTheTextSaved) {
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1 - 12));
   EXPECT_EQ(t.state.AutoSaveRequest, 1);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
+  // The next turn of the key loop saves the whole text, before any key.
+  run.Call([&] { RunKeyLoop(t); });
+  const std::string saved = run.platform.system.ReadFile("tenomemo.txt").value_or("");
+  EXPECT_TRUE(saved == std::string(kTextCapacity - 1 - 12, 'a') + "\r\n") << saved.size();
+  EXPECT_TRUE(t.text.empty());
 
   t.text.Assign(std::string(kTextCapacity - 1 - 14, 'a'));  // exactly fits
-  t.state.AutoSaveRequest = 0;
   run.Call([&] { InsertDateStamp(t, DateStampKind::kDate); });
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1));
   EXPECT_EQ(t.state.AutoSaveRequest, 0);

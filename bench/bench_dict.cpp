@@ -1,0 +1,87 @@
+// The kanji dictionaries: loading a full dictionary (on the recording
+// beeper's virtual clock, so its progress ticks cost no real time), one
+// lookup in a full DictText, and a user-dictionary search through 10 MB.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "dict/dictionary.h"
+#include "dict/kanji_lookup.h"
+#include "dict/user_dictionary.h"
+#include "harness/fake_platform.h"
+
+namespace teno::testing {
+namespace {
+
+// Three-cell codes, each a kanji: "AAA亜", "AAB亜" ... as in a six-dot
+// dictionary, until the loaded text is full.
+std::string FullDictionary() {
+  std::string file;
+  size_t loaded = 0;
+  for (int i = 0; loaded + 6 <= kDictTextLimit; ++i) {
+    file += static_cast<char>('A' + i / 676 % 26);
+    file += static_cast<char>('A' + i / 26 % 26);
+    file += static_cast<char>('A' + i % 26);
+    file += "亜\r\n";
+    loaded += 6;
+  }
+  return file;
+}
+
+void LoadFullDictionary(benchmark::State& state) {
+  TenoRun run;
+  run.platform.system.WriteFile("teno.dic", FullDictionary());
+  run.teno.DictionaryPath = run.platform.system.PathOf("teno.dic");
+  for (auto _ : state) {
+    run.platform.beeper.Clear();
+    const LoadResult result = LoadDictionary(run.teno, Cue::T36);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["characters"] = static_cast<double>(run.teno.DictText.size());
+}
+BENCHMARK(LoadFullDictionary)->Unit(benchmark::kMicrosecond);
+
+// The code is the last one, or no code at all: the whole text is scanned.
+void LookUpInFullDictionary(benchmark::State& state) {
+  TenoRun run;
+  run.platform.system.WriteFile("teno.dic", FullDictionary());
+  run.teno.DictionaryPath = run.platform.system.PathOf("teno.dic");
+  LoadDictionary(run.teno, Cue::T36);
+  const std::string_view text = run.teno.DictText.view();
+  const std::string last_code(text.substr(text.size() - 6, 3));
+  const std::string key = state.range(0) ? "ZZZZ" : last_code;
+  for (auto _ : state) benchmark::DoNotOptimize(FindKanji(text, key));
+}
+BENCHMARK(LookUpInFullDictionary)->Arg(0)->Arg(1)->ArgName("missing");
+
+// 10 MB of user dictionary; the key is on the last line.
+void SearchTenMegabytes(benchmark::State& state) {
+  TenoRun run;
+  std::string file;
+  constexpr size_t kSize = 10 * 1000 * 1000;
+  for (int i = 0; file.size() < kSize; ++i) {
+    file += "ｱｲｳｴｵｶｷｸ" + std::to_string(i) + " 愛雨柿\r\n";
+  }
+  file += "ｻｻｷ 佐々木\r\n";
+  run.platform.system.WriteFile("tenomy.dic", file);
+  run.teno.UserDictionaryPath = run.platform.system.PathOf("tenomy.dic");
+  run.teno.SearchKey.Assign("ｻｷ");
+  run.teno.state.SearchMode = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    run.platform.beeper.Clear();
+    benchmark::DoNotOptimize(SearchUserDict(run.teno));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(SearchTenMegabytes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace teno::testing
+
+BENCHMARK_MAIN();
