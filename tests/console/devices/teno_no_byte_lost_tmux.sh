@@ -23,15 +23,6 @@ start() {  # name env [args...]
     "stty -g >stty.before; env TERM=xterm-256color TENO_BEEPER=none $env '$teno' $* 2>err; \
      echo \$? >status; stty -g >stty.after; exec sleep 60"
 }
-wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
-  for _ in $(seq 50); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-hex() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
-teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
 
 title="テンキーのみによる片手ライター(テノ)"
 
