@@ -347,8 +347,7 @@ struct PrefixCommand {
   Step (*run)(Teno&, int key);
 };
 
-// Every command reached through the "." prefix keys. The commands marked
-// "not in this build" belong to features still to come and are refused.
+// Every command reached through the "." prefix keys.
 constexpr PrefixCommand kPrefixCommands[] = {
     {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
     {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
