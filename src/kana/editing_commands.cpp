@@ -57,16 +57,6 @@ bool RefusedAtLineStart(Teno& t) {
   return true;
 }
 
-// A line feed that would take the cursor below the text area scrolls it
-// first, so the cursor stays on row 23 and the new line starts blank.
-void WriteInTextArea(Teno& t, std::string_view bytes) {
-  for (char byte : bytes) {
-    if (byte == '\n' && t.screen().CursorRow() >= kLastTextRow) ScrollTextArea(t);
-    t.screen().Write(std::string_view(&byte, 1));
-    if (byte == '\n') t.screen().Write("\e[0K");
-  }
-}
-
 // The line above the cursor is not on the screen when the cursor is on the
 // first text row.
 bool LineAboveScrolledOff(Teno& t) { return t.screen().CursorRow() <= kFirstTextRow; }
@@ -176,7 +166,7 @@ void InsertDateStamp(Teno& t, DateStampKind kind) {
   }
   stamp += '\n';
   if (!RoomInText(t, stamp.size())) return;
-  WriteInTextArea(t, stamp);
+  WriteText(t, stamp);
   t.text.Append(stamp);
   t.state.ColumnCount = 0;
   PlayCue(t, cue);
