@@ -180,13 +180,13 @@ void RunArmedEditingCommand(Teno& t) {
   DropPendingPrefixes(t);
   if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
   switch (edit) {
-    case 4:
+    case delete_item::kClearText:
       return ClearText(t);
-    case 3:
+    case delete_item::kTwoLines:
       return DeleteTwoLines(t);
-    case 2:
+    case delete_item::kLine:
       return DeleteLine(t);
-    case 1:
+    case delete_item::kPhrase:
       return DeletePhrase(t);
   }
 }
