@@ -43,14 +43,14 @@ bool IsPhraseDelimiter(std::string_view character) {
   return kDelimiters.find(character[0]) != std::string_view::npos;
 }
 
-// Empty text: the refusal (message 45) and true.
+// Empty text: the refusal (msg::kNoText) and true.
 bool RefusedWithoutText(Teno& t) {
   if (!t.text.empty()) return false;
   BuzzMessage(t, msg::kNoText);
   return true;
 }
 
-// Nothing on the line being written: the refusal (message 44) and true.
+// Nothing on the line being written: the refusal (msg::kNoCharacter) and true.
 bool RefusedAtLineStart(Teno& t) {
   if (t.text.back() != '\n') return false;
   BuzzMessage(t, msg::kNoCharacter);
