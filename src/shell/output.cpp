@@ -338,12 +338,33 @@ void ToggleStringMemo(Teno& t) {
   }
 }
 
+namespace {
+
+// The memo follows every backspace byte by byte, and one in the search entry
+// takes only half a double-byte character: a lead byte left without its
+// trail byte is not written back.
+Chunk WholeCharacters(std::string_view text) {
+  Chunk whole;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsShiftJisLeadByte(static_cast<unsigned char>(text[i]))) {
+      whole.Append(text[i]);
+    } else if (i + 1 < text.size() &&
+               IsShiftJisTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+      whole.Append(text.substr(i++, 2));
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
 void WriteMemoText(Teno& t) {
-  if (t.MemoText.empty()) {
+  const Chunk memo = WholeCharacters(t.MemoText.view());
+  if (memo.empty()) {
     BuzzMessage(t, msg::kNoString);
     return;
   }
-  t.OutputChunk.Assign(t.MemoText.view());
+  t.OutputChunk = memo;
   PlayCue(t, Cue::T84);
   RunOutputPipeline(t, PipelineStep::kMemoText);
 }

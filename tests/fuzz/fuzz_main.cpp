@@ -5,7 +5,7 @@
 //   teno_fuzz --seed N --run R         run R of seed N alone, written out
 //   --keep-going                       after a fault, on with the next run
 //   teno_fuzz --replay FILE|DIR...     the saved cases
-//   teno_fuzz --show FILE...           the saved cases, each with its last screen
+//   teno_fuzz --show FILE...           the saved cases, each with its last screen and pad
 //
 // A fault prints the run as a case file (save it under tests/fuzz/cases/ to
 // keep it) and ends with code 1.
@@ -159,7 +159,10 @@ int ReplayFile(const fs::path& path, bool show) {
   }
   ListedKeys keys(scenario.keys);
   const Outcome outcome = RunScenario(scenario, keys);
-  if (show) std::fputs(outcome.screen.c_str(), stdout);
+  if (show) {
+    std::fputs(outcome.screen.c_str(), stdout);
+    std::printf("pad: %s\n", FormatKeys({outcome.pad.begin(), outcome.pad.end()}).c_str());
+  }
   if (!outcome.fault.empty()) {
     PrintFault(outcome.fault, scenario, outcome.keys, path.string());
     return 1;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/shift_jis.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -140,6 +141,15 @@ class Checker {
       if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
         Fail("control byte " + Hex(byte) + " in the pad at " + std::to_string(i));
       }
+    }
+    // Taken in pairs from each line's start, as the backspace takes them, no
+    // line ends in the first half of a double-byte character.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (!IsShiftJisLeadByte(static_cast<unsigned char>(bytes[i]))) continue;
+      if (i + 1 == bytes.size() || bytes[i + 1] == '\n') {
+        Fail("half a double-byte character ends a line of the pad at " + std::to_string(i));
+      }
+      ++i;
     }
     if (teno_->state.SearchOpen) return;
     const size_t line_end = bytes.rfind('\n');
@@ -340,6 +350,7 @@ Outcome RunScenario(const Scenario& setup, KeySource& keys) {
   g_hanging_setup = nullptr;
   g_hanging_keys = nullptr;
   outcome.keys = std::move(platform.keyboard.keys);
+  outcome.pad = std::string(teno.text.view());
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
     outcome.screen += platform.screen.RowText(row) + "\n";
   }

@@ -36,6 +36,7 @@ struct Outcome {
   std::string fault;      // what went wrong; empty when every check held
   std::vector<int> keys;  // every key the run read, in order
   std::string screen;     // the 25 rows at the end, as UTF-8 lines
+  std::string pad;        // the TextBuffer at the end
 };
 
 // One run from `setup` (its keys are not used) with keys from `keys`.

@@ -327,5 +327,17 @@ TEST(Writing, ARefusedLineEndChangesNothing) {
   EXPECT_EQ(run.teno.state.ColumnCount, column);
 }
 
+// A backspace in the search entry takes one byte from the memo too: the half
+// of a character it leaves is not written back.
+TEST(Writing, TheMemoIsWrittenBackInWholeCharacters) {
+  TenoRun run;
+  run.Call([&] {
+    run.teno.MemoText.Assign("\x82\xa9\x82\nA");
+    WriteMemoText(run.teno);
+  });
+  EXPECT_EQ(run.teno.text.view(), "か\nA");
+  EXPECT_EQ(run.teno.state.ColumnCount, 1);
+}
+
 }  // namespace
 }  // namespace teno::testing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built teno in a real terminal against what could lose the text: every
 # signal that would end it saves the pad and gives the terminal back; a FIFO
-# as the save name, the phrase table or the cue log never hangs it; the
+# as the save name, the phrase table or the cue log never hangs it; no
+# phrase or memo moves the title or the mode line; the
 # closing save's last way out is TMPDIR; a terminal without cursor
 # addressing is refused with a reason.
 # Usage: teno_no_byte_lost_tmux.sh BUILD_DIR (exit 0 when every check passes)
@@ -23,15 +24,6 @@ start() {  # name env [args...]
     "stty -g >stty.before; env TERM=xterm-256color TENO_BEEPER=none $env '$teno' $* 2>err; \
      echo \$? >status; stty -g >stty.after; exec sleep 60"
 }
-wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
-  for _ in $(seq 50); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-hex() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
-teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
 
 title="テンキーのみによる片手ライター(テノ)"
 
@@ -71,6 +63,25 @@ tmux_ send-keys -t fifo KP1 KP6 KPEnter . . . KPEnter
 wait_for_file "$work/fifo/status" || fail "fifo: teno did not end"
 check_equal "fifo: the saved text" "b60d0a" "$(hex "$work/fifo/tenomemo.txt")"
 grep -qF "cues.log" "$work/fifo/err" || fail "fifo: the cue log was not reported: $(cat "$work/fifo/err")"
+
+# A phrase holding escape sequences, then a memo of line ends written back
+# on the last text row: the title and the mode line stay where they are.
+mkdir -p "$work/screen"
+cp "$teno" "$work/screen/teno"
+printf '\033[20A\033[2Jup\n' >"$work/screen/teno.tbl"
+tmux_ new-session -d -s screen -x 80 -y 25 -c "$work/screen" \
+  "TERM=xterm-256color TENO_BEEPER=log:/dev/null ./teno; exec sleep 60"
+wait_for screen "$title"
+tmux_ send-keys -t screen . KP1
+wait_for screen "[20A[2Jup"
+tmux_ send-keys -t screen KPEnter . / KP1 KPEnter KPEnter KP1 KPEnter KPEnter KP1 KPEnter KPEnter . /
+for _ in $(seq 18); do tmux_ send-keys -t screen KPEnter; done
+tmux_ send-keys -t screen . = KP1 KP6 KPEnter
+sleep 1
+check_equal "screen: row 1" "$title" "$(screen_text screen | sed -n 1p | sed 's/^ *//; s/ .*//')"
+check_equal "screen: the mode line" "  現在モード ＝    点字書側点番号式    半角    カタカナ" \
+  "$(screen_text screen | sed -n 25p | sed 's/ *$//')"
+check_equal "screen: the last text row" "ｶ" "$(screen_text screen | sed -n 23p | sed 's/ *$//')"
 
 # No name, no working directory and no home directory can take the text:
 # it goes to a file of its own in TMPDIR, and stderr says where, after the
