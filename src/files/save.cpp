@@ -66,12 +66,12 @@ std::string_view NameTail(std::string_view name, size_t columns) {
   return name.substr(std::min(at, name.size()));
 }
 
-// The name as the status row shows it: without its control bytes, which
+// The name as the screen shows it: without its control bytes, which
 // would move the cursor off the row or change the colours.
 std::string ShownName(std::string_view name) {
   std::string shown;
   for (const char byte : name) {
-    if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) shown += byte;
+    if (!IsControlByte(static_cast<unsigned char>(byte))) shown += byte;
   }
   return shown;
 }
@@ -210,11 +210,7 @@ void SaveInTemporaryFile(Teno& t) {
 std::string ShownPath(std::string_view name) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(std::string(name), error);
-  std::string shown;
-  for (const char c : error ? std::string(name) : absolute.string()) {
-    if (!IsControlByte(static_cast<unsigned char>(c))) shown += c;
-  }
-  return shown;
+  return ShownName(error ? name : absolute.string());
 }
 
 }  // namespace
