@@ -50,14 +50,19 @@ auto RetryOnInterrupt(Call call) {
   return result;
 }
 
-// A file opened for reading; directories are refused as DOS refuses them.
+// A file opened for reading; directories are refused as DOS refuses them,
+// and so is anything else that is not a regular file: a named pipe or a
+// terminal would hold the program in the open or the first read. The open
+// does not wait (O_NONBLOCK), and on a regular file the flag changes nothing.
 int OpenForReading(const std::string& path) {
-  const int fd = RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  const int fd = RetryOnInterrupt(
+      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return -1;
-  struct stat status;
-  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool directory = S_ISDIR(status.st_mode);
     close(fd);
-    errno = EISDIR;
+    errno = directory ? EISDIR : EINVAL;
     return -1;
   }
   return fd;
