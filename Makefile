@@ -15,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries
+.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -84,3 +84,15 @@ LIBLOUIS ?= third_party/liblouis
 dictionaries: build
 	./$(BUILD_DIR)/teno-dict six-dot $(LIBLOUIS)/ja-rokutenkanji.utb data/teno.dic
 	./$(BUILD_DIR)/teno-dict kantenji $(LIBLOUIS)/ja-kantenji.utb data/teno8.dic
+
+# Random runs of テノ with every key checked, for FUZZ_SECONDS from a random
+# seed, FUZZ_JOBS at once; SAN=1 runs them under the sanitizers. Each prints
+# its keys per second, and a fault as a case file to keep in tests/fuzz/cases/.
+# (libFuzzer needs clang, which cannot build the Shift-JIS literals.)
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+fuzz: build
+	@seed=$$(od -An -N4 -tu4 /dev/urandom | tr -d ' '); pids=""; \
+	for job in $$(seq $(FUZZ_JOBS)); do \
+	  ./$(BUILD_DIR)/teno_fuzz --seed $$((seed + job)) --seconds $(FUZZ_SECONDS) & pids="$$pids $$!"; \
+	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; exit $$status

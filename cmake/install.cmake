@@ -24,8 +24,21 @@ foreach(linked ${TENO_LINKED_PROGRAMS})
   install(FILES ${TENO_LINK_DIR}/${linked} DESTINATION bin)
 endforeach()
 
+# Man pages go in compressed, as Debian installs them; man reads them so.
 file(GLOB TENO_MAN_PAGES CONFIGURE_DEPENDS man/*.1)
-install(FILES ${TENO_MAN_PAGES} DESTINATION share/man/man1)
+set(TENO_COMPRESSED_MAN_PAGES "")
+foreach(page ${TENO_MAN_PAGES})
+  get_filename_component(page_name ${page} NAME)
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page_name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${CMAKE_BINARY_DIR}/man/${page_name}
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page_name}
+    DEPENDS ${page} VERBATIM)
+  list(APPEND TENO_COMPRESSED_MAN_PAGES ${compressed})
+endforeach()
+add_custom_target(teno_man_pages ALL DEPENDS ${TENO_COMPRESSED_MAN_PAGES})
+add_dependencies(teno teno_man_pages)
+install(FILES ${TENO_COMPRESSED_MAN_PAGES} DESTINATION share/man/man1)
 
 # `make deb`: a Debian package whose dependencies dpkg-shlibdeps reads off
 # the program (libncursesw6, libasound2 and the C++ runtime).

@@ -22,7 +22,7 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 export PULSE_SERVER="unix:$work/runtime/native"
 export PULSE_SINK=teno_null PULSE_SOURCE=teno_null.monitor
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
+pulseaudio -n --daemonize=no --realtime=yes --high-priority=yes --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
   --load="module-native-protocol-unix socket=$work/runtime/native auth-anonymous=1" \
   --load="module-null-sink sink_name=teno_null rate=48000 channels=1 format=s16le" \
   2>"$work/server.log" &

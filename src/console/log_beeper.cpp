@@ -1,16 +1,23 @@
 #include "console/log_beeper.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <optional>
 
+#include "console/system.h"
+
 namespace teno {
 
 std::unique_ptr<LogBeeper> LogBeeper::Open(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
+  const int fd = OpenOutsideFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
   if (file == nullptr) {
-    error = std::strerror(errno);
+    error = errno == kNotARegularFile ? "not a regular file" : std::strerror(errno);
+    if (fd >= 0) close(fd);
     return nullptr;
   }
   // Written out cue by cue (see Put), in one write even for the longest cue.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "console/beeper.h"
 #include "console/keyboard.h"
@@ -20,6 +22,14 @@ class Platform {
   // Ends the run with `code`. With `keep_text` the screen's text stays on
   // the terminal afterwards (the usage and command-list exits).
   [[noreturn]] virtual void Exit(int code, bool keep_text) = 0;
+
+  // A line for stderr at the end of the run, once the terminal is given
+  // back: where the closing save put the text.
+  void LeaveNote(std::string line) { note_ = std::move(line); }
+  const std::string& Note() const { return note_; }
+
+ private:
+  std::string note_;
 };
 
 // Platform::Exit for callers that must not return: the compiler does not

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,20 @@ constexpr bool IsShiftJisLeadByte(unsigned char byte) {
 }
 constexpr bool IsShiftJisTrailByte(unsigned char byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// A byte that would move the cursor or start an escape sequence rather than
+// show a character; never a part of a double-byte character.
+constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Drops the control bytes of `bytes` in place, so text read from a file can
+// never move the cursor or change the colours; the new length.
+constexpr size_t RemoveControlBytes(char* bytes, size_t length) {
+  size_t kept = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (!IsControlByte(static_cast<unsigned char>(bytes[i]))) bytes[kept++] = bytes[i];
+  }
+  return kept;
 }
 
 // Shift-JIS (CP932) text as UTF-8, as the PC-98 font shows it: 0x5C is "¥"

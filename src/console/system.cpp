@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ namespace teno {
 namespace {
 
 constexpr size_t kReadChunk = 4096;  // bytes per read(2)
-constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+constexpr int kAppendFlags = O_WRONLY | O_APPEND;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 struct CriticalMapping {
@@ -50,39 +51,69 @@ auto RetryOnInterrupt(Call call) {
   return result;
 }
 
-// A file opened for reading; directories are refused as DOS refuses them,
-// and so is anything else that is not a regular file: a named pipe or a
-// terminal would hold the program in the open or the first read. The open
-// does not wait (O_NONBLOCK), and on a regular file the flag changes nothing.
-int OpenForReading(const std::string& path) {
-  const int fd = RetryOnInterrupt(
-      [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const bool directory = S_ISDIR(status.st_mode);
-    close(fd);
-    errno = directory ? EISDIR : EINVAL;
+// The memory devices that never wait: /dev/null, /dev/zero and /dev/full
+// (whose write fault is the way to try a full disk).
+constexpr unsigned kMemoryDevices = 1;  // major number
+constexpr unsigned kNeverWaitingMinors[] = {3, 5, 7};
+
+bool IsNeverWaitingDevice(const struct stat& status) {
+  if (!S_ISCHR(status.st_mode) || major(status.st_rdev) != kMemoryDevices) return false;
+  for (unsigned minor_number : kNeverWaitingMinors) {
+    if (minor(status.st_rdev) == minor_number) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A FIFO with no writer, or a terminal, would hold a blocking open or read
+// for good: such a file is refused as one that cannot be opened.
+int OpenOutsideFile(const char* name, int flags, mode_t mode) {
+  const int fd =
+      RetryOnInterrupt([&] { return open(name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode); });
+  if (fd < 0) {
+    // A FIFO with no reader refuses a non-blocking write open as a device
+    // that is not there, which is no fault of a drive.
+    struct stat status;
+    if (errno == ENXIO && stat(name, &status) == 0 && S_ISFIFO(status.st_mode)) {
+      errno = kNotARegularFile;
+    }
     return -1;
   }
-  return fd;
+  struct stat status;
+  int error = 0;
+  if (fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(status.st_mode) && !IsNeverWaitingDevice(status)) {
+    error = kNotARegularFile;
+  }
+  if (error == 0) return fd;
+  close(fd);
+  errno = error;
+  return -1;
 }
+
+namespace {
+
+int OpenForReading(const std::string& path) { return OpenOutsideFile(path.c_str(), O_RDONLY); }
 
 // Opens for appending, creating the file when missing; `created` tells
 // whether this call made it, so a failed write can take it away again.
 int OpenForAppending(const std::string& path, bool& created) {
   created = false;
   const char* name = path.c_str();
-  int fd = RetryOnInterrupt([&] { return open(name, kAppendFlags); });
+  int fd = OpenOutsideFile(name, kAppendFlags);
   if (fd >= 0 || errno != ENOENT) return fd;
-  fd = RetryOnInterrupt([&] { return open(name, kAppendFlags | O_CREAT | O_EXCL, kNewFileMode); });
+  fd = OpenOutsideFile(name, kAppendFlags | O_CREAT | O_EXCL, kNewFileMode);
   if (fd >= 0) {
     created = true;
     return fd;
   }
   if (errno != EEXIST) return -1;
   // Made by someone else meanwhile, or a dangling symlink: create through it.
-  return RetryOnInterrupt([&] { return open(name, kAppendFlags | O_CREAT, kNewFileMode); });
+  return OpenOutsideFile(name, kAppendFlags | O_CREAT, kNewFileMode);
 }
 
 std::string WithCrLf(std::string_view text) {
@@ -276,8 +307,7 @@ bool System::CanOpenForReading(const std::string& path) {
 }
 
 bool System::CanOpenForAppending(const std::string& path) {
-  const int fd =
-      RetryOnInterrupt([&] { return open(path.c_str(), kAppendFlags | O_CREAT, kNewFileMode); });
+  const int fd = OpenOutsideFile(path.c_str(), kAppendFlags | O_CREAT, kNewFileMode);
   if (fd < 0) {
     ReportIfCritical(errno, path);
     return false;
@@ -319,6 +349,18 @@ bool System::DeleteFile(const std::string& path) {
   if (unlink(path.c_str()) == 0) return true;
   ReportIfCritical(errno, path);
   return false;
+}
+
+std::optional<std::string> System::CreateUniqueFile(const std::string& prefix,
+                                                    const std::string& suffix) {
+  std::string name = prefix + "XXXXXX" + suffix;
+  const int fd = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) {
+    ReportIfCritical(errno, name);
+    return std::nullopt;
+  }
+  close(fd);
+  return name;
 }
 
 bool System::RunProgram(const std::string& path, const std::vector<std::string>& arguments) {

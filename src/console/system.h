@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -18,6 +21,17 @@ struct LocalDateTime {
   int second = 0;
 };
 
+// The errno of an outside file refused because it is neither a regular file
+// nor one of the devices that never wait (/dev/null, /dev/zero, /dev/full):
+// a FIFO, a socket or a terminal could hold the program for good.
+constexpr int kNotARegularFile = ENOTSUP;
+
+// open(2) for a file whose name came from outside (a save name, a data file,
+// a log): it never waits, and keeps only a regular file or a never-waiting
+// device; anything else is refused with EISDIR or kNotARegularFile in errno.
+// O_NONBLOCK, O_NOCTTY and O_CLOEXEC are added to `flags`.
+int OpenOutsideFile(const char* name, int flags, mode_t mode = 0);
+
 // A file opened for reading in DOS text mode: CR LF arrives as LF and a 0x1A
 // byte ends the file.
 class TextReader {
@@ -27,7 +41,8 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  // A directory is refused (EISDIR), as DOS cannot open one as a file. On
+  // A directory is refused (EISDIR), as DOS cannot open one as a file, and so
+  // is a FIFO or a terminal (kNotARegularFile); the open never waits. On
   // failure errno tells why.
   bool Open(const std::string& path);
   bool IsOpen() const;
@@ -99,8 +114,12 @@ class System {
   // truncates what was there. A failed write is cut back to the old length
   // (a file it created is removed again); a good write is flushed to disk
   // before it reports ok.
-  AppendResult AppendText(const std::string& path, std::string_view text);
+  virtual AppendResult AppendText(const std::string& path, std::string_view text);
   bool DeleteFile(const std::string& path);
+  // Creates a new empty file named `prefix`, six random characters and
+  // `suffix`, that no other file had (O_EXCL, mode 0600); its path, or
+  // nullopt when none could be made.
+  std::optional<std::string> CreateUniqueFile(const std::string& prefix, const std::string& suffix);
 
   // Runs the program at `path` with `arguments` after its name, no shell,
   // stdio on /dev/null, and waits for it. Returns false when it could not be

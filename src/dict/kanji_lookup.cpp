@@ -1,5 +1,7 @@
 #include "dict/kanji_lookup.h"
 
+#include <string>
+
 #include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
 #include "feedback/status_line.h"
@@ -60,7 +62,11 @@ void LookUpKanji(Teno& t) {
     BuzzMessage(t, msg::kNoMatch);
     return;
   }
-  t.OutputChunk.AppendCut(*kanji);
+  // A dictionary is a file like any other: its control bytes never reach
+  // the screen.
+  std::string value(*kanji);
+  value.resize(RemoveControlBytes(value.data(), value.size()));
+  t.OutputChunk.AppendCut(value);
   t.LastChunk = t.OutputChunk;
 }
 

@@ -1,7 +1,9 @@
 #include "dict/user_dictionary.h"
 
 #include <array>
+#include <string>
 
+#include "console/shift_jis.h"
 #include "console/system.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -69,7 +71,10 @@ bool SearchUserDict(Teno& t) {
     if (const std::optional<std::string_view> value =
             MatchUserDictLine({line.data(), length}, t.SearchKey, kind)) {
       reader.Close();
-      t.OutputChunk.Assign(*value);
+      // Its control bytes never reach the screen.
+      std::string kept(*value);
+      kept.resize(RemoveControlBytes(kept.data(), kept.size()));
+      t.OutputChunk.Assign(kept);
       PlayCue(t, Cue::T09);
       return true;
     }

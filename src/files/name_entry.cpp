@@ -1,5 +1,6 @@
 #include "files/name_entry.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,20 @@ void RestoreLetterSetAndWidth(Teno& t) {
   t.settings.WidthKana = t.settings.SavedWidthKana;
 }
 
-// The typed name was echoed into the text as a line of its own.
+// The typed name was echoed into the text as a line of its own; the plain
+// keypad may have added more lines after it. All of it goes, from the pad
+// and from the screen, and the cursor is back where the entry began.
 void RemoveTypedName(Teno& t) {
-  const size_t last_lf = t.text.view().rfind('\n');
-  t.text.Truncate(last_lf == std::string_view::npos ? 0 : last_lf + 1);
+  const size_t start = std::min<size_t>(t.state.NameEntryStart, t.text.size());
+  const std::string_view added = t.text.view().substr(start);
+  Pc98Screen& screen = t.screen();
+  for (auto rows = std::count(added.begin(), added.end(), '\n');
+       rows > 0 && screen.CursorRow() > kFirstTextRow; --rows) {
+    screen.Write("\r\e[0K");
+    screen.MoveCursor(1, screen.CursorRow() - 1);
+  }
+  screen.Write("\r\e[0K");
+  t.text.Truncate(start);
 }
 
 void CloseEntry(Teno& t) {
@@ -67,6 +78,7 @@ void StartNameEntry(Teno& t) {
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T90);
   t.NameEntryBuffer.Clear();
+  t.state.NameEntryStart = static_cast<int>(t.text.size());
   DrawEntryRow(t);
   t.state.NameEntryActive = 1;
   t.settings.SavedLetterSet = t.settings.LetterSet;

@@ -29,7 +29,8 @@ constexpr size_t kShortestNameRead = 1;
 // first, the entry holds nothing or its read was shorter than
 // `shortest_read`. A read can end inside a double-byte
 // character; the half on either side of that cut is dropped, so an entry
-// never puts a broken character into the text or a name.
+// never puts a broken character into the text or a name. Control bytes are
+// dropped too: an entry never moves the cursor or changes the colours.
 template <size_t PieceSize>
 std::optional<std::string_view> FindEntry(TextReader& reader, int number, size_t shortest_read,
                                           std::array<char, PieceSize>& piece) {
@@ -48,7 +49,10 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number, size_t
     entry = text.substr(0, whole);
   }
   if (entry.empty() || read_length < shortest_read) return std::nullopt;
-  return entry;
+  char* const kept = piece.data() + (entry.data() - piece.data());
+  const size_t length = RemoveControlBytes(kept, entry.size());
+  if (length == 0) return std::nullopt;
+  return std::string_view(kept, length);
 }
 
 // Entry `number` of the file at `path`, read into `piece`; nullopt once the

@@ -1,6 +1,7 @@
 #include "files/save.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -190,6 +191,32 @@ constexpr NameChoice kTerminationNames[] = {
     },
 };
 
+// The last way out when no other name took the text: a file of its own in
+// the temporary directory, made here and so nobody else's.
+void SaveInTemporaryFile(Teno& t) {
+  const std::string directory = t.dos().GetEnvironment("TMPDIR").value_or("");
+  const std::string_view standard = StandardSaveName(t);
+  const std::optional<std::string> path =
+      t.dos().CreateUniqueFile((directory.empty() ? "/tmp" : directory) + "/teno-",
+                               std::string(standard.substr(standard.rfind('.'))));
+  if (!path) return;
+  t.SaveFileName.Assign(*path);
+  t.state.SaveNameState = save_name_state::kChosen;
+  if (t.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
+  if (!t.text.empty()) t.dos().DeleteFile(*path);
+}
+
+// A save name as a line on the terminal: absolute, without control bytes.
+std::string ShownPath(std::string_view name) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(std::string(name), error);
+  std::string shown;
+  for (const char c : error ? std::string(name) : absolute.string()) {
+    if (!IsControlByte(static_cast<unsigned char>(c))) shown += c;
+  }
+  return shown;
+}
+
 }  // namespace
 
 void SaveText(Teno& t) {
@@ -198,10 +225,16 @@ void SaveText(Teno& t) {
 }
 
 void SaveBeforeTermination(Teno& t) {
+  // The name on the pad's last line is no text.
+  if (t.state.NameEntryActive) AbandonNameEntry(t);
+  if (t.text.empty()) return;
   for (const NameChoice choose : kTerminationNames) {
-    if (t.text.empty()) return;
     if (choose(t)) Save(t, AfterSave::kWriteOn);
+    if (t.text.empty()) break;
   }
+  if (!t.text.empty()) SaveInTemporaryFile(t);
+  t.platform.LeaveNote(t.text.empty() ? "teno: the text was saved in " + ShownPath(t.SaveFileName)
+                                      : "teno: the text could not be saved anywhere and is lost");
 }
 
 void ConfirmQuit(Teno& t) {

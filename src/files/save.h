@@ -12,7 +12,9 @@ namespace teno {
 void SaveText(Teno& t);
 // A termination request: nobody may be there to hear a failed save, so the
 // text goes to the chosen name, else the standard name in the working
-// directory, else the standard name in the home directory.
+// directory, else the standard name in the home directory, else a file of
+// its own in $TMPDIR (or /tmp). The platform is left a line for stderr that
+// says where the text went.
 void SaveBeforeTermination(Teno& t);
 // "....(CR)".
 void ConfirmQuit(Teno& t);

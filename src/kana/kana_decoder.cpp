@@ -178,6 +178,9 @@ void DropReservedBlankCell(Teno& t) {
 }
 
 void LineEnd(Teno& t) {
+  // A line end the pad has no room for changes nothing; only the refusal
+  // sounds.
+  if (!t.state.SearchOpen && !RoomInText(t, 1)) return;
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
     EndTemporaryLetterSet(t);

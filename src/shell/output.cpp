@@ -17,11 +17,36 @@ constexpr int kLineLimit = 75;  // bytes; the console itself never has to wrap
 
 void WriteByte(Teno& t, char byte) { t.screen().Write(std::string_view(&byte, 1)); }
 
+// A line end on the screen. Below the last text row only the text rows
+// scroll: the title, the notice row, the status line and the mode line stay.
+void NewTextLine(Teno& t) {
+  Pc98Screen& screen = t.screen();
+  if (screen.CursorRow() < kLastTextRow) {
+    screen.Write("\n");
+    return;
+  }
+  screen.MoveCursor(1, kFirstTextRow);
+  screen.DeleteLine();
+  screen.MoveCursor(1, kLastTextRow);
+  screen.InsertLine();
+}
+
+// Text on the screen, its line ends as NewTextLine makes them.
+void WriteText(Teno& t, std::string_view text) {
+  for (size_t line_end = text.find('\n'); line_end != std::string_view::npos;
+       line_end = text.find('\n')) {
+    t.screen().Write(text.substr(0, line_end));
+    NewTextLine(t);
+    text.remove_prefix(line_end + 1);
+  }
+  t.screen().Write(text);
+}
+
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
 bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 void BreakLine(Teno& t) {
-  t.screen().Write("\n");
+  NewTextLine(t);
   t.text.Append('\n');
   t.state.ColumnCount = 0;
   PlayCue(t, Cue::T12);
@@ -95,7 +120,7 @@ void EchoAndStore(Teno& t) {
   EndArmedCommands(t);
   WriteSinkColour(t);
   if (chunk.size() > 1) {
-    t.screen().Write(chunk.view());
+    WriteText(t, chunk.view());
     if (t.state.SearchOpen) {
       t.SearchKey.AppendCut(chunk.view());
     } else {
@@ -108,7 +133,7 @@ void EchoAndStore(Teno& t) {
   }
   const char byte = static_cast<char>(chunk[0]);
   const bool below_notice_row = t.screen().CursorRow() > kNoticeRow;
-  WriteByte(t, byte);
+  WriteText(t, std::string_view(&byte, 1));
   if (t.state.SearchOpen) {
     t.SearchKey.Append(byte);
   } else if (below_notice_row) {
@@ -313,12 +338,33 @@ void ToggleStringMemo(Teno& t) {
   }
 }
 
+namespace {
+
+// The memo follows every backspace byte by byte, and one in the search entry
+// takes only half a double-byte character: a lead byte left without its
+// trail byte is not written back.
+Chunk WholeCharacters(std::string_view text) {
+  Chunk whole;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsShiftJisLeadByte(static_cast<unsigned char>(text[i]))) {
+      whole.Append(text[i]);
+    } else if (i + 1 < text.size() &&
+               IsShiftJisTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+      whole.Append(text.substr(i++, 2));
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
 void WriteMemoText(Teno& t) {
-  if (t.MemoText.empty()) {
+  const Chunk memo = WholeCharacters(t.MemoText.view());
+  if (memo.empty()) {
     BuzzMessage(t, msg::kNoString);
     return;
   }
-  t.OutputChunk.Assign(t.MemoText.view());
+  t.OutputChunk = memo;
   PlayCue(t, Cue::T84);
   RunOutputPipeline(t, PipelineStep::kMemoText);
 }

@@ -113,6 +113,10 @@ struct EntryState {
   int SearchSavedDictOn = 0;
   int SearchCursorColumn = 0;  // where the text cursor stood when the entry opened
   int SearchCursorRow = 0;
+
+  // The save-name entry takes out exactly what it put in: the TextBuffer's
+  // length when it began.
+  int NameEntryStart = 0;
 };
 
 constexpr int kTextCapacity = 5000;   // bytes, the terminator included

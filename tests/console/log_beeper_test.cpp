@@ -1,6 +1,7 @@
 #include "console/log_beeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -98,6 +99,16 @@ TEST_F(LogBeeperTest, ReportsAFileThatCannotBeCreated) {
   std::string error;
   EXPECT_EQ(LogBeeper::Open(directory_ + "/missing/cues.log", error), nullptr);
   EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST_F(LogBeeperTest, RefusesAFifoWithoutWaitingAndTakesDevNull) {
+  const std::string fifo = directory_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_EQ(LogBeeper::Open(fifo, error), nullptr);
+  EXPECT_EQ(error, "not a regular file");
+  unlink(fifo.c_str());
+  EXPECT_NE(LogBeeper::Open("/dev/null", error), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "console/system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -108,6 +109,42 @@ TEST_F(SystemTest, ReadingRefusesMissingFilesAndDirectories) {
   EXPECT_FALSE(dos.OpenText(reader, dos.PathOf("folder")));
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(dos.CanOpenForReading(dos.PathOf("folder")));
+  EXPECT_TRUE(reports.empty());
+}
+
+// Opens that would wait for a writer or a reader are refused at once, as
+// files that cannot be opened, with or without the other end there.
+TEST_F(SystemTest, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = dos.PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const bool other_end : {false, true}) {
+    SCOPED_TRACE(other_end ? "with a reader" : "alone");
+    const int reader_fd = other_end ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    TextReader reader;
+    EXPECT_FALSE(dos.OpenText(reader, fifo));
+    EXPECT_EQ(errno, kNotARegularFile);
+    EXPECT_FALSE(dos.CanOpenForReading(fifo));
+    EXPECT_FALSE(dos.CanOpenForAppending(fifo));
+    const AppendResult result = dos.AppendText(fifo, "text\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, kNotARegularFile);
+    if (reader_fd >= 0) {
+      char byte;
+      EXPECT_EQ(read(reader_fd, &byte, 1), 0);  // the end: nothing was written into it
+      close(reader_fd);
+    }
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SystemTest, TheDevicesThatNeverWaitStayUsable) {
+  TextReader reader;
+  EXPECT_TRUE(dos.OpenText(reader, "/dev/null"));
+  EXPECT_EQ(reader.ReadByte(), -1);
+  EXPECT_TRUE(dos.OpenText(reader, "/dev/zero"));
+  EXPECT_EQ(reader.ReadByte(), 0);
+  EXPECT_TRUE(dos.AppendText("/dev/null", "gone\n").ok);
+  EXPECT_TRUE(dos.CanOpenForAppending("/dev/full"));
   EXPECT_TRUE(reports.empty());
 }
 

@@ -182,6 +182,25 @@ TEST_F(NameEntryTest, CancelKeyAbandonsTheEntry) {
   ExpectClosed();
 }
 
+// The plain keypad can break the line inside the entry: every end takes
+// out all the entry added, from the pad and from the screen.
+TEST(NameEntryEnd, RemovesExactlyWhatTheEntryAdded) {
+  struct Case {
+    const char* name;
+    const char* end;
+  } cases[] = {{"blank cell", "\r"}, {"cancel key", "8"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run({}, std::string("1\r\r..-1\r,") + std::string(80, '2') + "," + c.end);
+    EXPECT_EQ(run.teno.text, "\xB1\n");
+    EXPECT_EQ(run.teno.state.ColumnCount, 0);
+    EXPECT_EQ(run.platform.screen.CursorRow(), 4);
+    EXPECT_EQ(run.platform.screen.RowBytes(4), "");
+    EXPECT_EQ(run.platform.screen.RowBytes(5), "");
+  }
+}
+
 TEST_F(NameEntryTest, AnAcceptedEntryIsTakenAgainAfterAnotherSource) {
   Type("ABC\n");
   Start();

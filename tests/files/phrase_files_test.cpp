@@ -40,6 +40,25 @@ TEST_F(PhraseFilesTest, PhraseIsInsertedByteForByte) {
   EXPECT_TRUE(t.LastChunk.empty());
 }
 
+TEST_F(PhraseFilesTest, ControlBytesOfAnEntryAreDropped) {
+  dos.WriteFile("teno.tbl",
+                "\x1b[20A\x1b[2Jup\tand\x07"
+                "away\x7f\n\x1b\x1b\t\n");
+  dos.WriteFile("teno.nam", "me\x1b[2Jmo\b.txt\n");
+  Type("AB");
+  Phrase(1);
+  EXPECT_EQ(t.text, "AB[20A[2Jupandaway");
+  EXPECT_EQ(t.state.ColumnCount, 2 + 16);
+  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_EQ(screen.RowBytes(3), "AB[20A[2Jupandaway");
+  Name(1);
+  EXPECT_EQ(t.SaveFileName, "me[2Jmo.txt");
+  beeper.Clear();
+  Phrase(2);  // nothing but control bytes: no entry
+  EXPECT_EQ(t.MessageNumber, 41);
+  EXPECT_EQ(t.text, "AB[20A[2Jupandaway");
+}
+
 TEST_F(PhraseFilesTest, MissingOrEmptyEntryIsRefused) {
   dos.WriteFile("teno.tbl", "ONE\r\n\r\nTHREE\r\n");
   for (int line : {2, 4, 7}) {

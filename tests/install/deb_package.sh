@@ -23,8 +23,9 @@ deb=$(ls "$work"/package/teno_*.deb 2>/dev/null)
 [ -f "$deb" ] || { cat "$work/cpack.log"; echo "FAIL: no teno_*.deb"; exit 1; }
 
 dpkg-deb -c "$deb" >"$work/contents"
-expected=(./usr/bin/teno ./usr/lib/teno/teno ./usr/share/man/man1/teno.1)
+expected=(./usr/bin/teno ./usr/lib/teno/teno)
 for data_file in "$source_dir"/data/*; do expected+=("./usr/lib/teno/$(basename "$data_file")"); done
+for page in "$source_dir"/man/*.1; do expected+=("./usr/share/man/man1/$(basename "$page").gz"); done
 for path in "${expected[@]}"; do
   grep -q " $path\( \|$\)" "$work/contents" || fail "$path not in the package"
 done
@@ -46,6 +47,9 @@ dpkg-deb -x "$deb" "$work/root"
 TENO_BEEPER=none "$work/root/usr/bin/teno" --version </dev/null >"$work/version" 2>/dev/null
 [ "$?" == 1 ] || fail "the packed program's --version did not end with exit code 1"
 grep -qF "テンキーのみによる片手ライター(テノ)" "$work/version" || fail "--version printed: $(cat "$work/version")"
+
+MANWIDTH=80 man -l "$work/root/usr/share/man/man1/teno.1.gz" 2>/dev/null | grep -q "^SYNOPSIS" \
+  || fail "the packed man page does not render"
 
 [ "$failures" -eq 0 ] && { echo "Debian package: ok"; cat "$work/contents"; }
 exit "$((failures > 0))"

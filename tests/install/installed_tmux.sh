@@ -32,7 +32,8 @@ for linked in teno vdctrl; do
   [ -x "$stage/usr/bin/$linked" ] || fail "bin/$linked does not lead to a program"
 done
 for page in "$source_dir"/man/*.1; do
-  [ -f "$stage/usr/share/man/man1/$(basename "$page")" ] || fail "no man page $(basename "$page")"
+  installed_page=$stage/usr/share/man/man1/$(basename "$page").gz
+  gzip -dc "$installed_page" 2>/dev/null | cmp -s - "$page" || fail "no man page $(basename "$page")"
 done
 # Nothing lands outside DESTDIR.
 grep -v "^-- Install configuration" "$work/install.log" | grep -v -- "-- \(Installing\|Up-to-date\): $stage/" \

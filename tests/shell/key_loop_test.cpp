@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
 
@@ -371,6 +373,46 @@ TEST(KeyLoop, ATerminationFallsBackToTheHomeDirectory) {
   const RunResult result = run.Call([&] { RunKeyLoop(run.teno); });
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(system.ReadFile("tenomemo.txt"), "\xB6\r\n");
+}
+
+// "16\r" typed where nothing but TMPDIR may take the text (no home, a chosen
+// name in a missing directory, a working directory that is gone), then a
+// termination request.
+RunResult TerminateWithNowhereButTmpdir(TenoRun& run, const std::string& temporary) {
+  FakeSystem& system = run.platform.system;
+  system.environment["TMPDIR"] = temporary;
+  system.environment["TENOTXT"] = "no/such/directory/memo.txt";
+  run.Run({}, "16\r");
+  const std::string gone = system.PathOf("gone");
+  EXPECT_EQ(mkdir(gone.c_str(), 0700), 0);
+  EXPECT_EQ(chdir(gone.c_str()), 0);
+  EXPECT_EQ(rmdir(gone.c_str()), 0);
+  run.platform.keyboard.PushKey(key::kTerminate);
+  return run.Call([&] { RunKeyLoop(run.teno); });
+}
+
+// The text goes to a file of its own in TMPDIR, made for it, and the line
+// left for stderr says where.
+TEST(KeyLoop, ATerminationFallsBackToAFileOfItsOwnInTheTemporaryDirectory) {
+  TenoRun run;
+  const std::string temporary = run.platform.system.PathOf("tmp");
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  EXPECT_TRUE(TerminateWithNowhereButTmpdir(run, temporary).exited);
+  std::vector<std::string> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
+    saved.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].starts_with("teno-") && saved[0].ends_with(".txt")) << saved[0];
+  EXPECT_EQ(run.platform.system.ReadFile("tmp/" + saved[0]), "\xB6\r\n");
+  EXPECT_EQ(run.platform.Note(), "teno: the text was saved in " + temporary + "/" + saved[0]);
+}
+
+TEST(KeyLoop, ATerminationThatSavesNowhereSaysTheTextIsLost) {
+  TenoRun run;
+  const std::string missing = run.platform.system.PathOf("no/temporary/directory");
+  EXPECT_TRUE(TerminateWithNowhereButTmpdir(run, missing).exited);
+  EXPECT_EQ(run.platform.Note(), "teno: the text could not be saved anywhere and is lost");
 }
 
 }  // namespace

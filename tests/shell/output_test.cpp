@@ -283,5 +283,61 @@ TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
   }
 }
 
+// Chunks with line ends scroll the text rows only: the title, the hint row,
+// the status line and the mode line stay where they are.
+TEST(Writing, LineEndsOnTheLastTextRowScrollOnlyTheTextArea) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"line ends", "1\r" + Repeated("\r", 25) + "1\r"},
+      {"memo with line ends", "./1\r\r1\r\r1\r\r./" + Repeated("\r", 18) + ".=1\r"},
+      {"line breaks", Repeated("1\r", 76 * 22)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.Run({}, c.keys);
+    const Pc98Screen& screen = run.platform.screen;
+    TenoRun fresh;
+    fresh.Run({}, "");
+    EXPECT_EQ(screen.RowBytes(1), fresh.platform.screen.RowBytes(1));
+    EXPECT_EQ(screen.RowBytes(25), fresh.platform.screen.RowBytes(25));
+    EXPECT_EQ(screen.RowBytes(24), "");
+    EXPECT_EQ(screen.CursorRow(), 23);
+    EXPECT_EQ(screen.RowBytes(23).back(), '\xB1');
+  }
+}
+
+// A line end that the full pad cannot take changes nothing: no line-end
+// cue, no message, ColumnCount kept; only the refusal sounds, and the next
+// turn tries the save again (the device fault and the failure, T04 T04).
+TEST(Writing, ARefusedLineEndChangesNothing) {
+  TenoRun run;
+  run.platform.system.environment["TENOTXT"] = "/dev/full";
+  run.Run({}, Repeated("1\r", 5100));
+  const std::string text(run.teno.text.view());
+  const int column = run.teno.state.ColumnCount;
+  ASSERT_EQ(run.teno.text.room(), 0u);
+  run.platform.beeper.Clear();
+  run.platform.keyboard.Push("\r");
+  run.Call([&] { RunKeyLoop(run.teno); });
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T03 T04 T04");
+  EXPECT_EQ(run.teno.text.view(), text);
+  EXPECT_EQ(run.teno.state.ColumnCount, column);
+}
+
+// A backspace in the search entry takes one byte from the memo too: the half
+// of a character it leaves is not written back.
+TEST(Writing, TheMemoIsWrittenBackInWholeCharacters) {
+  TenoRun run;
+  run.Call([&] {
+    run.teno.MemoText.Assign("\x82\xa9\x82\nA");
+    WriteMemoText(run.teno);
+  });
+  EXPECT_EQ(run.teno.text.view(), "か\nA");
+  EXPECT_EQ(run.teno.state.ColumnCount, 1);
+}
+
 }  // namespace
 }  // namespace teno::testing

@@ -2,8 +2,10 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace teno {
@@ -11,6 +13,10 @@ namespace {
 
 constexpr unsigned kBufferUs = 20'000;  // the most a tone waits in the buffer
 constexpr unsigned kPeriodUs = 5'000;
+// Drain returns once the device holds no more than this of the cue, so the
+// next cue joins it in the same stream; a pause longer than this lets the
+// stream run dry, and the next cue starts it again.
+constexpr int kJoinMs = 5;
 // Failed writes in a row that the stream may recover from before it counts as lost.
 constexpr int kMaxRecoveries = 3;
 
@@ -98,7 +104,10 @@ AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period
       pacer_(std::move(about_to_block)) {}
 
 AlsaBeeper::~AlsaBeeper() {
-  if (pcm_ != nullptr) snd_pcm_close(pcm_);
+  if (pcm_ == nullptr) return;
+  // The end of the last cue is still in the device.
+  if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) snd_pcm_drain(pcm_);
+  snd_pcm_close(pcm_);
 }
 
 void AlsaBeeper::StartTone(int hz) {
@@ -117,17 +126,36 @@ void AlsaBeeper::Wait(int ms) {
   if (DeviceLost()) pacer_.SleepUntilDeadline();
 }
 
+// Neither drains nor prepares: a sound server would open a new stream for
+// every cue, with its delay and its allocations, and put silence between
+// cues that follow each other.
 void AlsaBeeper::Drain() {
-  if (pcm_ != nullptr && frames_since_prepare_ > 0) {
-    pacer_.AboutToBlock();
-    while (snd_pcm_drain(pcm_) == -EINTR) {
-    }
-    // A drained stream refuses writes until it is prepared again.
-    if (snd_pcm_prepare(pcm_) < 0) LoseDevice();
-    frames_since_prepare_ = 0;
+  bool keeps_time = false;
+  if (pcm_ != nullptr && frames_this_cue_ > 0) {
+    // A cue shorter than the start threshold starts here.
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+    keeps_time = WaitUntilJoinable();
   }
-  pacer_.SleepUntilDeadline();
+  frames_this_cue_ = 0;
+  // A device that takes every frame at once ("null") is paced by the clock.
+  if (!keeps_time) pacer_.SleepUntilDeadline();
   pacer_.End();
+}
+
+bool AlsaBeeper::WaitUntilJoinable() {
+  const long join_frames = static_cast<long>(Rate()) * kJoinMs / 1000;
+  bool told = false;
+  for (bool first = true;; first = false) {
+    snd_pcm_sframes_t delay = 0;
+    // An error is a stream that ran dry: nothing is left to wait for.
+    if (snd_pcm_delay(pcm_, &delay) < 0) return !first;
+    if (delay <= join_frames) return !first || delay > 0;
+    if (!told) pacer_.AboutToBlock();
+    told = true;
+    const long wait_us = (delay - join_frames) * 1'000'000L / Rate();
+    const timespec pause{0, std::max(wait_us, 500L) * 1000};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 void AlsaBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
@@ -152,7 +180,7 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
     if (written >= 0) {
       frames = frames.subspan(static_cast<size_t>(written));
       frames_written_ += written;
-      frames_since_prepare_ += written;
+      frames_this_cue_ += written;
       failures = 0;
     } else if (++failures > kMaxRecoveries || !Recover(written)) {
       LoseDevice();
@@ -165,9 +193,7 @@ bool AlsaBeeper::Recover(long error) {
   // snd_pcm_recover handles underruns (EPIPE), suspends (ESTRPIPE) and signals.
   const int result =
       error == -EBADFD ? snd_pcm_prepare(pcm_) : snd_pcm_recover(pcm_, static_cast<int>(error), 1);
-  if (result < 0) return false;
-  if (error != -EINTR) frames_since_prepare_ = 0;  // the queued frames are gone
-  return true;
+  return result >= 0;
 }
 
 void AlsaBeeper::LoseDevice() {

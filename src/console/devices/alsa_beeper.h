@@ -17,10 +17,12 @@ namespace teno {
 // The beeper on an ALSA playback device, kept open for the run: S16 mono
 // near 48 kHz with a buffer of about 20 ms, so a tone reaches the device
 // within 25 ms. Wait writes the frames of its stretch at once (blocking
-// only while the buffer is full); Drain waits until the device has played
-// them and then until the cue's nominal end, so a device that does not keep
-// real time (ALSA's "null") paces the program all the same. A device that
-// fails for good is closed, and the cues go on silently in real time.
+// only while the buffer is full); Drain waits, on the device's own clock,
+// until only the last few milliseconds of the cue are left to play, so the
+// next cue follows in the same stream without a gap; between keys the
+// stream runs dry and the next cue starts it again. A device that does not
+// keep real time (ALSA's "null") is paced by the monotonic clock. A device
+// that fails for good is closed, and the cues go on silently in real time.
 class AlsaBeeper : public Beeper {
  public:
   // Opens `device` ("default", "null", "plughw:1", ...). Returns nullptr and
@@ -59,6 +61,9 @@ class AlsaBeeper : public Beeper {
              std::function<void()> about_to_block);
 
   void Write(std::span<const int16_t> frames);
+  // Returns when the device holds no more than a few milliseconds of the
+  // cue; false when it held nothing at once, as a device that keeps no time.
+  bool WaitUntilJoinable();
   // Brings the stream back after a failed write or drain; false if it will not.
   bool Recover(long error);
   void LoseDevice();
@@ -70,7 +75,7 @@ class AlsaBeeper : public Beeper {
   SquareWave wave_;
   Pacer pacer_;
   int64_t frames_written_ = 0;
-  int64_t frames_since_prepare_ = 0;  // what the next Drain has to wait for
+  int64_t frames_this_cue_ = 0;  // what the next Drain has to wait for
 };
 
 }  // namespace teno

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,10 @@
 
 namespace teno {
 DevicePlatform::DevicePlatform() {
+  // A write past a file-size limit, or into a closed pipe, then fails as a
+  // full disk does, into the save's own failure path.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
   std::string warning;
   // Every blocking wait of a cue or a program run is a moment to bring the
@@ -41,6 +46,7 @@ void DevicePlatform::Exit(int code, bool keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
     std::fflush(stdout);
   }
+  if (!Note().empty()) std::fprintf(stderr, "%s\n", Note().c_str());
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);
 }

@@ -40,10 +40,27 @@ bool g_have_original_termios = false;
 struct sigaction g_original_actions[NSIG];
 Terminal* g_open_terminal = nullptr;
 
-constexpr int kRequestSignals[] = {SIGHUP, SIGTERM, SIGINT};
+// Every catchable signal whose default would end the program asks it to
+// save the text and end, as SIGTERM does; the real-time signals too.
+constexpr int kRequestSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU,
+                                   SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,    SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandledSignals[] = {SIGHUP,  SIGTERM, SIGINT, SIGQUIT, SIGWINCH,
-                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+template <typename Action>
+void ForEachRequestSignal(Action action) {
+  for (int signal_number : kRequestSignals) action(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    action(signal_number);
+  }
+}
+
+template <typename Action>
+void ForEachHandledSignal(Action action) {
+  ForEachRequestSignal(action);
+  action(SIGWINCH);
+  for (int signal_number : kCrashSignals) action(signal_number);
+}
 // Room for the crash handlers when the stack itself overflowed.
 alignas(16) char g_alternate_stack[64 * 1024];
 
@@ -91,11 +108,6 @@ void RestoreFromSignal() {
   if (g_have_original_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_original_termios);
 }
 
-void OnQuit(int) {
-  RestoreFromSignal();
-  _exit(1);
-}
-
 void OnCrash(int signal_number) {
   RestoreFromSignal();
   sigaction(signal_number, &g_original_actions[signal_number], nullptr);
@@ -115,12 +127,11 @@ bool WasIgnored(int signal_number) {
 }
 
 void InstallSignalHandlers() {
-  for (int signal_number : kRequestSignals) {
+  ForEachRequestSignal([](int signal_number) {
     // Started with nohup or in the background: stay as asked.
     if (!WasIgnored(signal_number)) Install(signal_number, OnTerminationRequest, SA_RESTART);
-  }
+  });
   Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGQUIT, OnQuit, 0);
   stack_t current;
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
     stack_t alternate{};
@@ -132,15 +143,15 @@ void InstallSignalHandlers() {
 }
 
 void SaveOriginalSignalActions() {
-  for (int signal_number : kHandledSignals) {
+  ForEachHandledSignal([](int signal_number) {
     sigaction(signal_number, nullptr, &g_original_actions[signal_number]);
-  }
+  });
 }
 
 void RestoreOriginalSignalActions() {
-  for (int signal_number : kHandledSignals) {
+  ForEachHandledSignal([](int signal_number) {
     sigaction(signal_number, &g_original_actions[signal_number], nullptr);
-  }
+  });
 }
 
 // A terminfo string, or "" when the terminal has none.
@@ -295,6 +306,15 @@ std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& 
   const std::string term_name = term != nullptr ? term : "";
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     error = "teno: cannot use the terminal type \"" + term_name + "\"";
+    return nullptr;
+  }
+  // The screen is drawn by placing every cell: a terminal that cannot move
+  // its cursor would show rubbish.
+  if (*Capability("cup") == '\0') {
+    endwin();
+    error = "teno: the terminal type \"" + term_name +
+            "\" cannot move the cursor; teno needs one that can, such as xterm, "
+            "the Linux console or tmux";
     return nullptr;
   }
   if (TooSmall(LINES, COLS)) {

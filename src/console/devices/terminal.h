@@ -17,9 +17,10 @@ namespace teno {
 // signal handlers are process-wide.
 //
 // The screen is drawn only when the program is about to block (a key read, a
-// poll, a long wait), so tone cues are never held up by output. SIGHUP,
-// SIGTERM and SIGINT make ReadKey return key::kTerminate; every other way out
-// (SIGQUIT, a crash, exit) gives the terminal back as it was found first.
+// poll, a long wait), so tone cues are never held up by output. Every
+// catchable signal that would end the program (SIGHUP, SIGTERM, SIGINT,
+// SIGQUIT, SIGUSR1 ...) makes ReadKey return key::kTerminate, so the text is
+// saved first; a crash gives the terminal back as it was found.
 class Terminal : public Keyboard {
  public:
   static constexpr int kMinColumns = Pc98Screen::kColumns;
@@ -28,7 +29,8 @@ class Terminal : public Keyboard {
   static constexpr char kNotATerminal[] = "teno: standard input and output must be a terminal";
 
   // Starts curses; nullptr, with `error` saying why, when the terminal cannot
-  // show the screen (not a terminal, unknown type, smaller than 80 x 25).
+  // show the screen (not a terminal, unknown type, no cursor addressing as
+  // on TERM=dumb, smaller than 80 x 25).
   static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, std::string& error);
 
   Terminal(const Terminal&) = delete;

@@ -83,6 +83,22 @@ TEST_F(AlsaBeeperTest, ADrainWithNothingWrittenDoesNotFail) {
   EXPECT_FALSE(beeper_->DeviceLost());
 }
 
+TEST_F(AlsaBeeperTest, KeepsTheStreamRunningFromCueToCue) {
+  PlayShortCue();
+  // Neither drained nor prepared again: the next cue joins the stream.
+  EXPECT_EQ(snd_pcm_state(beeper_->Handle()), SND_PCM_STATE_RUNNING);
+  // A tone longer than the buffer, to a device that keeps no time.
+  const double start = MonotonicMs();
+  beeper_->Mark(12);
+  beeper_->StartTone(1850);
+  beeper_->Wait(100);
+  beeper_->StopTone();
+  beeper_->Drain();
+  EXPECT_GE(MonotonicMs() - start, 100);
+  EXPECT_EQ(beeper_->FramesWritten(), 2400 + 4800);
+  EXPECT_EQ(snd_pcm_state(beeper_->Handle()), SND_PCM_STATE_RUNNING);
+}
+
 TEST_F(AlsaBeeperTest, RecoversAStreamThatWasStopped) {
   beeper_->StartTone(1000);
   beeper_->Wait(10);

@@ -22,15 +22,6 @@ start() {  # name term [args...]
   tmux_ new-session -d -s "$name" -x 80 -y 25 -c "$work/$name" \
     "TERM=$term TENO_BEEPER=log:cues.log '$teno' $*; echo \$? >status; exec sleep 60"
 }
-wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
-  for _ in $(seq 50); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-hex() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
-teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
 
 title="テンキーのみによる片手ライター(テノ)"
 

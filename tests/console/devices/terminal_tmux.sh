@@ -134,18 +134,16 @@ tmux_ send-keys -t linux Escape
 check_equal "linux: exit code" 0 "$(exit_status linux)"
 check_restored linux
 
-# Signals. A termination request reaches the program as a key; SIGQUIT and
+# Signals. A termination request (SIGQUIT too) reaches the program as a key;
 # crashes give the terminal back and end it.
 for signal in TERM HUP INT QUIT SEGV ABRT; do wait_for "signal$signal" "keys:"; done
 for signal in TERM HUP INT QUIT SEGV ABRT; do kill -s "$signal" "$(fixture_pid "signal$signal")"; done
-for signal in TERM HUP INT; do
+for signal in TERM HUP INT QUIT; do
   name="signal$signal"
   check_equal "$name: exit code" 3 "$(exit_status "$name")"
   wait_for "$name" "terminate requested"
   check_restored "$name"
 done
-check_equal "signalQUIT: exit code" 1 "$(exit_status signalQUIT)"
-check_restored signalQUIT
 # The crash goes on to the disposition found at start: death by the signal,
 # or in a sanitizer build the sanitizer's report and its exit code.
 segv_status=$(exit_status signalSEGV)

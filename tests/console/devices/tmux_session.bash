@@ -2,7 +2,8 @@
 # server in a temporary folder that goes at exit, a failure count, and a
 # wait for a text on a pane.
 # The sourcing script sets build_dir first; `program NAME` gives the path of
-# a built program, or ends the script when it is not there.
+# a built program, or ends the script when it is not there. For the scripts
+# that run teno: a wait for a file, a file in hex, the pid of a pane's teno.
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
@@ -42,3 +43,12 @@ wait_for() {  # name text: waits up to 5 s for the text on the pane
   screen_text "$1"
   return 1
 }
+wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
+  for _ in $(seq 50); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+hex() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
+teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
