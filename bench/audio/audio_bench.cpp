@@ -335,7 +335,7 @@ long Agreement(const std::vector<uint8_t>& heard, long at, const Segment& segmen
 
 // The placement of `segment` between `from` and `to` that agrees best with
 // what was heard, trying the frames where its first edge would fall on an
-// edge of the recording; ties go to the one nearest `expected`.
+// edge of the recording.
 Placed Place(const std::vector<uint8_t>& heard, const Segment& segment, long from, long to,
              long expected) {
   Placed best{expected, false};
@@ -360,15 +360,30 @@ Placed Place(const std::vector<uint8_t>& heard, const Segment& segment, long fro
       candidates.push_back(frame - first_off);
     }
   }
+  // Of the placements that agree about as well as the best, the earliest: a
+  // cue's tail may look like the next cue's start.
+  std::vector<long> scores;
   long best_score = -1;
   for (long at : candidates) {
-    const long score = Agreement(heard, at, segment);
-    if (score > best_score ||
-        (score == best_score && std::labs(at - expected) < std::labs(best.at - expected))) {
-      best_score = score;
-      best = {at, true};
+    scores.push_back(Agreement(heard, at, segment));
+    best_score = std::max(best_score, scores.back());
+  }
+  const long close_enough = best_score - static_cast<long>(segment.sounding.size()) / 50;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (scores[i] >= close_enough && (!best.measured || candidates[i] < best.at)) {
+      best = {candidates[i], true};
     }
   }
+  // Not heard at all where it fits best: a cue that is missing.
+  long sounding = 0;
+  long heard_sounding = 0;
+  for (long i = 0; i < static_cast<long>(segment.sounding.size()); ++i) {
+    if (!segment.sounding[i]) continue;
+    ++sounding;
+    const long frame = best.at + i;
+    heard_sounding += frame >= 0 && frame < static_cast<long>(heard.size()) && heard[frame];
+  }
+  best.measured = 2 * heard_sounding >= sounding;
   return best;
 }
 
@@ -378,6 +393,7 @@ struct Figures {
   std::vector<double> length_err_ms;  // audible length of a cue less its nominal one
   std::vector<double> wrong_frames;   // frames of a cue that differ from nominal
   std::vector<double> batch_err_ms;   // a key's whole melody, heard less nominal
+  int missing_cues = 0;               // sounding in the melody, silent in the recording
   std::map<std::string, double> worst_gap_pair;
 };
 
@@ -389,7 +405,13 @@ std::string CueName(int cue) {
 
 void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, long window,
              double key_ms, const Recorder& recorder, Figures& figures) {
-  long expected = from;
+  // The key's whole melody first, so a short cue is not taken for another.
+  Segment whole;
+  for (const Segment& segment : batch.segments) {
+    whole.sounding.insert(whole.sounding.end(), segment.sounding.begin(), segment.sounding.end());
+  }
+  const Placed start = Place(heard, whole, from, from + window, from);
+  long expected = start.measured ? start.at : from;
   const Segment* previous = nullptr;
   Placed previous_place;
   double first_heard_ms = -1;
@@ -399,9 +421,8 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
   for (const Segment& segment : batch.segments) {
     const long length = static_cast<long>(segment.sounding.size());
     const long slack = static_cast<long>(60 * kFramesPerMs);
-    const Placed place = previous == nullptr ? Place(heard, segment, from, from + window, from)
-                                             : Place(heard, segment, expected - slack / 30,
-                                                     expected + slack, expected);
+    const Placed place = Place(heard, segment, expected - slack / 30, expected + slack, expected);
+    if (segment.Audible() && !place.measured) ++figures.missing_cues;
     if (place.measured) {
       const long agree = Agreement(heard, place.at, segment);
       figures.wrong_frames.push_back(static_cast<double>(length - agree));
@@ -593,6 +614,7 @@ int main(int argc, char** argv) {
   Row("cue audible length error (ms)", figures.length_err_ms, "< 1 period");
   Row("a key's whole melody, length error (ms)", figures.batch_err_ms, "");
   Row("frames differing from nominal, per cue", figures.wrong_frames, "0");
+  Row("cues not heard at all", {static_cast<double>(figures.missing_cues)}, "0");
   Row("allocations per key, alsa:pulse", sounded.allocations, "");
   Row("allocations per key, none", silent.allocations, "");
   Row("allocations per cue, the beeper's share", per_cue, "0");
