@@ -1,6 +1,7 @@
 #include "dict/dictionary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -73,11 +74,20 @@ TEST_F(DictionaryTest, TheProgressTickSoundsEveryThousandCharacters) {
 }
 
 TEST_F(DictionaryTest, AMissingDictionaryLeavesItOff) {
-  run.Run({}, ".9");
-  EXPECT_EQ(CuesAfterStartup(run), "T24 T04");
-  EXPECT_EQ(run.teno.settings.DictOn, 0);
-  EXPECT_EQ(run.teno.state.DictLoaded, 0);
-  EXPECT_TRUE(StatusShows("辞書ファイル TENO.DIC がありません。"));
+  // A named pipe nobody writes to would hold the program at the open.
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "no file");
+    TenoRun fresh;
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(fresh.platform.system.PathOf("teno.dic").c_str(), 0600), 0);
+    }
+    fresh.Run({}, ".9");
+    EXPECT_EQ(CuesAfterStartup(fresh), "T24 T04");
+    EXPECT_EQ(fresh.teno.settings.DictOn, 0);
+    EXPECT_EQ(fresh.teno.state.DictLoaded, 0);
+    EXPECT_NE(fresh.platform.screen.RowBytes(24).find("辞書ファイル TENO.DIC がありません。"),
+              std::string::npos);
+  }
 }
 
 TEST_F(DictionaryTest, SwitchingOnWritesFullWidthHiraganaAndOffOnlySwitches) {

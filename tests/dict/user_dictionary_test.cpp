@@ -1,6 +1,7 @@
 #include "dict/user_dictionary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -144,10 +145,19 @@ TEST_F(SearchEntryTest, BackspaceTakesTheStoredBytesOnceTheCountIsDownToThem) {
 }
 
 TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
-  run.Run({}, ".+");
-  EXPECT_EQ(CuesAfterStartup(run), "T24 T04");
-  EXPECT_TRUE(StatusShows("ユーザーズ辞書 ファイル TENOMY.DIC がありません。"));
-  EXPECT_EQ(run.teno.state.SearchOpen, 0);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "no file");
+    TenoRun fresh;
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(fresh.platform.system.PathOf("tenomy.dic").c_str(), 0600), 0);
+    }
+    fresh.Run({}, ".+");
+    EXPECT_EQ(CuesAfterStartup(fresh), "T24 T04");
+    EXPECT_NE(fresh.platform.screen.RowBytes(24).find(
+                  "ユーザーズ辞書 ファイル TENOMY.DIC がありません。"),
+              std::string::npos);
+    EXPECT_EQ(fresh.teno.state.SearchOpen, 0);
+  }
 }
 
 TEST_F(SearchEntryTest, AUserDictionaryGoneSinceTheEntryOpenedWritesNothing) {
