@@ -48,8 +48,6 @@ constexpr CursorMove kCursorMoves[] = {
     {'D', -1, 0},
 };
 
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
 }  // namespace
 
 Pc98Screen::Pc98Screen() = default;
@@ -181,7 +179,7 @@ void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed l
   }
   if (IsShiftJisLeadByte(byte)) {
     lead = byte;
-  } else if (IsControl(byte)) {
+  } else if (IsControlByte(byte)) {
     Control(byte, pen, line_feed);
   } else {
     PutSingle(byte, pen);
@@ -220,7 +218,7 @@ bool Pc98Screen::ContinueEscape(unsigned char byte) {
     }
     // An escape of two bytes: none is used, so it is swallowed.
     escape.stage = EscapeSequence::Stage::kNone;
-    return !IsControl(byte) && byte < 0x80;
+    return !IsControlByte(byte) && byte < 0x80;
   }
   if (byte >= '0' && byte <= '9') {
     if (escape.count == 0) escape.count = 1;

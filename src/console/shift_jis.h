@@ -27,6 +27,12 @@ constexpr size_t RemoveControlBytes(char* bytes, size_t length) {
   }
   return kept;
 }
+// The same for a copy: a name or a text from outside as the screen shows it.
+inline std::string WithoutControlBytes(std::string_view bytes) {
+  std::string kept(bytes);
+  kept.resize(RemoveControlBytes(kept.data(), kept.size()));
+  return kept;
+}
 
 // Shift-JIS (CP932) text as UTF-8, as the PC-98 font shows it: 0x5C is "¥"
 // and 0x7E is "‾". Each byte that forms no character becomes "?", so the

@@ -21,7 +21,7 @@ std::optional<KanjiKey> KanjiKeyOf(std::string_view keys);
 std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key);
 
 // The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
-// OutputChunk and LastChunk, or message 42 and the error buzz.
+// OutputChunk and LastChunk, or msg::kNoMatch and the error buzz.
 void LookUpKanji(Teno& t);
 
 }  // namespace teno

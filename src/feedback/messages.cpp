@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/pc98_screen.h"
+#include "console/shift_jis.h"
 #include "feedback/tone_cues.h"
 #include "shell/key_maps.h"
 
@@ -39,10 +40,7 @@ class StatusRow {
   void DirectWrite(std::string_view bytes) { Data(bytes, /*direct=*/true); }
 
  private:
-  static bool IsPrintable(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value >= 0x20 && value != 0x7F;
-  }
+  static bool IsPrintable(char byte) { return !IsControlByte(static_cast<unsigned char>(byte)); }
 
   // One escape sequence ("\e[" up to its final byte), one control byte, or
   // one character (a Shift-JIS pair or a single byte).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/pc98_screen.h"
+#include "console/shift_jis.h"
 #include "feedback/tone_cues.h"
 
 namespace teno {
@@ -52,7 +53,7 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   t.state.PendingPrefix = 0;
   t.state.CriticalErrorRaised = true;
   std::string line = "\r\e[0K\e[17m  ";
-  line.append(text).append(" ").append(where).append(":\r\e[m");
+  line.append(text).append(" ").append(WithoutControlBytes(where)).append(":\r\e[m");
   t.screen().Write(line);
   t.tones().Wait(kCriticalErrorPause);
 }

@@ -8,6 +8,7 @@
 
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
+#include "console/shift_jis.h"
 #include "feedback/messages.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -66,22 +67,14 @@ std::string_view NameTail(std::string_view name, size_t columns) {
   return name.substr(std::min(at, name.size()));
 }
 
-// The name as the status row shows it: without its control bytes, which
-// would move the cursor off the row or change the colours.
-std::string ShownName(std::string_view name) {
-  std::string shown;
-  for (const char byte : name) {
-    if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) shown += byte;
-  }
-  return shown;
-}
-
 // Writes the notice from column 1 of the cursor row. A name too long for the
 // row is shown by its end, after "…", so the notice keeps its verb and never
 // runs into the mode line.
 void WriteNameNotice(Teno& t, const NameNotice& notice) {
   Pc98Screen& screen = t.screen();
-  const std::string name = ShownName(t.SaveFileName.view());
+  // Without its control bytes, which would move the cursor off the row or
+  // change the colours.
+  const std::string name = WithoutControlBytes(t.SaveFileName.view());
   const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
   screen.Write(notice.head);
   if (name.size() <= room) {
@@ -210,11 +203,7 @@ void SaveInTemporaryFile(Teno& t) {
 std::string ShownPath(std::string_view name) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(std::string(name), error);
-  std::string shown;
-  for (const char c : error ? std::string(name) : absolute.string()) {
-    if (!IsControlByte(static_cast<unsigned char>(c))) shown += c;
-  }
-  return shown;
+  return WithoutControlBytes(error ? name : absolute.string());
 }
 
 }  // namespace

@@ -43,28 +43,18 @@ bool IsPhraseDelimiter(std::string_view character) {
   return kDelimiters.find(character[0]) != std::string_view::npos;
 }
 
-// Empty text: the refusal (message 45) and true.
+// Empty text: the refusal (msg::kNoText) and true.
 bool RefusedWithoutText(Teno& t) {
   if (!t.text.empty()) return false;
   BuzzMessage(t, msg::kNoText);
   return true;
 }
 
-// Nothing on the line being written: the refusal (message 44) and true.
+// Nothing on the line being written: the refusal (msg::kNoCharacter) and true.
 bool RefusedAtLineStart(Teno& t) {
   if (t.text.back() != '\n') return false;
   BuzzMessage(t, msg::kNoCharacter);
   return true;
-}
-
-// A line feed that would take the cursor below the text area scrolls it
-// first, so the cursor stays on row 23 and the new line starts blank.
-void WriteInTextArea(Teno& t, std::string_view bytes) {
-  for (char byte : bytes) {
-    if (byte == '\n' && t.screen().CursorRow() >= kLastTextRow) ScrollTextArea(t);
-    t.screen().Write(std::string_view(&byte, 1));
-    if (byte == '\n') t.screen().Write("\e[0K");
-  }
 }
 
 // The line above the cursor is not on the screen when the cursor is on the
@@ -176,7 +166,7 @@ void InsertDateStamp(Teno& t, DateStampKind kind) {
   }
   stamp += '\n';
   if (!RoomInText(t, stamp.size())) return;
-  WriteInTextArea(t, stamp);
+  WriteText(t, stamp);
   t.text.Append(stamp);
   t.state.ColumnCount = 0;
   PlayCue(t, cue);
@@ -190,13 +180,13 @@ void RunArmedEditingCommand(Teno& t) {
   DropPendingPrefixes(t);
   if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
   switch (edit) {
-    case 4:
+    case delete_item::kClearText:
       return ClearText(t);
-    case 3:
+    case delete_item::kTwoLines:
       return DeleteTwoLines(t);
-    case 2:
+    case delete_item::kLine:
       return DeleteLine(t);
-    case 1:
+    case delete_item::kPhrase:
       return DeletePhrase(t);
   }
 }

@@ -182,8 +182,8 @@ Step JoinOrBackspace(Teno& t) {
   int& count = t.state.EditCommandCount;
   const int item = count;
   count = 0;
-  if (item > 1) return Buzz(t);
-  if (item == 1) return EndWith(JoinLine, t);
+  if (item > delete_item::kPhrase) return Buzz(t);
+  if (item == delete_item::kPhrase) return EndWith(JoinLine, t);
   return EndWith(Backspace, t);
 }
 
@@ -289,7 +289,7 @@ Step DeleteMenu(Teno& t) {
       case MenuAction::kJoin:
         return JoinOrBackspace(t);
       case MenuAction::kLastKey:
-        if (count != 1) return Redispatch(key);
+        if (count != delete_item::kPhrase) return Redispatch(key);
         count = 0;
         return DeleteLastKey(t);
       case MenuAction::kDispatch:
@@ -347,8 +347,7 @@ struct PrefixCommand {
   Step (*run)(Teno&, int key);
 };
 
-// Every command reached through the "." prefix keys. The commands marked
-// "not in this build" belong to features still to come and are refused.
+// Every command reached through the "." prefix keys.
 constexpr PrefixCommand kPrefixCommands[] = {
     {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
     {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
@@ -526,7 +525,8 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == '0' && dot_keys) return ZeroKey(t, limit);
   if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
   if (key == '8' && dot_keys) return Cancel(t);
-  if (key == '1' && s.CellCode == cell_code::kBraille && st.EditCommandCount == 1) {
+  if (key == '1' && s.CellCode == cell_code::kBraille &&
+      st.EditCommandCount == delete_item::kPhrase) {
     st.EditCommandCount = 0;
     return DeleteLastKey(t);
   }

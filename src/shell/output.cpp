@@ -31,17 +31,6 @@ void NewTextLine(Teno& t) {
   screen.InsertLine();
 }
 
-// Text on the screen, its line ends as NewTextLine makes them.
-void WriteText(Teno& t, std::string_view text) {
-  for (size_t line_end = text.find('\n'); line_end != std::string_view::npos;
-       line_end = text.find('\n')) {
-    t.screen().Write(text.substr(0, line_end));
-    NewTextLine(t);
-    text.remove_prefix(line_end + 1);
-  }
-  t.screen().Write(text);
-}
-
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
 bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 
@@ -160,6 +149,16 @@ bool TextEndsInDoubleByte(const Teno& t) {
 }
 
 }  // namespace
+
+void WriteText(Teno& t, std::string_view text) {
+  for (size_t line_end = text.find('\n'); line_end != std::string_view::npos;
+       line_end = text.find('\n')) {
+    t.screen().Write(text.substr(0, line_end));
+    NewTextLine(t);
+    text.remove_prefix(line_end + 1);
+  }
+  t.screen().Write(text);
+}
 
 bool RoomInText(Teno& t, size_t bytes) {
   if (bytes <= t.text.room()) return true;

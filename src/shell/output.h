@@ -15,6 +15,11 @@ enum class PipelineStep { kCapitals, kLineLength, kMemoText };
 // the TextBuffer (or the active entry sink), with the character cue.
 void RunOutputPipeline(Teno& t, PipelineStep from);
 
+// Text on the screen, as it goes in the text rows: a line end on the last
+// text row scrolls only those rows, so the cursor stays on row 23 and the new
+// line starts blank.
+void WriteText(Teno& t, std::string_view text);
+
 // True when `bytes` more bytes fit in the TextBuffer. Otherwise the error
 // buzz sounds and the next turn of the key loop saves the text.
 bool RoomInText(Teno& t, size_t bytes);

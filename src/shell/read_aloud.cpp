@@ -42,9 +42,8 @@ bool ReadLines(Teno& t) {
     at += width;
     // No control byte reaches the screen, and column 80 stays blank: a
     // character there would wrap the cursor onto the mode line.
-    const bool control = byte < 0x20 || byte == 0x7F;
     const bool fits = screen.CursorColumn() + static_cast<int>(width) <= Pc98Screen::kColumns;
-    if (!control && fits) screen.Write(character);
+    if (!IsControlByte(byte) && fits) screen.Write(character);
   }
   return false;
 }

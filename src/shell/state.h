@@ -77,11 +77,18 @@ constexpr int kNone = 0;
 constexpr int kSixDot = 6;
 constexpr int kEightDot = 8;
 }  // namespace dict_kind
+// The delete menu's items, in the order "9" steps through them.
+namespace delete_item {
+constexpr int kPhrase = 1;  // also the line join ("7") and the last key's rub-out ("1")
+constexpr int kLine = 2;
+constexpr int kTwoLines = 3;
+constexpr int kClearText = 4;
+}  // namespace delete_item
 
 // The transient state of the cell and command being typed. All 0 at start.
 struct EntryState {
-  int DotPrefixCount = 0;  // dot_prefix::
-  int EditCommandCount = 0;
+  int DotPrefixCount = 0;    // dot_prefix::
+  int EditCommandCount = 0;  // delete_item::
   int DateTimeCount = 0;
   int ReserveFlag = 0;
   int PendingPrefix = 0;

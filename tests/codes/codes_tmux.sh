@@ -11,8 +11,7 @@ source "$(dirname "$0")/../console/devices/tmux_session.bash"
 teno=$(program teno) || exit 1
 
 start() {  # name: teno in $work/NAME, 80 x 25, its cues logged there
-  mkdir -p "$work/$1"
-  tmux_ new-session -d -s "$1" -x 80 -y 25 -c "$work/$1" \
+  start_session "$1" \
     "TERM=xterm-256color TENO_BEEPER=log:cues.log '$teno'; exec sleep 60"
   wait_for "$1" "現在モード"
 }

@@ -11,8 +11,7 @@ teno=$(program teno)
 write_kanji() {
   local name=$1
   shift
-  mkdir -p "$work/$name"
-  tmux_ new-session -d -s "$name" -x 80 -y 25 -c "$work/$name" \
+  start_session "$name" \
     "TENO_BEEPER=log:$work/$name/cues.log '$teno'; sleep 30"
   wait_for "$name" "コマンド解説を見るには" || return
   tmux_ send-keys -t "$name" "$@"

@@ -22,10 +22,10 @@ wait_for_row() {  # row text
 }
 
 # A vdctrl of the test's own on PATH, noting the word it was given.
-mkdir -p "$work/run" "$work/bin"
+mkdir -p "$work/bin"
 printf '#!/bin/sh\necho "$1" >>"%s/vdctrl.words"\n' "$work" >"$work/bin/vdctrl"
 chmod +x "$work/bin/vdctrl"
-tmux_ new-session -d -s run -x 80 -y 25 -c "$work/run" \
+start_session run \
   "PATH='$work/bin' TENO_BEEPER=none '$teno'; echo \$? >status; exec sleep 60"
 wait_for run "テンキーのみによる片手ライター(テノ)" || exit 1
 

@@ -221,5 +221,15 @@ TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
   }
 }
 
+// A mount point is named by whoever mounted it: its control bytes are left
+// out, so the line stays on its row in its colour.
+TEST(Startup, ADeviceFaultShowsTheMountPointWithoutItsControlBytes) {
+  TenoRun run;
+  run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/\e[2J\e[5;1Hu\nsb"); });
+  EXPECT_EQ(run.platform.screen.RowBytes(1), "  write fault /media/[2J[5;1Husb:");
+  EXPECT_EQ(run.platform.screen.RowBytes(2), "");
+  EXPECT_EQ(run.platform.screen.RowBytes(5), "");
+}
+
 }  // namespace
 }  // namespace teno::testing

@@ -10,8 +10,7 @@ build_dir=${1:?usage: teno_tmux.sh BUILD_DIR}
 source "$(dirname "$0")/../console/devices/tmux_session.bash"
 teno=$(program teno) || exit 1
 
-mkdir -p "$work/run"
-tmux_ new-session -d -s run -x 80 -y 25 -c "$work/run" \
+start_session run \
   "TENO_BEEPER=log:cues.log '$teno'; echo \"exit=\$?\" >exit; echo terminal-restored; exec sleep 60"
 wait_for run "テンキーのみによる片手ライター(テノ)" || exit 1
 wait_for run "コマンド解説を見るには"

@@ -233,8 +233,6 @@ std::wstring Widen(std::string_view utf8) {
 // A glyph that takes one column; "?" for anything else.
 wchar_t OneColumn(wchar_t glyph) { return wcwidth(glyph) == 1 ? glyph : L'?'; }
 
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
 // How a character shows, worked out once for each byte or pair: converting
 // every cell at every redraw cost more than the drawing itself.
 struct PairGlyph {
@@ -251,7 +249,7 @@ wchar_t SingleGlyph(unsigned char byte) {
     for (int code = 0; code < 256; ++code) {
       const auto byte = static_cast<unsigned char>(code);
       const std::wstring wide = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(byte))));
-      glyphs[byte] = IsControl(byte) ? L' ' : wide.empty() ? L'?' : OneColumn(wide[0]);
+      glyphs[byte] = IsControlByte(byte) ? L' ' : wide.empty() ? L'?' : OneColumn(wide[0]);
     }
     return glyphs;
   }();

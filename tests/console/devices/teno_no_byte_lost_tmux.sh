@@ -19,8 +19,7 @@ teno=$(program teno) || exit 1
 start() {  # name env [args...]
   local name=$1 env=$2
   shift 2
-  mkdir -p "$work/$name"
-  tmux_ new-session -d -s "$name" -x 80 -y 25 -c "$work/$name" \
+  start_session "$name" \
     "stty -g >stty.before; env TERM=xterm-256color TENO_BEEPER=none $env '$teno' $* 2>err; \
      echo \$? >status; stty -g >stty.after; exec sleep 60"
 }
@@ -52,7 +51,7 @@ mkdir -p "$work/fifo"
 mkfifo "$work/fifo/named.txt" "$work/fifo/cues.log"
 cp "$teno" "$work/fifo/teno"
 mkfifo "$work/fifo/teno.tbl"
-tmux_ new-session -d -s fifo -x 80 -y 25 -c "$work/fifo" \
+start_session fifo \
   "TERM=xterm-256color TENOTXT=named.txt TENO_BEEPER=log:cues.log ./teno 2>err; \
    echo \$? >status; exec sleep 60"
 wait_for fifo "$title"
@@ -69,7 +68,7 @@ grep -qF "cues.log" "$work/fifo/err" || fail "fifo: the cue log was not reported
 mkdir -p "$work/screen"
 cp "$teno" "$work/screen/teno"
 printf '\033[20A\033[2Jup\n' >"$work/screen/teno.tbl"
-tmux_ new-session -d -s screen -x 80 -y 25 -c "$work/screen" \
+start_session screen \
   "TERM=xterm-256color TENO_BEEPER=log:/dev/null ./teno; exec sleep 60"
 wait_for screen "$title"
 tmux_ send-keys -t screen . KP1

@@ -18,8 +18,7 @@ teno=$(program teno) || exit 1
 start() {  # name term [args...]
   local name=$1 term=$2
   shift 2
-  mkdir -p "$work/$name"
-  tmux_ new-session -d -s "$name" -x 80 -y 25 -c "$work/$name" \
+  start_session "$name" \
     "TERM=$term TENO_BEEPER=log:cues.log '$teno' $*; echo \$? >status; exec sleep 60"
 }
 

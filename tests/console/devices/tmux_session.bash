@@ -33,6 +33,10 @@ check_equal() {  # what, expected, actual
   [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
 }
 
+start_session() {  # name command: runs it in $work/NAME, in a session of 80 x 25
+  mkdir -p "$work/$1"
+  tmux_ new-session -d -s "$1" -x 80 -y 25 -c "$work/$1" "$2"
+}
 screen_text() { tmux_ capture-pane -p -t "$1"; }
 wait_for() {  # name text: waits up to 5 s for the text on the pane
   for _ in $(seq 50); do
