@@ -58,15 +58,19 @@ void LookUpKanji(Teno& t) {
   const std::optional<KanjiKey> key = KanjiKeyOf(t.keys.view());
   const std::optional<std::string_view> kanji =
       key ? FindKanji(t.DictText.view(), key->view()) : std::nullopt;
-  if (!kanji) {
+  if (kanji) {
+    // A dictionary is a file like any other: its control bytes never reach
+    // the screen.
+    std::string value(*kanji);
+    value.resize(RemoveControlBytes(value.data(), value.size()));
+    t.OutputChunk.AppendCut(value);
+  }
+  // An entry left with no whole character writes nothing and would end the
+  // turn without a sound: it is no entry.
+  if (t.OutputChunk.empty()) {
     BuzzMessage(t, msg::kNoMatch);
     return;
   }
-  // A dictionary is a file like any other: its control bytes never reach
-  // the screen.
-  std::string value(*kanji);
-  value.resize(RemoveControlBytes(value.data(), value.size()));
-  t.OutputChunk.AppendCut(value);
   t.LastChunk = t.OutputChunk;
 }
 

@@ -14,9 +14,9 @@
 namespace teno::testing {
 namespace {
 
-// ABC and AB share a beginning; C follows an empty line; D is on a last
-// line without its end.
-constexpr char kDictionary[] = "ABC漢\r\nAB字\r\n\r\nC山\r\nD川";
+// ABC and AB share a beginning; C follows an empty line; E holds a lead
+// byte without its second byte; D is on a last line without its end.
+constexpr char kDictionary[] = "ABC漢\r\nAB字\r\n\r\nC山\r\nE\x88\r\nD川";
 
 struct Case {
   const char* name;
@@ -34,6 +34,7 @@ TEST(KanjiLookup, CellsSeparatedByZeroFindTheirEntry) {
       {"after an empty line", "140\r", "山"},
       {"no entry", "1012015\r", ""},
       {"a last line without its end", "1450\r", ""},
+      {"an entry with no whole character", "150\r", ""},
       {"seven keys in a cell", "12345610\r", ""},
       {"eight cells", "101010101010101\r", ""},
   };
