@@ -39,9 +39,9 @@ void ShowSearchMode(Teno& t) {
   CursorKeeper keeper(screen);
   screen.MoveCursor(kSearchModeColumn, kNoticeRow);
   screen.Write("\x1b[0K");
-  screen.SetTextColor(3);
+  screen.SetTextColor(Color::kCyan);
   screen.DirectWrite(kSearchModeNames[t.state.SearchMode]);
-  screen.SetTextColor(7);
+  screen.SetTextColor(Color::kWhite);
 }
 
 void OpenSearchEntry(Teno& t) {
@@ -68,9 +68,9 @@ void OpenSearchEntry(Teno& t) {
   screen.Write("\x1b[>5h\x1b[47m");
   screen.Write(std::string(40, ' '));
   screen.Write("\r\x1b[44C");
-  screen.SetTextColor(6);
+  screen.SetTextColor(Color::kYellow);
   screen.DirectWrite("←検索文字入力中\r");
-  screen.SetTextColor(7);
+  screen.SetTextColor(Color::kWhite);
   ShowSearchMode(t);
   st.ColumnCount = 0;
   st.SearchOpen = 1;
