@@ -18,6 +18,7 @@ namespace teno {
 namespace {
 
 constexpr int kSearchModeColumn = 64;
+constexpr size_t kSearchFieldColumns = 40;            // the reverse-white field the key is typed in
 constexpr size_t kSearchKeyLimit = Chunk::kCapacity;  // bytes a search key may have
 
 constexpr std::array<std::string_view, 3> kSearchModeNames = {"曖昧検索", "前方一致検索",
@@ -66,7 +67,7 @@ void OpenSearchEntry(Teno& t) {
   screen.Write("\x1b[>5h");
   screen.MoveCursor(1, kNoticeRow);
   screen.Write("\x1b[>5h\x1b[47m");
-  screen.Write(std::string(40, ' '));
+  screen.Write(std::string(kSearchFieldColumns, ' '));
   screen.Write("\r\x1b[44C");
   screen.SetTextColor(Color::kYellow);
   screen.DirectWrite("←検索文字入力中\r");
