@@ -350,8 +350,7 @@ TEST_F(EnglishTest, AnEnglishCellNeverGoesToTheKanjiLookup) {
   English("");
   teno().settings.DictOn = 1;
   teno().PreviousKeyEntry.Assign("120");  // a kanji code: two cells and the separator
-  run->platform.keyboard.Push(".*0");
-  run->Call([&] { RunKeyLoop(teno()); });
+  run->Continue(".*0");
   EXPECT_EQ(teno().text.view(), "but");
 }
 

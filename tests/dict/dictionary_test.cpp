@@ -17,11 +17,6 @@ class DictionaryTest : public ::testing::Test {
   void Write(std::string_view name, std::string_view bytes) {
     run.platform.system.WriteFile(name, bytes);
   }
-  // More keys for the run in progress.
-  void Continue(std::string_view keys) {
-    run.platform.keyboard.Push(keys);
-    run.Call([&] { RunKeyLoop(run.teno); });
-  }
   bool StatusShows(std::string_view text) const {
     return run.platform.screen.RowBytes(24).find(text) != std::string::npos;
   }
@@ -96,7 +91,7 @@ TEST_F(DictionaryTest, SwitchingOnWritesFullWidthHiraganaAndOffOnlySwitches) {
   EXPECT_EQ(run.teno.settings.WidthKana, 1);
   Write("teno.dic", "B字\r\n");  // not read again: the dictionary stays loaded
   run.platform.beeper.Clear();
-  Continue(".9.9");
+  run.Continue(".9.9");
   EXPECT_EQ(run.platform.beeper.CueLog(), "T24 T65 T24 T64");
   EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
   EXPECT_EQ(run.teno.settings.DictOn, 1);
@@ -115,7 +110,7 @@ TEST_F(DictionaryTest, EightWithoutItsFileNamesItAndReturnsToSixDot) {
   run.Run({}, ".8");
   EXPECT_TRUE(StatusShows("辞書ファイル TENO8.DIC がありません。"));
   EXPECT_EQ(run.teno.settings.DictOn, 0);
-  Continue(".9");
+  run.Continue(".9");
   EXPECT_EQ(run.teno.state.DictKind, 6);
 }
 
@@ -165,7 +160,7 @@ TEST_F(DictionaryTest, SwapReplacesTheLoadedDictionaryBothWays) {
   EXPECT_EQ(run.teno.state.DictKind, 8);
   EXPECT_EQ(run.teno.DictText.view(), "B字 ");
   EXPECT_TRUE(StatusShows("入力 ＯＫ"));
-  Continue("...7");
+  run.Continue("...7");
   EXPECT_EQ(run.teno.state.DictKind, 6);
   EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
 }

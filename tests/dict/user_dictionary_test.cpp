@@ -163,8 +163,7 @@ TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
 TEST_F(SearchEntryTest, AUserDictionaryGoneSinceTheEntryOpenedWritesNothing) {
   Run(".+12\r");
   ASSERT_EQ(std::remove(run.platform.system.PathOf("tenomy.dic").c_str()), 0);
-  run.platform.keyboard.Push("\r");
-  run.Call([&] { RunKeyLoop(run.teno); });
+  run.Continue("\r");
   EXPECT_EQ(run.teno.text.view(), "");
   EXPECT_TRUE(StatusShows("ユーザーズ辞書 ファイル TENOMY.DIC がありません。"));
   EXPECT_EQ(run.teno.state.SearchOpen, 0);

@@ -138,6 +138,8 @@ class TenoRun {
   TenoRun() : teno(platform) {}
   // `words` are the command-line words after the program name.
   RunResult Run(std::vector<std::string> words, std::string_view keys);
+  // More keys for the run in progress, through the key loop.
+  RunResult Continue(std::string_view keys);
   // Runs `body` with the state as a program routine would; the run ends
   // when it calls Exit or reads past the scripted keys.
   template <typename Body>

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "harness/fake_platform.h"
+#include "shell/key_loop.h"
 #include "shell/startup.h"
 
 namespace teno::testing {
@@ -11,6 +12,11 @@ RunResult TenoRun::Run(std::vector<std::string> words, std::string_view keys) {
   teno.Arguments = std::move(words);
   platform.keyboard.Push(keys);
   return Call([this] { RunTeno(teno); });
+}
+
+RunResult TenoRun::Continue(std::string_view keys) {
+  platform.keyboard.Push(keys);
+  return Call([this] { RunKeyLoop(teno); });
 }
 
 }  // namespace teno::testing

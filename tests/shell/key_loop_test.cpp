@@ -272,8 +272,7 @@ TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
     TenoRun run;
     run.Run({}, "");
     run.teno.settings.CapitalState = capital_state;
-    run.platform.keyboard.Push("8");
-    run.Call([&] { RunKeyLoop(run.teno); });
+    run.Continue("8");
     EXPECT_EQ(run.teno.settings.CapitalState, capital_state == 1 ? 0 : 2);
   }
 }

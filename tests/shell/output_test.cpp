@@ -250,8 +250,7 @@ TEST(Writing, TheCharacterCueAsksForASaveAboveTheLimit) {
   TenoRun run;
   run.Run({}, "");
   run.teno.text.Append(std::string(4980, 'a'));
-  run.platform.keyboard.Push("1\r");
-  run.Call([&] { RunKeyLoop(run.teno); });
+  run.Continue("1\r");
   EXPECT_EQ(run.teno.state.AutoSaveRequest, 0);  // the next turn saved the text
   EXPECT_TRUE(run.teno.text.empty());
   EXPECT_EQ(*run.platform.system.ReadFile("tenomemo.txt"), std::string(4980, 'a') + "\xB1\r\n");
@@ -320,8 +319,7 @@ TEST(Writing, ARefusedLineEndChangesNothing) {
   const int column = run.teno.state.ColumnCount;
   ASSERT_EQ(run.teno.text.room(), 0u);
   run.platform.beeper.Clear();
-  run.platform.keyboard.Push("\r");
-  run.Call([&] { RunKeyLoop(run.teno); });
+  run.Continue("\r");
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03 T04 T04");
   EXPECT_EQ(run.teno.text.view(), text);
   EXPECT_EQ(run.teno.state.ColumnCount, column);
