@@ -61,9 +61,7 @@ void LookUpKanji(Teno& t) {
   if (kanji) {
     // A dictionary is a file like any other: its control bytes never reach
     // the screen.
-    std::string value(*kanji);
-    value.resize(RemoveControlBytes(value.data(), value.size()));
-    t.OutputChunk.AppendCut(value);
+    t.OutputChunk.AppendCut(WithoutControlBytes(*kanji));
   }
   // An entry left with no whole character writes nothing and would end the
   // turn without a sound: it is no entry.

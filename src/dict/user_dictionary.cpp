@@ -72,9 +72,7 @@ bool SearchUserDict(Teno& t) {
             MatchUserDictLine({line.data(), length}, t.SearchKey, kind)) {
       reader.Close();
       // Its control bytes never reach the screen.
-      std::string kept(*value);
-      kept.resize(RemoveControlBytes(kept.data(), kept.size()));
-      t.OutputChunk.Assign(kept);
+      t.OutputChunk.Assign(WithoutControlBytes(*value));
       PlayCue(t, Cue::T09);
       return true;
     }
