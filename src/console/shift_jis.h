@@ -14,6 +14,19 @@ constexpr bool IsShiftJisTrailByte(unsigned char byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+// The bytes of the character at `at`: a Shift-JIS pair, or a single byte (a
+// lead byte without its trail too).
+constexpr size_t CharacterWidth(std::string_view text, size_t at) {
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+// The bytes of the last character, its bytes paired from the start: a trail
+// byte that looks like a lead byte is still a trail byte. 0 for no text.
+constexpr size_t LastCharacterWidth(std::string_view text) {
+  size_t width = 0;
+  for (size_t at = 0; at < text.size(); at += width) width = CharacterWidth(text, at);
+  return width;
+}
+
 // A byte that would move the cursor or start an escape sequence rather than
 // show a character; never a part of a double-byte character.
 constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }

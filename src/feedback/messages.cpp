@@ -55,18 +55,13 @@ class StatusRow {
       while (end < text.size() && !is_final(text[end])) ++end;
       return (end < text.size() ? end + 1 : end) - at;
     }
-    return CharacterLength(text, at);
-  }
-
-  // A Shift-JIS pair, or a single byte (a lead byte without its trail too).
-  static size_t CharacterLength(std::string_view text, size_t at) {
-    return IsShiftJisLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1;
+    return CharacterWidth(text, at);
   }
 
   void Data(std::string_view bytes, bool direct) {
     size_t i = 0;
     while (i < bytes.size()) {
-      const size_t length = CharacterLength(bytes, i);
+      const size_t length = CharacterWidth(bytes, i);
       if (IsPrintable(bytes[i])) Character(bytes.substr(i, length), direct);
       i += length;
     }

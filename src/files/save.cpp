@@ -62,9 +62,9 @@ size_t Columns(std::string_view text) {
 std::string_view NameTail(std::string_view name, size_t columns) {
   size_t at = 0;
   while (at < name.size() && name.size() - at > columns) {
-    at += IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+    at += CharacterWidth(name, at);
   }
-  return name.substr(std::min(at, name.size()));
+  return name.substr(at);
 }
 
 // Writes the notice from column 1 of the cursor row. A name too long for the

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "shell/fixed_string.h"
+#include "console/shift_jis.h"
 
 namespace teno {
 namespace {
 
 constexpr int kExtensionCharacters = 3;
-
-size_t CharacterWidth(std::string_view name, size_t at) {
-  return IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/shift_jis.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -20,17 +21,6 @@ std::string_view CurrentLine(const Teno& t) {
   const std::string_view text = t.text.view();
   const size_t line_end = text.rfind('\n');
   return line_end == std::string_view::npos ? text : text.substr(line_end + 1);
-}
-
-// The width of the line's last character, its bytes paired from the line's
-// start: a trail byte that looks like a lead byte is still a trail byte.
-size_t LastCharacterWidth(std::string_view line) {
-  size_t width = 0;
-  for (size_t at = 0; at < line.size(); at += width) {
-    width =
-        IsShiftJisLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
-  }
-  return width;
 }
 
 // "　", "、", "。", "，", "．", "・" and their half-width kin end a phrase.

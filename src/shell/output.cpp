@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codes/width_conversion.h"
+#include "console/shift_jis.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -139,13 +140,7 @@ void EchoAndStore(Teno& t) {
 bool TextEndsInDoubleByte(const Teno& t) {
   const std::string_view text = t.text.view();
   const size_t line_length = std::min<size_t>(t.state.ColumnCount, text.size());
-  const std::string_view line = text.substr(text.size() - line_length);
-  bool last_is_pair = false;
-  for (size_t i = 0; i < line.size();) {
-    last_is_pair = IsShiftJisLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size();
-    i += last_is_pair ? 2 : 1;
-  }
-  return last_is_pair;
+  return LastCharacterWidth(text.substr(text.size() - line_length)) == 2;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/shift_jis.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -37,7 +38,7 @@ bool ReadLines(Teno& t) {
       continue;
     }
     if (PollKey(t) != key::kNone) return true;
-    const size_t width = IsShiftJisLeadByte(byte) && at + 1 < text.size() ? 2 : 1;
+    const size_t width = CharacterWidth(text, at);
     const std::string_view character = text.substr(at, width);
     at += width;
     // No control byte reaches the screen, and column 80 stays blank: a
