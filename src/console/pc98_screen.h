@@ -50,6 +50,7 @@ class Pc98Screen {
   // The coloured direct write: no escape sequences, draws in the colour of
   // SetTextColor (0-7), and takes "\n" as a bare line feed.
   void SetTextColor(int color);
+  void SetTextColor(Color color) { SetTextColor(static_cast<int>(color)); }
   void DirectWrite(std::string_view bytes);
 
   void MoveCursor(int column, int row);

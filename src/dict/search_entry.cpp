@@ -18,6 +18,7 @@ namespace teno {
 namespace {
 
 constexpr int kSearchModeColumn = 64;
+constexpr size_t kSearchFieldColumns = 40;            // the reverse-white field the key is typed in
 constexpr size_t kSearchKeyLimit = Chunk::kCapacity;  // bytes a search key may have
 
 constexpr std::array<std::string_view, 3> kSearchModeNames = {"曖昧検索", "前方一致検索",
@@ -39,9 +40,9 @@ void ShowSearchMode(Teno& t) {
   CursorKeeper keeper(screen);
   screen.MoveCursor(kSearchModeColumn, kNoticeRow);
   screen.Write("\x1b[0K");
-  screen.SetTextColor(3);
+  screen.SetTextColor(Color::kCyan);
   screen.DirectWrite(kSearchModeNames[t.state.SearchMode]);
-  screen.SetTextColor(7);
+  screen.SetTextColor(Color::kWhite);
 }
 
 void OpenSearchEntry(Teno& t) {
@@ -66,11 +67,11 @@ void OpenSearchEntry(Teno& t) {
   screen.Write("\x1b[>5h");
   screen.MoveCursor(1, kNoticeRow);
   screen.Write("\x1b[>5h\x1b[47m");
-  screen.Write(std::string(40, ' '));
+  screen.Write(std::string(kSearchFieldColumns, ' '));
   screen.Write("\r\x1b[44C");
-  screen.SetTextColor(6);
+  screen.SetTextColor(Color::kYellow);
   screen.DirectWrite("←検索文字入力中\r");
-  screen.SetTextColor(7);
+  screen.SetTextColor(Color::kWhite);
   ShowSearchMode(t);
   st.ColumnCount = 0;
   st.SearchOpen = 1;

@@ -14,8 +14,8 @@
 namespace teno {
 namespace {
 
-constexpr int kArrowColor = 6;  // yellow, direct write
-constexpr int kAfterArrowColor = 0;
+constexpr Color kArrowColor = Color::kYellow;  // direct write
+constexpr Color kAfterArrowColor = Color::kBlack;
 // The reverse-cyan entry field, 32 columns.
 constexpr std::string_view kEntryField = "\e[46m                                \r";
 static_assert(kEntryField.size() == 5 + 32 + 1);

@@ -76,9 +76,9 @@ void AnswerStartupDictionaryRequest(Teno& t) {
 }  // namespace
 
 void ShowBanner(Teno& t) {
-  t.screen().SetTextColor(6);
+  t.screen().SetTextColor(Color::kYellow);
   t.screen().DirectWrite(kTitleLine);
-  t.screen().SetTextColor(7);
+  t.screen().SetTextColor(Color::kWhite);
 }
 
 void ShowUsage(Teno& t) {
@@ -87,10 +87,10 @@ void ShowUsage(Teno& t) {
 
 void ShowHintLine(Teno& t) {
   t.screen().Write("\e[1A");
-  t.screen().SetTextColor(3);
+  t.screen().SetTextColor(Color::kCyan);
   t.screen().DirectWrite(
       "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
-  t.screen().SetTextColor(7);
+  t.screen().SetTextColor(Color::kWhite);
   t.state.HintLinePending = 1;
 }
 
