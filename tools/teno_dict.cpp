@@ -19,7 +19,8 @@ constexpr int kMaxIncludeDepth = 8;
 // relative to the including table, as liblouis finds them beside it).
 bool ReadTable(const std::filesystem::path& path, teno::LouisTableConverter& converter, int depth) {
   std::ifstream table(path, std::ios::binary);
-  if (!table) {
+  // A folder opens as a file would, and then reads as an empty table.
+  if (!table || std::filesystem::is_directory(path)) {
     std::cerr << "teno-dict: cannot read " << path.string() << "\n";
     return false;
   }
