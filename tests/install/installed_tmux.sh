@@ -47,7 +47,7 @@ grep -qF "テンキーのみによる片手ライター(テノ)" "$work/version"
 # Phrase 1 (".1") as a user hears of it: in the text, with the phrase cue.
 insert_phrase() {  # name: runs the link in $work/name with HOME=$work/name/home
   mkdir -p "$work/$1/home"
-  tmux_ new-session -d -s "$1" -x 80 -y 25 -c "$work/$1" \
+  start_session "$1" \
     "HOME='$work/$1/home' XDG_CONFIG_HOME= PATH='$stage/usr/bin:$PATH' \
      VDCTRL_SPEAKUP='$work/no-speakup' VDCTRL_FENRIR_DIR='$work' \
      TENO_BEEPER=log:cues.log '$link'; exec sleep 60"
