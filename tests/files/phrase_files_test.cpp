@@ -59,6 +59,19 @@ TEST_F(PhraseFilesTest, ControlBytesOfAnEntryAreDropped) {
   EXPECT_EQ(t.text, "AB[20A[2Jupandaway");
 }
 
+// A lead byte whose trail was a control byte is half a character once the
+// control byte is gone: it goes too, so the pad holds whole characters.
+TEST_F(PhraseFilesTest, ALeadByteBeforeAControlByteIsDroppedWithIt) {
+  dos.WriteFile("teno.tbl", "ab\x82\x07\r\n");
+  dos.WriteFile("teno.nam", "me\x82\x1b\n");
+  Phrase(1);
+  EXPECT_EQ(t.text, "ab");
+  EXPECT_EQ(t.state.ColumnCount, 2);
+  EXPECT_EQ(screen.RowBytes(3), "ab");
+  Name(1);
+  EXPECT_EQ(t.SaveFileName, "me");
+}
+
 TEST_F(PhraseFilesTest, MissingOrEmptyEntryIsRefused) {
   dos.WriteFile("teno.tbl", "ONE\r\n\r\nTHREE\r\n");
   for (int line : {2, 4, 7}) {
