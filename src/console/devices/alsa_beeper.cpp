@@ -1,8 +1,11 @@
 #include "console/devices/alsa_beeper.h"
 
 #include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -12,11 +15,17 @@ namespace teno {
 namespace {
 
 constexpr unsigned kBufferUs = 20'000;  // the most a tone waits in the buffer
-constexpr unsigned kPeriodUs = 5'000;
+// Short, so a sound server asks for frames often and the lead can stay small.
+constexpr unsigned kPeriodUs = 1'000;
 // Drain returns once the device holds no more than this of the cue, so the
-// next cue joins it in the same stream; a pause longer than this lets the
-// stream run dry, and the next cue starts it again.
+// next cue joins it in the same stream.
 constexpr int kJoinMs = 5;
+// The silence kept queued between cues: what a cue waits behind before it
+// sounds, and what covers the feeder's late wake-ups. The feeder looks at
+// the device every tick and tops it up by a little more than the lead.
+constexpr int kLeadMs = 3;
+constexpr auto kFeederTick = std::chrono::microseconds(1'000);
+constexpr std::array<int16_t, 1024> kSilence{};
 // Failed writes in a row that the stream may recover from before it counts as lost.
 constexpr int kMaxRecoveries = 3;
 
@@ -101,9 +110,27 @@ AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period
       period_frames_(period_frames),
       buffer_frames_(buffer_frames),
       wave_(rate),
-      pacer_(std::move(about_to_block)) {}
+      pacer_(std::move(about_to_block)),
+      lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
+  std::unique_lock lock(mutex_);
+  if (!Prime()) {
+    LoseDevice();
+    return;
+  }
+  // A device that took the whole buffer at once and holds nothing keeps no time.
+  snd_pcm_sframes_t delay = 0;
+  if (snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) feeder_ = std::thread(&AlsaBeeper::Feed, this);
+}
 
 AlsaBeeper::~AlsaBeeper() {
+  if (feeder_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    stop_.notify_all();
+    feeder_.join();
+  }
   if (pcm_ == nullptr) return;
   // The end of the last cue is still in the device.
   if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) snd_pcm_drain(pcm_);
@@ -131,9 +158,12 @@ void AlsaBeeper::Wait(int ms) {
 // cues that follow each other.
 void AlsaBeeper::Drain() {
   bool keeps_time = false;
-  if (pcm_ != nullptr && frames_this_cue_ > 0) {
-    // A cue shorter than the start threshold starts here.
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+  if (frames_this_cue_ > 0) {
+    {
+      // A cue shorter than the start threshold after a recovery starts here.
+      std::lock_guard lock(mutex_);
+      if (pcm_ != nullptr && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+    }
     keeps_time = WaitUntilJoinable();
   }
   frames_this_cue_ = 0;
@@ -147,8 +177,11 @@ bool AlsaBeeper::WaitUntilJoinable() {
   bool told = false;
   for (bool first = true;; first = false) {
     snd_pcm_sframes_t delay = 0;
-    // An error is a stream that ran dry: nothing is left to wait for.
-    if (snd_pcm_delay(pcm_, &delay) < 0) return !first;
+    {
+      // An error is a stream that ran dry: nothing is left to wait for.
+      std::lock_guard lock(mutex_);
+      if (pcm_ == nullptr || snd_pcm_delay(pcm_, &delay) < 0) return !first;
+    }
     if (delay <= join_frames) return !first || delay > 0;
     if (!told) pacer_.AboutToBlock();
     told = true;
@@ -159,6 +192,18 @@ bool AlsaBeeper::WaitUntilJoinable() {
 }
 
 void AlsaBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
+
+int64_t AlsaBeeper::FramesWritten() const {
+  std::lock_guard lock(mutex_);
+  return frames_written_;
+}
+
+bool AlsaBeeper::DeviceLost() const { return Handle() == nullptr; }
+
+snd_pcm_t* AlsaBeeper::Handle() const {
+  std::lock_guard lock(mutex_);
+  return pcm_;
+}
 
 std::string AlsaBeeper::Description() const {
   char line[160];
@@ -172,6 +217,7 @@ std::string AlsaBeeper::Description() const {
 }
 
 void AlsaBeeper::Write(std::span<const int16_t> frames) {
+  std::lock_guard lock(mutex_);
   int failures = 0;
   while (pcm_ != nullptr && !frames.empty()) {
     const auto wanted = static_cast<snd_pcm_sframes_t>(frames.size());
@@ -186,6 +232,44 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
       LoseDevice();
     }
   }
+}
+
+bool AlsaBeeper::Prime() {
+  for (long primed = 0; primed < buffer_frames_;) {
+    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    if (room < 0) return false;
+    if (room < period_frames_) break;
+    const long count = std::min(
+        {static_cast<long>(room), buffer_frames_ - primed, static_cast<long>(kSilence.size())});
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, kSilence.data(), count);
+    if (written < 0) return false;
+    primed += written;
+  }
+  return true;
+}
+
+void AlsaBeeper::Feed() {
+  // Ahead of the program's own work where the system allows it (it may not).
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+  std::unique_lock lock(mutex_);
+  while (!stop_.wait_for(lock, kFeederTick, [this] { return stopping_; })) TopUp();
+}
+
+void AlsaBeeper::TopUp() {
+  if (pcm_ == nullptr) return;
+  snd_pcm_sframes_t delay = 0;
+  snd_pcm_sframes_t room = 0;
+  long result = snd_pcm_delay(pcm_, &delay);
+  if (result == 0 && delay >= lead_frames_) return;
+  if (result == 0 && (result = room = snd_pcm_avail_update(pcm_)) >= 0) {
+    const long count = std::min({static_cast<long>(room), lead_frames_ + period_frames_ - delay,
+                                 static_cast<long>(kSilence.size())});
+    if (count > 0) result = snd_pcm_writei(pcm_, kSilence.data(), count);
+  }
+  // Recovered, the stream starts again only with nearly a buffer queued.
+  if (result < 0 && !(Recover(result) && Prime())) LoseDevice();
 }
 
 bool AlsaBeeper::Recover(long error) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "console/beeper.h"
 #include "console/pacer.h"
@@ -14,15 +17,17 @@ typedef struct _snd_pcm snd_pcm_t;
 
 namespace teno {
 
-// The beeper on an ALSA playback device, kept open for the run: S16 mono
-// near 48 kHz with a buffer of about 20 ms, so a tone reaches the device
-// within 25 ms. Wait writes the frames of its stretch at once (blocking
-// only while the buffer is full); Drain waits, on the device's own clock,
-// until only the last few milliseconds of the cue are left to play, so the
-// next cue follows in the same stream without a gap; between keys the
-// stream runs dry and the next cue starts it again. A device that does not
-// keep real time (ALSA's "null") is paced by the monotonic clock. A device
-// that fails for good is closed, and the cues go on silently in real time.
+// The beeper on an ALSA playback device: one stream for the run, S16 mono
+// near 48 kHz with a buffer of about 20 ms. Wait writes the frames of its
+// stretch at once (blocking only while the buffer is full); Drain waits, on
+// the device's own clock, until only the last few milliseconds of the cue
+// are left to play, so the next cue follows in the same stream without a
+// gap. Between cues a feeder thread keeps a few milliseconds of silence
+// queued, so the stream never runs dry: a sound server would otherwise
+// open a new stream for the next cue, with its delay and its allocations.
+// A device that does not keep real time (ALSA's "null") needs no silence
+// and is paced by the monotonic clock. A device that fails for good is
+// closed, and the cues go on silently in real time.
 class AlsaBeeper : public Beeper {
  public:
   // Opens `device` ("default", "null", "plughw:1", ...). Returns nullptr and
@@ -49,24 +54,37 @@ class AlsaBeeper : public Beeper {
   // One line for a debug log: device, rate, period and buffer.
   std::string Description() const;
 
-  // Frames the device has accepted since the open.
-  int64_t FramesWritten() const { return frames_written_; }
+  // Frames of the cues (not the silence between them) the device has accepted.
+  int64_t FramesWritten() const;
   // True once the device failed beyond recovery and was closed.
-  bool DeviceLost() const { return pcm_ == nullptr; }
+  bool DeviceLost() const;
   // The open stream (nullptr once lost), for tests that disturb it.
-  snd_pcm_t* Handle() const { return pcm_; }
+  snd_pcm_t* Handle() const;
 
  private:
   AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period_frames, long buffer_frames,
              std::function<void()> about_to_block);
 
   void Write(std::span<const int16_t> frames);
+  // Fills the buffer with silence, as a sound server starts a stream only
+  // once it holds nearly a buffer; false if the device failed.
+  bool Prime();
+  // The feeder thread: tops the stream up with silence until told to stop.
+  void Feed();
+  // Writes silence while the device holds less than the lead.
+  void TopUp();
   // Returns when the device holds no more than a few milliseconds of the
   // cue; false when it held nothing at once, as a device that keeps no time.
   bool WaitUntilJoinable();
   // Brings the stream back after a failed write or drain; false if it will not.
   bool Recover(long error);
   void LoseDevice();
+
+  // Held for every call on the device: the key loop and the feeder share it.
+  mutable std::mutex mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::thread feeder_;  // only for a device that keeps time
 
   snd_pcm_t* pcm_;
   std::string device_;
@@ -76,6 +94,7 @@ class AlsaBeeper : public Beeper {
   Pacer pacer_;
   int64_t frames_written_ = 0;
   int64_t frames_this_cue_ = 0;  // what the next Drain has to wait for
+  long lead_frames_;             // the silence kept queued between cues
 };
 
 }  // namespace teno
