@@ -112,7 +112,7 @@ AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period
       wave_(rate),
       pacer_(std::move(about_to_block)),
       lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
-  std::unique_lock lock(mutex_);
+  std::lock_guard lock(mutex_);
   if (!Prime()) {
     LoseDevice();
     return;
