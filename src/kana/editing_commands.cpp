@@ -166,7 +166,7 @@ void RunArmedEditingCommand(Teno& t) {
   const int date_time = t.state.DateTimeCount;
   const int edit = t.state.EditCommandCount;
   // The blank cell is spent on the command, with whatever else was armed.
-  t.state.DateTimeCount = 0;
+  EndArmedCommands(t);
   DropPendingPrefixes(t);
   if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
   switch (edit) {

@@ -82,7 +82,7 @@ Step Cancel(Teno& t) {
   EntryState& st = t.state;
   ClearStatusLine(t);
   PlayCue(t, Cue::T05);
-  st.DateTimeCount = 0;
+  EndArmedCommands(t);
   DropPendingPrefixes(t);
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
   if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);

@@ -196,9 +196,8 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
 }
 
 void DropPendingPrefixes(Teno& t) {
-  t.state.PendingPrefix = 0;
+  EndPendingPrefix(t);
   t.state.EditCommandCount = 0;
-  t.state.ReserveFlag = 0;
   t.state.DotPrefixCount = 0;
 }
 
