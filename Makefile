@@ -1,7 +1,7 @@
 # テノ: `make run` builds and starts it, `make test` builds and runs every test.
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
-PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
+PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libpulse-dev pulseaudio libgtest-dev \
             libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev
 SAN ?= 0
 ifeq ($(SAN),1)

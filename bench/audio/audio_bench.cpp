@@ -543,7 +543,8 @@ void Row(const char* what, const std::vector<double>& values, const char* goal) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) Fail("usage: audio_bench TENO WORK_DIR COUNTER_LIBRARY");
+  if (argc != 5) Fail("usage: audio_bench TENO WORK_DIR COUNTER_LIBRARY BEEPER");
+  const std::string beeper = argv[4];
   const std::string teno = argv[1];
   const std::string directory = argv[2];
   const std::string counter_library = argv[3];
@@ -573,7 +574,7 @@ int main(int argc, char** argv) {
   // 3. On the sound server, recorded.
   Recorder recorder;
   SleepMs(300);
-  const Run sounded = TypeKeys(teno, directory, "alsa:pulse", counter_library, batches);
+  const Run sounded = TypeKeys(teno, directory, beeper, counter_library, batches);
   SleepMs(300);
   recorder.Stop();
 

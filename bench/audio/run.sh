@@ -41,4 +41,7 @@ pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=2
 keeper_pid=$!
 sleep 0.5
 
-"$build/audio_bench" "$build/teno" "$work" "$build/libteno_alloc_counter.so"
+for beeper in ${TENO_BENCH_BEEPERS:-pulse alsa:pulse}; do
+  echo "== TENO_BEEPER=$beeper"
+  "$build/audio_bench" "$build/teno" "$work" "$build/libteno_alloc_counter.so" "$beeper"
+done

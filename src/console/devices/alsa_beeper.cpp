@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/alsa_beeper.h"
 
-#include <alsa/asoundlib.h>
+#include <alloca.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -8,8 +9,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
+
+#include "console/devices/alsa_library.h"
 
 namespace teno {
 namespace {
@@ -20,11 +24,15 @@ constexpr unsigned kPeriodUs = 1'000;
 // Drain returns once the device holds no more than this of the cue, so the
 // next cue joins it in the same stream.
 constexpr int kJoinMs = 5;
-// The silence kept queued between cues: what a cue waits behind before it
-// sounds, and what covers the feeder's late wake-ups. The feeder looks at
-// the device every tick and tops it up by a little more than the lead.
+// The silence kept queued while cues come: what covers the feeder's late
+// wake-ups. A cue takes its place where the device lets the silence be
+// taken back; elsewhere the cue waits behind it. The feeder looks at the
+// device every tick and tops it up by a little more than the lead.
 constexpr int kLeadMs = 3;
 constexpr auto kFeederTick = std::chrono::microseconds(1'000);
+// Ticks with no cue before the stream is paused, long after a cue's last
+// frame was heard; a paused feeder sleeps until the next cue.
+constexpr int kRestTicks = 50;
 constexpr std::array<int16_t, 1024> kSilence{};
 // Failed writes in a row that the stream may recover from before it counts as lost.
 constexpr int kMaxRecoveries = 3;
@@ -37,43 +45,45 @@ struct Granted {
   unsigned rate = SquareWave::kDefaultRate;
   snd_pcm_uframes_t period = 0;
   snd_pcm_uframes_t buffer = 0;
+  bool can_pause = false;
 };
 
 // Sets up the stream; returns what the device refused, or "" when it took all.
-std::string Configure(snd_pcm_t* pcm, Granted& granted) {
-  const auto refused = [](const char* what, int error) {
-    return std::string(what) + ": " + snd_strerror(error);
+std::string Configure(const AlsaLibrary& alsa, snd_pcm_t* pcm, Granted& granted) {
+  const auto refused = [&alsa](const char* what, int error) {
+    return std::string(what) + ": " + alsa.snd_strerror(error);
   };
-  int error = snd_pcm_nonblock(pcm, 0);  // opened without blocking, used blocking
+  int error = alsa.snd_pcm_nonblock(pcm, 0);  // opened without blocking, used blocking
   if (error < 0) return refused("blocking mode", error);
 
-  snd_pcm_hw_params_t* hw = nullptr;
-  snd_pcm_hw_params_alloca(&hw);
+  auto* hw = static_cast<snd_pcm_hw_params_t*>(alloca(alsa.snd_pcm_hw_params_sizeof()));
+  std::memset(hw, 0, alsa.snd_pcm_hw_params_sizeof());
   unsigned buffer_us = kBufferUs;
   unsigned period_us = kPeriodUs;
-  if ((error = snd_pcm_hw_params_any(pcm, hw)) < 0 ||
-      (error = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
-      (error = snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16)) < 0 ||
-      (error = snd_pcm_hw_params_set_channels(pcm, hw, 1)) < 0) {
+  if ((error = alsa.snd_pcm_hw_params_any(pcm, hw)) < 0 ||
+      (error = alsa.snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
+      (error = alsa.snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16)) < 0 ||
+      (error = alsa.snd_pcm_hw_params_set_channels(pcm, hw, 1)) < 0) {
     return refused("16-bit mono", error);
   }
-  if ((error = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1)) < 0 ||
-      (error = snd_pcm_hw_params_set_rate_near(pcm, hw, &granted.rate, nullptr)) < 0) {
+  if ((error = alsa.snd_pcm_hw_params_set_rate_resample(pcm, hw, 1)) < 0 ||
+      (error = alsa.snd_pcm_hw_params_set_rate_near(pcm, hw, &granted.rate, nullptr)) < 0) {
     return refused("48000 Hz", error);
   }
-  if ((error = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr)) < 0 ||
-      (error = snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr)) < 0 ||
-      (error = snd_pcm_hw_params(pcm, hw)) < 0 ||
-      (error = snd_pcm_get_params(pcm, &granted.buffer, &granted.period)) < 0) {
+  if ((error = alsa.snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr)) < 0 ||
+      (error = alsa.snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr)) < 0 ||
+      (error = alsa.snd_pcm_hw_params(pcm, hw)) < 0 ||
+      (error = alsa.snd_pcm_get_params(pcm, &granted.buffer, &granted.period)) < 0) {
     return refused("a 20 ms buffer", error);
   }
+  granted.can_pause = alsa.snd_pcm_hw_params_can_pause(hw) == 1;
 
-  snd_pcm_sw_params_t* sw = nullptr;
-  snd_pcm_sw_params_alloca(&sw);
+  auto* sw = static_cast<snd_pcm_sw_params_t*>(alloca(alsa.snd_pcm_sw_params_sizeof()));
+  std::memset(sw, 0, alsa.snd_pcm_sw_params_sizeof());
   // Starts once a period is queued; a cue shorter than that starts at its drain.
-  if ((error = snd_pcm_sw_params_current(pcm, sw)) < 0 ||
-      (error = snd_pcm_sw_params_set_start_threshold(pcm, sw, granted.period)) < 0 ||
-      (error = snd_pcm_sw_params(pcm, sw)) < 0) {
+  if ((error = alsa.snd_pcm_sw_params_current(pcm, sw)) < 0 ||
+      (error = alsa.snd_pcm_sw_params_set_start_threshold(pcm, sw, granted.period)) < 0 ||
+      (error = alsa.snd_pcm_sw_params(pcm, sw)) < 0) {
     return refused("start threshold", error);
   }
   return "";
@@ -83,32 +93,41 @@ std::string Configure(snd_pcm_t* pcm, Granted& granted) {
 
 std::unique_ptr<AlsaBeeper> AlsaBeeper::Open(const std::string& device, std::string& error,
                                              std::function<void()> about_to_block) {
-  snd_lib_error_set_handler(IgnoreAlsaMessage);
+  const AlsaLibrary* alsa = LoadAlsaLibrary(error);
+  if (alsa == nullptr) {
+    error = "cannot open sound device \"" + device + "\": " + error;
+    return nullptr;
+  }
+  alsa->snd_lib_error_set_handler(IgnoreAlsaMessage);
   snd_pcm_t* pcm = nullptr;
   // Without blocking: a device that another program holds fails at once.
-  const int opened = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  const int opened =
+      alsa->snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (opened < 0) {
-    error = "cannot open sound device \"" + device + "\": " + snd_strerror(opened);
+    error = "cannot open sound device \"" + device + "\": " + alsa->snd_strerror(opened);
     return nullptr;
   }
   Granted granted;
-  const std::string refused = Configure(pcm, granted);
+  const std::string refused = Configure(*alsa, pcm, granted);
   if (!refused.empty()) {
-    snd_pcm_close(pcm);
+    alsa->snd_pcm_close(pcm);
     error = "sound device \"" + device + "\" refuses " + refused;
     return nullptr;
   }
-  return std::unique_ptr<AlsaBeeper>(
-      new AlsaBeeper(pcm, device, static_cast<int>(granted.rate), static_cast<long>(granted.period),
-                     static_cast<long>(granted.buffer), std::move(about_to_block)));
+  return std::unique_ptr<AlsaBeeper>(new AlsaBeeper(
+      *alsa, pcm, device, static_cast<int>(granted.rate), static_cast<long>(granted.period),
+      static_cast<long>(granted.buffer), granted.can_pause, std::move(about_to_block)));
 }
 
-AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period_frames,
-                       long buffer_frames, std::function<void()> about_to_block)
-    : pcm_(pcm),
+AlsaBeeper::AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string device, int rate,
+                       long period_frames, long buffer_frames, bool can_pause,
+                       std::function<void()> about_to_block)
+    : alsa_(alsa),
+      pcm_(pcm),
       device_(std::move(device)),
       period_frames_(period_frames),
       buffer_frames_(buffer_frames),
+      can_pause_(can_pause),
       wave_(rate),
       pacer_(std::move(about_to_block)),
       lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
@@ -119,7 +138,9 @@ AlsaBeeper::AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period
   }
   // A device that took the whole buffer at once and holds nothing keeps no time.
   snd_pcm_sframes_t delay = 0;
-  if (snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) feeder_ = std::thread(&AlsaBeeper::Feed, this);
+  if (alsa_.snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) {
+    feeder_ = std::thread(&AlsaBeeper::Feed, this);
+  }
 }
 
 AlsaBeeper::~AlsaBeeper() {
@@ -128,13 +149,13 @@ AlsaBeeper::~AlsaBeeper() {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    stop_.notify_all();
+    wake_.notify_all();
     feeder_.join();
   }
   if (pcm_ == nullptr) return;
   // The end of the last cue is still in the device.
-  if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) snd_pcm_drain(pcm_);
-  snd_pcm_close(pcm_);
+  if (alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) alsa_.snd_pcm_drain(pcm_);
+  alsa_.snd_pcm_close(pcm_);
 }
 
 void AlsaBeeper::StartTone(int hz) {
@@ -162,11 +183,17 @@ void AlsaBeeper::Drain() {
     {
       // A cue shorter than the start threshold after a recovery starts here.
       std::lock_guard lock(mutex_);
-      if (pcm_ != nullptr && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+      if (pcm_ != nullptr && alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
+        alsa_.snd_pcm_start(pcm_);
+      }
     }
     keeps_time = WaitUntilJoinable();
   }
   frames_this_cue_ = 0;
+  {
+    std::lock_guard lock(mutex_);
+    cue_open_ = false;
+  }
   // A device that takes every frame at once ("null") is paced by the clock.
   if (!keeps_time) pacer_.SleepUntilDeadline();
   pacer_.End();
@@ -180,7 +207,7 @@ bool AlsaBeeper::WaitUntilJoinable() {
     {
       // An error is a stream that ran dry: nothing is left to wait for.
       std::lock_guard lock(mutex_);
-      if (pcm_ == nullptr || snd_pcm_delay(pcm_, &delay) < 0) return !first;
+      if (pcm_ == nullptr || alsa_.snd_pcm_delay(pcm_, &delay) < 0) return !first;
     }
     if (delay <= join_frames) return !first || delay > 0;
     if (!told) pacer_.AboutToBlock();
@@ -200,6 +227,11 @@ int64_t AlsaBeeper::FramesWritten() const {
 
 bool AlsaBeeper::DeviceLost() const { return Handle() == nullptr; }
 
+bool AlsaBeeper::Resting() const {
+  std::lock_guard lock(mutex_);
+  return resting_;
+}
+
 snd_pcm_t* AlsaBeeper::Handle() const {
   std::lock_guard lock(mutex_);
   return pcm_;
@@ -218,15 +250,17 @@ std::string AlsaBeeper::Description() const {
 
 void AlsaBeeper::Write(std::span<const int16_t> frames) {
   std::lock_guard lock(mutex_);
+  if (pcm_ != nullptr && !cue_open_) BeginCue();
   int failures = 0;
   while (pcm_ != nullptr && !frames.empty()) {
     const auto wanted = static_cast<snd_pcm_sframes_t>(frames.size());
-    if (snd_pcm_avail_update(pcm_) < wanted) pacer_.AboutToBlock();
-    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, frames.data(), frames.size());
+    if (alsa_.snd_pcm_avail_update(pcm_) < wanted) pacer_.AboutToBlock();
+    const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, frames.data(), frames.size());
     if (written >= 0) {
       frames = frames.subspan(static_cast<size_t>(written));
       frames_written_ += written;
       frames_this_cue_ += written;
+      silence_after_cue_ = 0;
       failures = 0;
     } else if (++failures > kMaxRecoveries || !Recover(written)) {
       LoseDevice();
@@ -234,16 +268,39 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
   }
 }
 
+void AlsaBeeper::BeginCue() {
+  cue_open_ = true;
+  if (resting_) {
+    resting_ = false;
+    wake_.notify_all();
+    const snd_pcm_state_t state = alsa_.snd_pcm_state(pcm_);
+    if (state == SND_PCM_STATE_PAUSED) {
+      alsa_.snd_pcm_pause(pcm_, 0);
+    } else if (state == SND_PCM_STATE_SETUP) {
+      alsa_.snd_pcm_prepare(pcm_);
+      silence_after_cue_ = 0;
+      return;  // nothing queued; it starts at its first period
+    }
+  }
+  // Takes back the silence queued after the last cue, never the cue itself,
+  // keeping a period for what the device may be reading already.
+  const snd_pcm_sframes_t rewindable = alsa_.snd_pcm_rewindable(pcm_) - period_frames_;
+  const auto frames = static_cast<snd_pcm_uframes_t>(
+      std::min<int64_t>(std::max<snd_pcm_sframes_t>(rewindable, 0), silence_after_cue_));
+  if (frames > 0) alsa_.snd_pcm_rewind(pcm_, frames);
+}
+
 bool AlsaBeeper::Prime() {
   for (long primed = 0; primed < buffer_frames_;) {
-    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    const snd_pcm_sframes_t room = alsa_.snd_pcm_avail_update(pcm_);
     if (room < 0) return false;
     if (room < period_frames_) break;
     const long count = std::min(
         {static_cast<long>(room), buffer_frames_ - primed, static_cast<long>(kSilence.size())});
-    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, kSilence.data(), count);
+    const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, kSilence.data(), count);
     if (written < 0) return false;
     primed += written;
+    silence_after_cue_ += written;
   }
   return true;
 }
@@ -254,34 +311,56 @@ void AlsaBeeper::Feed() {
   priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
   std::unique_lock lock(mutex_);
-  while (!stop_.wait_for(lock, kFeederTick, [this] { return stopping_; })) TopUp();
+  int idle_ticks = 0;
+  while (!stopping_) {
+    if (resting_) {
+      wake_.wait(lock, [this] { return stopping_ || !resting_; });
+      idle_ticks = 0;
+      continue;
+    }
+    if (wake_.wait_for(lock, kFeederTick, [this] { return stopping_; })) break;
+    TopUp();
+    idle_ticks = cue_open_ ? 0 : idle_ticks + 1;
+    if (idle_ticks >= kRestTicks) Rest();
+  }
 }
 
 void AlsaBeeper::TopUp() {
   if (pcm_ == nullptr) return;
   snd_pcm_sframes_t delay = 0;
   snd_pcm_sframes_t room = 0;
-  long result = snd_pcm_delay(pcm_, &delay);
+  long result = alsa_.snd_pcm_delay(pcm_, &delay);
   if (result == 0 && delay >= lead_frames_) return;
-  if (result == 0 && (result = room = snd_pcm_avail_update(pcm_)) >= 0) {
+  if (result == 0 && (result = room = alsa_.snd_pcm_avail_update(pcm_)) >= 0) {
     const long count = std::min({static_cast<long>(room), lead_frames_ + period_frames_ - delay,
                                  static_cast<long>(kSilence.size())});
-    if (count > 0) result = snd_pcm_writei(pcm_, kSilence.data(), count);
+    if (count > 0) result = alsa_.snd_pcm_writei(pcm_, kSilence.data(), count);
+    if (result > 0) silence_after_cue_ += result;
   }
   // Recovered, the stream starts again only with nearly a buffer queued.
   if (result < 0 && !(Recover(result) && Prime())) LoseDevice();
 }
 
+void AlsaBeeper::Rest() {
+  if (pcm_ == nullptr) return;
+  // A paused stream keeps its queued silence and its place in a sound server.
+  if (!(can_pause_ && alsa_.snd_pcm_pause(pcm_, 1) == 0)) {
+    alsa_.snd_pcm_drop(pcm_);
+    silence_after_cue_ = 0;
+  }
+  resting_ = true;
+}
+
 bool AlsaBeeper::Recover(long error) {
   // A stopped stream (after a drop or a device reset) takes writes once prepared;
   // snd_pcm_recover handles underruns (EPIPE), suspends (ESTRPIPE) and signals.
-  const int result =
-      error == -EBADFD ? snd_pcm_prepare(pcm_) : snd_pcm_recover(pcm_, static_cast<int>(error), 1);
+  const int result = error == -EBADFD ? alsa_.snd_pcm_prepare(pcm_)
+                                      : alsa_.snd_pcm_recover(pcm_, static_cast<int>(error), 1);
   return result >= 0;
 }
 
 void AlsaBeeper::LoseDevice() {
-  snd_pcm_close(pcm_);
+  alsa_.snd_pcm_close(pcm_);
   pcm_ = nullptr;
 }
 

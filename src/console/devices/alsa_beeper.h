@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <condition_variable>
@@ -17,14 +18,19 @@ typedef struct _snd_pcm snd_pcm_t;
 
 namespace teno {
 
+struct AlsaLibrary;
+
 // The beeper on an ALSA playback device: one stream for the run, S16 mono
 // near 48 kHz with a buffer of about 20 ms. Wait writes the frames of its
 // stretch at once (blocking only while the buffer is full); Drain waits, on
 // the device's own clock, until only the last few milliseconds of the cue
 // are left to play, so the next cue follows in the same stream without a
-// gap. Between cues a feeder thread keeps a few milliseconds of silence
+// gap. While cues come a feeder thread keeps a few milliseconds of silence
 // queued, so the stream never runs dry: a sound server would otherwise
 // open a new stream for the next cue, with its delay and its allocations.
+// A cue takes back that silence where the device allows it, so it sounds
+// at once. Long after the last cue the stream is paused (or stopped where
+// it cannot pause) and the feeder sleeps until the next cue.
 // A device that does not keep real time (ALSA's "null") needs no silence
 // and is paced by the monotonic clock. A device that fails for good is
 // closed, and the cues go on silently in real time.
@@ -58,14 +64,20 @@ class AlsaBeeper : public Beeper {
   int64_t FramesWritten() const;
   // True once the device failed beyond recovery and was closed.
   bool DeviceLost() const;
+  // True while the stream is paused or stopped between cues.
+  bool Resting() const;
   // The open stream (nullptr once lost), for tests that disturb it.
   snd_pcm_t* Handle() const;
 
  private:
-  AlsaBeeper(snd_pcm_t* pcm, std::string device, int rate, long period_frames, long buffer_frames,
+  AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string device, int rate,
+             long period_frames, long buffer_frames, bool can_pause,
              std::function<void()> about_to_block);
 
   void Write(std::span<const int16_t> frames);
+  // The first frames of a cue: wakes a resting stream and takes back the
+  // silence queued after the last cue.
+  void BeginCue();
   // Fills the buffer with silence, as a sound server starts a stream only
   // once it holds nearly a buffer; false if the device failed.
   bool Prime();
@@ -73,6 +85,8 @@ class AlsaBeeper : public Beeper {
   void Feed();
   // Writes silence while the device holds less than the lead.
   void TopUp();
+  // Pauses (or stops) the stream between cues.
+  void Rest();
   // Returns when the device holds no more than a few milliseconds of the
   // cue; false when it held nothing at once, as a device that keeps no time.
   bool WaitUntilJoinable();
@@ -82,19 +96,24 @@ class AlsaBeeper : public Beeper {
 
   // Held for every call on the device: the key loop and the feeder share it.
   mutable std::mutex mutex_;
-  std::condition_variable stop_;
+  std::condition_variable wake_;  // the feeder's: to stop, or a cue after a rest
   bool stopping_ = false;
-  std::thread feeder_;  // only for a device that keeps time
+  bool resting_ = false;
+  bool cue_open_ = false;  // frames of a cue written since the last Drain
+  std::thread feeder_;     // only for a device that keeps time
 
+  const AlsaLibrary& alsa_;
   snd_pcm_t* pcm_;
   std::string device_;
   long period_frames_;
   long buffer_frames_;
+  bool can_pause_;
   SquareWave wave_;
   Pacer pacer_;
   int64_t frames_written_ = 0;
-  int64_t frames_this_cue_ = 0;  // what the next Drain has to wait for
-  long lead_frames_;             // the silence kept queued between cues
+  int64_t frames_this_cue_ = 0;    // what the next Drain has to wait for
+  long lead_frames_;               // the silence kept queued between cues
+  int64_t silence_after_cue_ = 0;  // written since the last frame of a cue
 };
 
 }  // namespace teno

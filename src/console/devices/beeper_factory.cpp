@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/beeper_factory.h"
 
 #include <array>
@@ -5,13 +6,14 @@
 #include <utility>
 
 #include "console/devices/alsa_beeper.h"
+#include "console/devices/pulse_beeper.h"
 #include "console/log_beeper.h"
 #include "console/silent_beeper.h"
 
 namespace teno {
 namespace {
 
-enum class Kind { kAlsa, kLog, kNone, kUnknown };
+enum class Kind { kAutomatic, kAlsa, kPulse, kLog, kNone, kUnknown };
 
 struct Form {
   std::string_view word;
@@ -21,6 +23,7 @@ struct Form {
 
 constexpr std::array kForms{
     Form{"alsa", Kind::kAlsa, true},
+    Form{"pulse", Kind::kPulse, true},
     Form{"log", Kind::kLog, true},
     Form{"none", Kind::kNone, false},
 };
@@ -33,7 +36,7 @@ struct Choice {
 };
 
 Choice Parse(std::string_view setting) {
-  if (setting.empty()) return {Kind::kAlsa, ""};
+  if (setting.empty()) return {Kind::kAutomatic, ""};
   const size_t colon = setting.find(':');
   const bool has_argument = colon != std::string_view::npos;
   const std::string_view word = setting.substr(0, colon);
@@ -43,6 +46,14 @@ Choice Parse(std::string_view setting) {
     }
   }
   return {Kind::kUnknown, ""};
+}
+
+template <typename Device>
+std::unique_ptr<Beeper> Opened(std::unique_ptr<Device> device) {
+#ifndef NDEBUG
+  if (device != nullptr) std::fprintf(stderr, "teno: %s\n", device->Description().c_str());
+#endif
+  return device;
 }
 
 }  // namespace
@@ -67,17 +78,33 @@ std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warnin
       problem = "cannot write the cue log \"" + path + "\": " + error;
       break;
     }
+    case Kind::kPulse: {
+      std::string error;
+      if (auto pulse =
+              Opened(PulseBeeper::Open(std::string(choice.argument), error, about_to_block))) {
+        return pulse;
+      }
+      problem = error;
+      break;
+    }
     case Kind::kUnknown:
       note = "TENO_BEEPER=\"" + std::string(setting) +
-             "\" is none of alsa, alsa:DEVICE, log:FILE, none; using the default sound device";
+             "\" is none of alsa, alsa:DEVICE, pulse, pulse:SINK, log:FILE, none; using the "
+             "sound server or the default sound device";
       [[fallthrough]];
+    case Kind::kAutomatic:
     case Kind::kAlsa: {
-      const std::string device(choice.argument.empty() ? kDefaultDevice : choice.argument);
       std::string error;
-      if (auto alsa = AlsaBeeper::Open(device, error, about_to_block)) {
-#ifndef NDEBUG
-        std::fprintf(stderr, "teno: %s\n", alsa->Description().c_str());
-#endif
+      // A sound server where one answers: it can take back queued silence
+      // and keeps the stream through a late write. Else the device itself.
+      if (choice.kind != Kind::kAlsa) {
+        if (auto pulse = Opened(PulseBeeper::Open("", error, about_to_block))) {
+          if (!note.empty()) warning = "teno: " + note + ".";
+          return pulse;
+        }
+      }
+      const std::string device(choice.argument.empty() ? kDefaultDevice : choice.argument);
+      if (auto alsa = Opened(AlsaBeeper::Open(device, error, about_to_block))) {
         if (!note.empty()) warning = "teno: " + note + ".";
         return alsa;
       }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <functional>
@@ -10,14 +11,18 @@
 namespace teno {
 
 // The beeper that `setting` (the value of TENO_BEEPER) asks for:
-//   "alsa" or ""     the default ALSA device
+//   ""               the sound server when one answers, else the default ALSA device
+//   "alsa"           the default ALSA device
 //   "alsa:DEVICE"    that ALSA device ("alsa:null", "alsa:plughw:1")
+//   "pulse"          the sound server (PulseAudio, or PipeWire's pulse server)
+//   "pulse:SINK"     that sink of the sound server
 //   "log:FILE"       every call written to FILE, nothing sounded or slept
 //   "none"           silence that keeps the cues' real time
 // When the asked-for beeper cannot be had, `warning` gets one line to print
 // on stderr before the screen starts ("teno: ..."), and the silent beeper
 // keeps the pacing; otherwise `warning` is left empty. An unknown setting
-// is warned about and the default device is used.
+// is warned about and taken as "". The sound libraries are loaded only
+// when their backend is tried, so "log:" and "none" never load them.
 //
 // `about_to_block` (may be empty) is called right before the beeper blocks
 // for real: before a sleep, a drain, or a device write that has to wait for

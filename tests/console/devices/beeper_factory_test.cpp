@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/beeper_factory.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,18 @@
 #include <sstream>
 
 #include "console/devices/alsa_beeper.h"
+#include "console/devices/pulse_beeper.h"
 #include "console/log_beeper.h"
 #include "console/silent_beeper.h"
 
 namespace teno {
 namespace {
 
-enum class Made { kAlsa, kLog, kSilent };
+enum class Made { kAlsa, kPulse, kLog, kSilent };
 
 Made KindOf(const Beeper& beeper) {
   if (dynamic_cast<const AlsaBeeper*>(&beeper) != nullptr) return Made::kAlsa;
+  if (dynamic_cast<const PulseBeeper*>(&beeper) != nullptr) return Made::kPulse;
   if (dynamic_cast<const LogBeeper*>(&beeper) != nullptr) return Made::kLog;
   EXPECT_NE(dynamic_cast<const SilentBeeper*>(&beeper), nullptr);
   return Made::kSilent;
@@ -92,11 +95,11 @@ TEST_F(BeeperFactoryTest, TheLogNamesTheCues) {
 }
 
 TEST_F(BeeperFactoryTest, TheDefaultDeviceHasThreeSpellings) {
-  // Whatever this machine has, an empty setting, "alsa" and "alsa:default"
-  // agree: the same beeper and the same warning.
+  // Whatever this machine has, "alsa", "alsa:" and "alsa:default" agree:
+  // the same beeper and the same warning.
   std::string first_warning;
-  const Made first = KindOf(*MakeBeeper("", first_warning));
-  for (const char* setting : {"alsa", "alsa:", "alsa:default"}) {
+  const Made first = KindOf(*MakeBeeper("alsa", first_warning));
+  for (const char* setting : {"alsa:", "alsa:default"}) {
     SCOPED_TRACE(setting);
     std::string warning;
     EXPECT_EQ(KindOf(*MakeBeeper(setting, warning)), first);
@@ -105,7 +108,7 @@ TEST_F(BeeperFactoryTest, TheDefaultDeviceHasThreeSpellings) {
 }
 
 TEST_F(BeeperFactoryTest, AnUnknownSettingIsNamedInTheWarning) {
-  for (const char* setting : {"pulse", "none:x", "ALSA"}) {
+  for (const char* setting : {"pulseaudio", "none:x", "ALSA"}) {
     SCOPED_TRACE(setting);
     std::string warning;
     const auto beeper = MakeBeeper(setting, warning);

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "console/devices/pulse_beeper.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/devices/alsa_beeper.h"
+#include "console/devices/beeper_factory.h"
+
+namespace teno {
+namespace {
+
+double MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// A sound server of the test's own, in its temporary folder, with a null
+// sink that keeps real time; PULSE_SERVER points this process at it.
+class PrivateServer {
+ public:
+  PrivateServer() {
+    char pattern[] = "/tmp/teno-pulse-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    directory_ = pattern;
+    const std::string runtime = directory_ + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    mkdir((directory_ + "/home").c_str(), 0700);
+    socket_ = runtime + "/native";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("HOME", (directory_ + "/home").c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      const std::string native =
+          "--load=module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1";
+      execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+             "--use-pid-file=no", "--log-target=stderr", "--log-level=0", native.c_str(),
+             "--load=module-null-sink sink_name=teno_null rate=48000 channels=1",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setenv("PULSE_SERVER", ("unix:" + socket_).c_str(), 1);
+    for (int tries = 0; tries < 200 && !Answers(); ++tries) usleep(25'000);
+  }
+  ~PrivateServer() {
+    Stop();
+    std::system(("rm -rf '" + directory_ + "'").c_str());
+  }
+  bool Answers() const {
+    struct stat info {};
+    return pid_ > 0 && stat(socket_.c_str(), &info) == 0;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  std::string directory_;
+  std::string socket_;
+  pid_t pid_ = -1;
+};
+
+class PulseBeeperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Answers()) << "pulseaudio did not start";
+    std::string error;
+    beeper_ = PulseBeeper::Open("", error, [this] { ++blocked_; });
+    ASSERT_NE(beeper_, nullptr) << error;
+  }
+
+  // 1500/20, rest 10, 1490/20, and the end of the cue: 50 ms.
+  void PlayShortCue() {
+    beeper_->Mark(1);
+    beeper_->StartTone(1500);
+    beeper_->Wait(20);
+    beeper_->StopTone();
+    beeper_->Wait(10);
+    beeper_->StartTone(1490);
+    beeper_->Wait(20);
+    beeper_->StopTone();
+    beeper_->Drain();
+  }
+
+  PrivateServer server_;
+  std::unique_ptr<PulseBeeper> beeper_;
+  int blocked_ = 0;
+};
+
+TEST_F(PulseBeeperTest, ACueTakesItsTimeOnTheServersClock) {
+  EXPECT_EQ(beeper_->Rate(), 48000);
+  EXPECT_NE(beeper_->Description().find("teno_null"), std::string::npos) << beeper_->Description();
+  const double start = MonotonicMs();
+  PlayShortCue();
+  // The last few milliseconds are left to play when the cue returns.
+  EXPECT_GE(MonotonicMs() - start, 45);
+  EXPECT_EQ(beeper_->FramesWritten(), 2400);
+  EXPECT_GT(blocked_, 0);  // told before it waited
+  EXPECT_FALSE(beeper_->DeviceLost());
+}
+
+TEST_F(PulseBeeperTest, CorksAtRestAndTheNextCueUncorks) {
+  EXPECT_TRUE(beeper_->Corked());  // before any cue
+  PlayShortCue();
+  EXPECT_FALSE(beeper_->Corked());  // the end of the cue still sounds
+  usleep(200'000);
+  EXPECT_TRUE(beeper_->Corked());
+  for (int cue = 0; cue < 3; ++cue) {
+    const double start = MonotonicMs();
+    PlayShortCue();
+    EXPECT_GE(MonotonicMs() - start, 45);
+    usleep(100'000);
+  }
+  EXPECT_EQ(beeper_->FramesWritten(), 4 * 2400);
+  EXPECT_FALSE(beeper_->DeviceLost());
+}
+
+TEST_F(PulseBeeperTest, CuesBackToBackJoinInTheStream) {
+  // A cue longer than the buffer, then a short one right behind it.
+  const double start = MonotonicMs();
+  beeper_->Mark(12);
+  beeper_->StartTone(1850);
+  beeper_->Wait(200);
+  beeper_->StopTone();
+  beeper_->Drain();
+  PlayShortCue();
+  EXPECT_GE(MonotonicMs() - start, 245);
+  EXPECT_EQ(beeper_->FramesWritten(), 9600 + 2400);
+}
+
+TEST_F(PulseBeeperTest, GoesOnSilentlyInRealTimeWhenTheServerGoesAway) {
+  PlayShortCue();
+  server_.Stop();
+  usleep(100'000);
+  const double start = MonotonicMs();
+  PlayShortCue();
+  EXPECT_GE(MonotonicMs() - start, 50);
+  EXPECT_TRUE(beeper_->DeviceLost());
+}
+
+TEST_F(PulseBeeperTest, TheFactoryChoosesTheServerWhenOneAnswers) {
+  for (const char* setting : {"", "pulse", "pulse:teno_null", "pulseaudio"}) {
+    SCOPED_TRACE(setting);
+    std::string warning;
+    const auto beeper = MakeBeeper(setting, warning);
+    EXPECT_NE(dynamic_cast<PulseBeeper*>(beeper.get()), nullptr);
+    EXPECT_EQ(warning.empty(), std::string(setting) != "pulseaudio") << warning;
+  }
+  std::string warning;
+  const auto alsa = MakeBeeper("alsa:null", warning);
+  EXPECT_NE(dynamic_cast<AlsaBeeper*>(alsa.get()), nullptr);
+}
+
+TEST(PulseBeeperOpenTest, ReportsThatNoServerAnswers) {
+  setenv("PULSE_SERVER", "unix:/tmp/teno-no-such-server/native", 1);
+  std::string error;
+  EXPECT_EQ(PulseBeeper::Open("", error), nullptr);
+  EXPECT_NE(error.find("sound server"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  std::string warning;
+  const auto beeper = MakeBeeper("pulse", warning);
+  EXPECT_NE(warning.find("the cues will be silent"), std::string::npos) << warning;
+}
+
+}  // namespace
+}  // namespace teno
