@@ -54,5 +54,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS alsa-utils)
+# The sound libraries are opened when their backend is chosen, so the
+# library scan does not see them: ALSA is needed, the sound server's
+# client library serves desktops.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "alsa-utils, libpulse0")
 include(CPack)

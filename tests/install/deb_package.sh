@@ -40,7 +40,7 @@ for library in libncursesw6 libasound2; do
   [[ ", $depends" == *", $library "* || ", $depends," == *", $library,"* ]] \
     || fail "Depends lacks $library: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" == alsa-utils ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" == "alsa-utils, libpulse0" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 [ "$(dpkg-deb -f "$deb" Package)" == teno ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 
 dpkg-deb -x "$deb" "$work/root"
