@@ -1,6 +1,6 @@
 #include "console/devices/device_platform.h"
+#include "core/state.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 int main(int argc, char** argv) {
   teno::DevicePlatform platform;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state.h"
 #include "feedback/screen_layout.h"
-#include "shell/state.h"
 
 namespace teno {
 

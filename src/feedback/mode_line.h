@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state.h"
 #include "feedback/tone_cues.h"
-#include "shell/state.h"
 
 namespace teno {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state.h"
 #include "feedback/messages.h"
-#include "shell/state.h"
 
 namespace teno {
 

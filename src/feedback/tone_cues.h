@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

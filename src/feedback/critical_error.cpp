@@ -1,4 +1,4 @@
-#include "files/critical_error.h"
+#include "feedback/critical_error.h"
 
 #include <array>
 #include <string>

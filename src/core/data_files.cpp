@@ -1,4 +1,4 @@
-#include "files/data_files.h"
+#include "core/data_files.h"
 
 #include <sys/stat.h>
 

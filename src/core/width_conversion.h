@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

@@ -1,4 +1,4 @@
-#include "kana/editing_commands.h"
+#include "shell/editing_commands.h"
 
 #include <gtest/gtest.h>
 

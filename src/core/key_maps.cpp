@@ -1,4 +1,4 @@
-#include "shell/key_maps.h"
+#include "core/key_maps.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 
 #include <array>
 #include <string_view>
