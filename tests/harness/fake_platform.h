@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The one way tests build a platform: a Pc98Screen, scripted keys, a beeper

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "kana/editing_commands.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno in a real terminal against what could lose the text: every
 # signal that would end it saves the pad and gives the terminal back; a FIFO
 # as the save name, the phrase table or the cue log never hangs it; no
