@@ -20,6 +20,7 @@
 #include <ctime>
 #include <cwchar>
 #include <string_view>
+#include <utility>
 
 #include "console/shift_jis.h"
 
@@ -435,9 +436,8 @@ void Terminal::DrawIfChanged() {
     ApplyResize();
   }
   if (!must_draw_ && screen_.Generation() == drawn_generation_) return;
-  must_draw_ = false;
   drawn_generation_ = screen_.Generation();
-  Draw();
+  Draw(std::exchange(must_draw_, false));
 }
 
 void Terminal::ApplyResize() {
@@ -448,27 +448,23 @@ void Terminal::ApplyResize() {
   must_draw_ = true;
 }
 
-void Terminal::Draw() {
+void Terminal::Draw(bool every_row) {
   if (TooSmall(LINES, COLS)) {
     DrawTooSmallNotice();
     return;
   }
-  werase(stdscr);
-  // Rows that held an overlay may still show its glyph where curses
-  // believes there are blanks.
-  for (const Overlay& overlay : overlays_) wredrawln(stdscr, overlay.row - 1, 1);
   overlays_.clear();
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
-    for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
-      const ScreenCell& cell = screen_.Cell(column, row);
-      if (cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
-          screen_.Cell(column + 1, row).kind == ScreenCell::Kind::kTrail) {
-        DrawPair(row, column, cell, screen_.Cell(column + 1, row));
-        ++column;
-      } else {
-        DrawCell(row, column, cell);
-      }
-    }
+    const std::span<const ScreenCell, Pc98Screen::kColumns> cells = screen_.RowCells(row);
+    DrawnRow& drawn = drawn_rows_[row - 1];
+    if (!every_row && std::equal(cells.begin(), cells.end(), drawn.cells.begin())) continue;
+    // A row that held an overlay may still show its glyph where curses
+    // believes there are blanks.
+    if (drawn.overlaid) wredrawln(stdscr, row - 1, 1);
+    const size_t overlays_before = overlays_.size();
+    DrawRow(row, cells);
+    std::copy(cells.begin(), cells.end(), drawn.cells.begin());
+    drawn.overlaid = overlays_.size() != overlays_before;
   }
   const int cursor_row = std::clamp(screen_.CursorRow(), 1, Pc98Screen::kRows);
   const int cursor_column = std::clamp(screen_.CursorColumn(), 1, Pc98Screen::kColumns);
@@ -476,6 +472,19 @@ void Terminal::Draw() {
   curs_set(screen_.CursorVisible() ? 1 : 0);
   wrefresh(stdscr);
   WriteOverlays();
+}
+
+void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells) {
+  for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
+    const ScreenCell& cell = cells[column - 1];
+    if (cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
+        cells[column].kind == ScreenCell::Kind::kTrail) {
+      DrawPair(row, column, cell, cells[column]);
+      ++column;
+    } else {
+      DrawCell(row, column, cell);
+    }
+  }
 }
 
 void Terminal::DrawCell(int row, int column, const ScreenCell& cell) {
@@ -549,6 +558,7 @@ void Terminal::DrawTooSmallNotice() {
   curs_set(0);
   wrefresh(stdscr);
   overlays_.clear();
+  must_draw_ = true;  // the notice covered the rows drawn before
 }
 
 }  // namespace teno
