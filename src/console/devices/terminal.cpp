@@ -459,10 +459,12 @@ void Terminal::Draw(bool every_row) {
     DrawnRow& drawn = drawn_rows_[row - 1];
     if (!every_row && std::equal(cells.begin(), cells.end(), drawn.cells.begin())) continue;
     // A row that held an overlay may still show its glyph where curses
-    // believes there are blanks.
+    // believes there are blanks: curses repaints it whole, and its overlays
+    // are written again.
+    const bool whole_row = every_row || drawn.overlaid;
     if (drawn.overlaid) wredrawln(stdscr, row - 1, 1);
     const size_t overlays_before = overlays_.size();
-    DrawRow(row, cells);
+    DrawRow(row, cells, whole_row ? nullptr : &drawn.cells);
     std::copy(cells.begin(), cells.end(), drawn.cells.begin());
     drawn.overlaid = overlays_.size() != overlays_before;
   }
@@ -474,16 +476,24 @@ void Terminal::Draw(bool every_row) {
   WriteOverlays();
 }
 
-void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells) {
+void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
+                       const std::array<ScreenCell, Pc98Screen::kColumns>* drawn) {
   for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
     const ScreenCell& cell = cells[column - 1];
-    if (cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
-        cells[column].kind == ScreenCell::Kind::kTrail) {
-      DrawPair(row, column, cell, cells[column]);
-      ++column;
-    } else {
-      DrawCell(row, column, cell);
+    const bool pair = cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
+                      cells[column].kind == ScreenCell::Kind::kTrail;
+    const int width = pair ? 2 : 1;
+    const bool unchanged = drawn != nullptr && std::equal(cells.begin() + (column - 1),
+                                                          cells.begin() + (column - 1 + width),
+                                                          drawn->begin() + (column - 1));
+    if (!unchanged) {
+      if (pair) {
+        DrawPair(row, column, cell, cells[column]);
+      } else {
+        DrawCell(row, column, cell);
+      }
     }
+    column += width - 1;
   }
 }
 

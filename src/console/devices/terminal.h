@@ -74,7 +74,9 @@ class Terminal : public Keyboard {
   // what the terminal shows is not known (at start, after a resize or the
   // too-small notice).
   void Draw(bool every_row);
-  void DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells);
+  // Puts the row's cells, only those that differ from `drawn` where given.
+  void DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
+               const std::array<ScreenCell, Pc98Screen::kColumns>* drawn);
   void DrawCell(int row, int column, const ScreenCell& cell);
   void DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail);
   void Put(int row, int column, wchar_t glyph, Look look);
