@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "files/data_files.h"
+#include "core/data_files.h"
 
 #include <gtest/gtest.h>
 

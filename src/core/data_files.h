@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/system.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 
