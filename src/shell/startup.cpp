@@ -6,6 +6,7 @@
 
 #include "dict/dictionary.h"
 #include "feedback/mode_line.h"
+#include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/critical_error.h"
@@ -100,6 +101,8 @@ void Shutdown(Teno& t) {
   PlayCue(t, Cue::T50);
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
+  // Every way out comes here once the text is safe: no reader stays silent.
+  SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
 }
 
