@@ -9,6 +9,7 @@
 #include "dict/dictionary.h"
 #include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
+#include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_names.h"
@@ -77,6 +78,8 @@ void Shutdown(Teno& t) {
   PlayCue(t, Cue::T50);
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
+  // Every way out comes here once the text is safe: no reader stays silent.
+  SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
 }
 
