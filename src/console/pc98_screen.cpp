@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/pc98_screen.h"
 
 #include <algorithm>
@@ -110,6 +111,10 @@ bool Pc98Screen::FunctionKeyRowVisible() const { return function_key_row_visible
 const ScreenCell& Pc98Screen::Cell(int column, int row) const {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return kBlank;
   return cells_[row - 1][column - 1];
+}
+
+std::span<const ScreenCell, Pc98Screen::kColumns> Pc98Screen::RowCells(int row) const {
+  return cells_[std::clamp(row, 1, kRows) - 1];
 }
 
 std::string Pc98Screen::RowBytes(int row) const {

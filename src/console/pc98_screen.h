@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,8 @@ class Pc98Screen {
   bool FunctionKeyRowVisible() const;
 
   const ScreenCell& Cell(int column, int row) const;
+  // The cells of a row (1-25), for a drawer comparing rows.
+  std::span<const ScreenCell, kColumns> RowCells(int row) const;
   // The row's bytes, trailing blanks removed.
   std::string RowBytes(int row) const;
   // The row as UTF-8 (0x5C as "¥", 0x7E as "‾"), trailing blanks removed.

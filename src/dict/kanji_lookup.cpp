@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/kanji_lookup.h"
 
 #include <string>
 
-#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
 #include "feedback/status_line.h"
 
 namespace teno {
@@ -53,7 +54,7 @@ std::optional<std::string_view> FindKanji(std::string_view dict_text, std::strin
   return std::nullopt;
 }
 
-void LookUpKanji(Teno& t) {
+RepeatVerdict LookUpKanji(Teno& t) {
   t.OutputChunk.Clear();
   const std::optional<KanjiKey> key = KanjiKeyOf(t.keys.view());
   const std::optional<std::string_view> kanji =
@@ -67,9 +68,9 @@ void LookUpKanji(Teno& t) {
   // turn without a sound: it is no entry.
   if (t.OutputChunk.empty()) {
     BuzzMessage(t, msg::kNoMatch);
-    return;
+    return RepeatVerdict::kLeave;
   }
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "shell/fixed_string.h"
-#include "shell/state.h"
+#include "core/fixed_string.h"
+#include "core/state.h"
 
 namespace teno {
 
@@ -21,7 +22,7 @@ std::optional<KanjiKey> KanjiKeyOf(std::string_view keys);
 std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key);
 
 // The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
-// OutputChunk and LastChunk, or msg::kNoMatch and the error buzz.
-void LookUpKanji(Teno& t);
+// OutputChunk, remembered for "=", or msg::kNoMatch and the error buzz.
+RepeatVerdict LookUpKanji(Teno& t);
 
 }  // namespace teno

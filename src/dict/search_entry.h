@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 
@@ -15,7 +16,8 @@ void StepSearchMode(Teno& t);
 void ShowSearchMode(Teno& t);
 // The entry ends (RETURN with no key, or RETURN or "=" once the key is too
 // long): the settings come back and the key is searched in the user
-// dictionary, whose value is written at the text cursor.
-void CloseSearchEntry(Teno& t);
+// dictionary. True when its value is in the OutputChunk, to be written at the
+// text cursor.
+bool CloseSearchEntry(Teno& t);
 
 }  // namespace teno

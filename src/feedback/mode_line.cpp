@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/mode_line.h"
 
 #include <array>
 #include <string_view>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -139,6 +140,13 @@ void AnnounceSetting(Teno& t, Cue cue, int message) {
   PlayCue(t, cue);
   ShowModeLine(t);
   ShowMessage(t, message);
+}
+
+void EndTemporaryLetterSet(Teno& t) {
+  t.settings.TemporaryLetterSet = 0;
+  t.settings.LetterSet = letter_set::kKana;
+  t.settings.CapitalState = capital_state::kNone;
+  PlayCue(t, Cue::T22);
 }
 
 }  // namespace teno

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/status_line.h"
 
 #include <algorithm>
@@ -62,6 +63,17 @@ void ScrollTextArea(Teno& t) {
   screen.MoveCursor(column, std::max(row - 1, 1));
   screen.Write("\x1b[>5l");
 }
+
+void ShowHintLine(Teno& t) {
+  t.screen().Write("\e[1A");
+  t.screen().SetTextColor(Color::kCyan);
+  t.screen().DirectWrite(
+      "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
+  t.screen().SetTextColor(Color::kWhite);
+  t.state.HintLinePending = 1;
+}
+
+void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
 
 void ClearTextRowsUp(Teno& t) {
   for (int row = t.screen().CursorRow(); row >= kFirstTextRow; --row) {

@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/tone_cues.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/melody.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -233,7 +233,7 @@ void CharacterTail(Teno& t) {
   if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
-  if (t.state.PendingPrefix != kNumberModePrefix) EndPendingPrefix(t);
+  if (t.state.PendingPrefix != kNumberModePrefix) t.state.EndPendingPrefix();
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.state.AutoSaveRequest = 1;

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 
@@ -110,7 +111,5 @@ constexpr int kCueCount = 92;
 void PlayCue(Teno& t, Cue cue);
 // Plays the OutputChunk as a melody, one note per byte.
 void CharacterMonitorTones(Teno& t);
-// Plays every cue in turn; a key interrupts it.
-void PreviewAllCues(Teno& t);
 
 }  // namespace teno

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "files/save_names.h"
 
 #include <array>
@@ -7,11 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "files/save_name_cut.h"
-#include "shell/entry_settings.h"
 
 namespace teno {
 namespace {
@@ -52,6 +52,13 @@ void SaveTimeWarning(Teno& t, int message) {
 }
 
 }  // namespace
+
+bool IsSwitchWord(std::string_view word) {
+  if (word.empty()) return false;
+  if (word[0] == '-') return true;
+  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
+  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
+}
 
 std::string_view StandardSaveName(const Teno& t) {
   return t.settings.NabccActive ? "tenomemo.txn" : "tenomemo.txt";

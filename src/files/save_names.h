@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
+
+// A command-line word that starts with "-" or "/" is the switch word, never
+// a save name; but a word that starts with "/" and holds a further "/" or a
+// "." is a Linux path, a save name.
+bool IsSwitchWord(std::string_view word);
 
 // True when the file exists or could be created (a created file is removed).
 bool ProbeSaveName(Teno& t, const std::string& name);

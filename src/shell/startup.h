@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 
@@ -10,8 +11,6 @@ namespace teno {
 
 void ShowBanner(Teno& t);
 void ShowUsage(Teno& t);
-void ShowHintLine(Teno& t);  // also sets HintLinePending
-void EraseHintLine(Teno& t);
 [[noreturn]] void Shutdown(Teno& t);
 
 }  // namespace teno

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "files/phrase_files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "files/files_fixture.h"
+#include "shell/editing_commands.h"
 
 namespace teno::testing {
 namespace {

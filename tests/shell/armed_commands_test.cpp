@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // An armed delete or date command belongs to the blank cell that follows the
 // menu: once a character is written, or a key starts a cell, the RETURN that
 // ends the line must end it and run nothing.
@@ -7,6 +8,7 @@
 #include "feedback/screen_layout.h"
 #include "files/phrase_files.h"
 #include "harness/fake_platform.h"
+#include "shell/editing_commands.h"
 #include "shell/output.h"
 #include "shell/script_support.h"
 

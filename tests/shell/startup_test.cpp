@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/critical_error.h"
+#include "feedback/critical_error.h"
+#include "files/save_names.h"
 #include "harness/fake_platform.h"
 #include "shell/entry_settings.h"
 #include "shell/script_support.h"
@@ -55,7 +57,7 @@ TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
 }
 
 TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
-  for (const char* word : {"?", "/?", "-?", "--help"}) {
+  for (const char* word : {"?", "/?", "-?", "a?"}) {
     SCOPED_TRACE(word);
     TenoRun run;
     const RunResult result = run.Run({word}, "");
