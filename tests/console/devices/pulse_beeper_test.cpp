@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "console/devices/alsa_beeper.h"
@@ -52,7 +53,8 @@ class PrivateServer {
   }
   ~PrivateServer() {
     Stop();
-    std::system(("rm -rf '" + directory_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
   }
   bool Answers() const {
     struct stat info {};
