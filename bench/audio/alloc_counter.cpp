@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Preloaded into the program under measurement: counts every heap
 // allocation into a shared counter file, which the audio benchmark reads
-// while the program runs (TENO_BENCH_ALLOCS names the file).
+// while the program runs (TENO_BENCH_ALLOCS names the file). Two counters:
+// the allocations that a sound library asks for itself, and all others.
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -21,12 +25,23 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 namespace {
 
-std::atomic<uint64_t> g_early_count{0};  // before the counter file is mapped
-std::atomic<uint64_t>* g_counter = nullptr;
+std::atomic<uint64_t> g_early_count{0};      // before the counter file is mapped
+std::atomic<uint64_t>* g_counter = nullptr;  // [others, a sound library's]
 
-void Count() {
+bool FromSoundLibrary(void* caller) {
+  Dl_info info{};
+  if (dladdr(caller, &info) == 0 || info.dli_fname == nullptr) return false;
+  return std::strstr(info.dli_fname, "pulse") != nullptr ||
+         std::strstr(info.dli_fname, "asound") != nullptr;
+}
+
+void CountFrom(void* caller) {
   std::atomic<uint64_t>* counter = g_counter;
-  (counter != nullptr ? *counter : g_early_count).fetch_add(1, std::memory_order_relaxed);
+  if (counter == nullptr) {
+    g_early_count.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  counter[FromSoundLibrary(caller) ? 1 : 0].fetch_add(1, std::memory_order_relaxed);
 }
 
 __attribute__((constructor)) void MapCounter() {
@@ -34,7 +49,7 @@ __attribute__((constructor)) void MapCounter() {
   if (path == nullptr) return;
   const int fd = open(path, O_RDWR);
   if (fd < 0) return;
-  void* shared = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* shared = mmap(nullptr, 2 * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
   if (shared == MAP_FAILED) return;
   g_counter = static_cast<std::atomic<uint64_t>*>(shared);
@@ -46,32 +61,32 @@ __attribute__((constructor)) void MapCounter() {
 extern "C" {
 
 void* malloc(size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   return __libc_malloc(size);
 }
 
 void* calloc(size_t count, size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   return __libc_calloc(count, size);
 }
 
 void* realloc(void* pointer, size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   return __libc_realloc(pointer, size);
 }
 
 void* memalign(size_t alignment, size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(size_t alignment, size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** result, size_t alignment, size_t size) {
-  Count();
+  CountFrom(__builtin_return_address(0));
   void* pointer = __libc_memalign(alignment, size);
   if (pointer == nullptr) return 12;  // ENOMEM
   *result = pointer;

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Measures the cues of the real program as a listener hears them: テノ runs
 // on a pseudo-terminal, keys are typed into it, and the sound server's
 // monitor of the sink is recorded with the time of every frame. A first run
 // with the cue log gives each key's nominal melody; the recording is then
 // matched against it cue by cue. Prints the figures as a table.
 //
-//   audio_bench TENO WORK_DIR COUNTER_LIBRARY
+//   audio_bench TENO WORK_DIR COUNTER_LIBRARY REFERENCE TITLE
 //
 // The sound server is the caller's (PULSE_SERVER, PULSE_SOURCE): the
-// recording is ALSA's "pulse" capture device, the program plays on
-// TENO_BEEPER=alsa:pulse.
+// recording is ALSA's "pulse" capture device. Three clients play in turn:
+// テノ on the sound server (TENO_BEEPER=pulse), テノ through ALSA's pulse
+// device, and REFERENCE, the plainest client, for comparison. Each is then
+// left at rest and measured, with the server (TENO_BENCH_SERVER_PIDS).
+// TENO_BENCH_LOADED puts a busy loop on every core; TENO_BENCH_RUNS says
+// how many times (3) each client plays.
 
 #include <alsa/asoundlib.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -30,10 +36,12 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -48,7 +56,7 @@ constexpr const char* kKeys[] = {
     "1", "2", "3", "4", "5", "6", "3", "\r", "1", "2", "3", "4", "5", "6", "6", "\r",
 };
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr int kSettleMs = 250;         // after a key's last nominal sound
+constexpr int kSettleMs = 150;         // after a key's last nominal sound
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
 
 double NowMs() {
@@ -104,16 +112,6 @@ class Program {
     if (write(master_, key, std::strlen(key)) < 0) Fail("cannot type into the program");
   }
   pid_t Pid() const { return pid_; }
-
-  // Peak resident memory so far, in kB.
-  long PeakRssKb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
-  }
 
   void Quit() {
     if (exited_) return;
@@ -481,45 +479,167 @@ class Counter {
  public:
   explicit Counter(const std::string& path) : path_(path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof(uint64_t)) != 0) Fail("cannot make " + path);
-    void* shared = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd < 0 || ftruncate(fd, 2 * sizeof(uint64_t)) != 0) Fail("cannot make " + path);
+    void* shared = mmap(nullptr, 2 * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (shared == MAP_FAILED) Fail("cannot map " + path);
-    value_ = static_cast<std::atomic<uint64_t>*>(shared);
+    values_ = static_cast<std::atomic<uint64_t>*>(shared);
   }
-  uint64_t Read() const { return value_->load(); }
+  uint64_t Ours() const { return values_[0].load(); }
+  uint64_t Library() const { return values_[1].load(); }
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
-  std::atomic<uint64_t>* value_;
+  std::atomic<uint64_t>* values_;  // [others, a sound library's]
+};
+
+// CPU time and wake-ups of processes, every thread of each.
+struct Usage {
+  double cpu_ns = 0;
+  double wakeups = 0;
+};
+
+Usage UsageOf(const std::vector<pid_t>& pids) {
+  Usage usage;
+  for (pid_t pid : pids) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* directory = opendir(tasks.c_str());
+    if (directory == nullptr) continue;
+    while (dirent* entry = readdir(directory)) {
+      if (entry->d_name[0] == '.') continue;
+      const std::string task = tasks + "/" + entry->d_name;
+      std::ifstream schedstat(task + "/schedstat");
+      double ns = 0;
+      if (schedstat >> ns) usage.cpu_ns += ns;
+      std::ifstream status(task + "/status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+          usage.wakeups += std::atof(line.c_str() + 24);
+      }
+    }
+    closedir(directory);
+  }
+  return usage;
+}
+
+constexpr double kRestMeasureMs = 5000;
+constexpr double kRestSettleMs = 1500;  // after the last key, before measuring
+
+// Percent of a core and wake-ups a second over kRestMeasureMs.
+std::pair<double, double> AtRest(const std::vector<pid_t>& pids) {
+  const Usage before = UsageOf(pids);
+  SleepMs(kRestMeasureMs);
+  const Usage after = UsageOf(pids);
+  return {(after.cpu_ns - before.cpu_ns) / (kRestMeasureMs * 1e6) * 100,
+          (after.wakeups - before.wakeups) / (kRestMeasureMs / 1000)};
+}
+
+// Streams the sound server opened while it runs, as `pactl subscribe` tells.
+class StreamCount {
+ public:
+  StreamCount() {
+    int ends[2];
+    if (pipe(ends) != 0) Fail("cannot make a pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+      close(ends[1]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDERR_FILENO);
+      execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    output_ = fdopen(ends[0], "r");
+    thread_ = std::thread([this] {
+      char line[256];
+      while (std::fgets(line, sizeof line, output_) != nullptr) {
+        if (std::strstr(line, "'new' on sink-input") != nullptr) ++opened_;
+      }
+    });
+    SleepMs(200);
+  }
+  ~StreamCount() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    thread_.join();
+    std::fclose(output_);
+  }
+  int Opened() const { return opened_; }
+
+ private:
+  pid_t pid_;
+  FILE* output_;
+  std::atomic<int> opened_{0};
+  std::thread thread_;
+};
+
+// The machine loaded: a busy loop on every core, for the life of this.
+class Hog {
+ public:
+  Hog() {
+    for (long core = 0; core < sysconf(_SC_NPROCESSORS_ONLN); ++core) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        for (;;) asm volatile("" ::: "memory");  // spins, never optimised away
+      }
+      pids_.push_back(pid);
+    }
+  }
+  ~Hog() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
 };
 
 struct Run {
-  std::vector<double> allocations;  // per key
-  long peak_rss_kb = 0;
   std::vector<double> key_ms;  // when each key was typed
   double spawn_ms = 0;
+  double allocations_ours = 0;
+  double allocations_library = 0;
+  double rest_cpu_percent = 0;
+  double rest_wakeups = 0;
+  double server_cpu_percent = 0;
+  double server_wakeups = 0;
+  int streams_opened = 0;
 };
 
-// Types the keys with time for each key's melody; counts allocations per key.
-Run TypeKeys(const std::string& teno, const std::string& directory, const std::string& beeper,
-             const std::string& counter_library, const std::vector<Batch>& batches) {
+// Types the keys with time for each key's melody, then leaves the program
+// at rest and measures it and the server.
+Run TypeKeys(const std::string& program_path, const std::string& directory,
+             const std::string& beeper, const std::string& counter_library,
+             const std::vector<Batch>& batches, const std::vector<pid_t>& server) {
   Counter counter(directory + "/allocations");
+  StreamCount streams;
   Run run;
   run.spawn_ms = NowMs();
-  Program program(teno, directory,
+  Program program(program_path, directory,
                   {"TENO_BEEPER=" + beeper, "LD_PRELOAD=" + counter_library,
                    "TENO_BENCH_ALLOCS=" + counter.Path()});
   SleepMs(batches[0].LengthMs() + kStartupSlackMs);
+  const uint64_t ours = counter.Ours();
+  const uint64_t library = counter.Library();
   for (int i = 0; i < kKeyCount; ++i) {
-    const uint64_t before = counter.Read();
     run.key_ms.push_back(NowMs());
     program.Type(kKeys[i]);
     SleepMs(batches[i + 1].LengthMs() + kSettleMs);
-    run.allocations.push_back(static_cast<double>(counter.Read() - before));
   }
-  run.peak_rss_kb = program.PeakRssKb();
+  run.allocations_ours = static_cast<double>(counter.Ours() - ours);
+  run.allocations_library = static_cast<double>(counter.Library() - library);
+  SleepMs(kRestSettleMs);
+  const Usage server_before = UsageOf(server);
+  std::tie(run.rest_cpu_percent, run.rest_wakeups) = AtRest({program.Pid()});
+  const Usage server_after = UsageOf(server);
+  run.server_cpu_percent =
+      (server_after.cpu_ns - server_before.cpu_ns) / (kRestMeasureMs * 1e6) * 100;
+  run.server_wakeups = (server_after.wakeups - server_before.wakeups) / (kRestMeasureMs / 1000);
+  run.streams_opened = streams.Opened();
   program.Quit();
   return run;
 }
@@ -536,24 +656,98 @@ double Worst(const std::vector<double>& values) {
   return values.empty() ? NAN : worst;
 }
 
-void Row(const char* what, const std::vector<double>& values, const char* goal) {
-  std::printf("| %-44s | %4zu | %9.2f | %9.2f | %-10s |\n", what, values.size(), Median(values),
-              Worst(values), goal);
+// What one client's run gave, figure by figure.
+using Figureset = std::map<std::string, double>;
+
+// The figures of the goals, in the order of the table.
+struct Goal {
+  const char* figure;
+  const char* target;
+  bool (*met)(double value, double baseline);
+};
+
+const Goal kGoals[] = {
+    {"key to first frame, median (ms)", "<= 1", [](double v, double) { return v <= 1; }},
+    {"key to first frame, worst at rest (ms)", "<= 3", [](double v, double) { return v <= 3; }},
+    {"key to first frame, worst loaded (ms)", "<= 5", [](double v, double) { return v <= 5; }},
+    {"frames of a cue lost or added, worst", "0", [](double v, double) { return v == 0; }},
+    {"cues not heard", "0", [](double v, double) { return v == 0; }},
+    {"silence added between cues, worst (ms)", "0", [](double v, double) { return v == 0; }},
+    {"streams reopened", "0", [](double v, double) { return v == 0; }},
+    {"allocations per cue, ours", "0", [](double v, double) { return v == 0; }},
+    {"allocations per cue, the library's", "", nullptr},
+    {"at rest, % of a core", "<= 0.1", [](double v, double) { return v <= 0.1; }},
+    {"at rest, wake-ups a second", "<= 10", [](double v, double) { return v <= 10; }},
+    {"server at rest, % of a core", "as idle",
+     [](double v, double b) { return v <= b * 1.2 + 0.05; }},
+    {"server at rest, wake-ups a second", "as idle",
+     [](double v, double b) { return v <= b * 1.2 + 2; }},
+};
+
+// The per-run figures of a sounded run of テノ.
+Figureset TenoFigures(const Figures& figures, const Run& run, int cue_count, bool loaded) {
+  Figureset set;
+  set["key to first frame, median (ms)"] = Median(figures.latency_ms);
+  set[loaded ? "key to first frame, worst loaded (ms)" : "key to first frame, worst at rest (ms)"] =
+      Worst(figures.latency_ms);
+  set["frames of a cue lost or added, worst"] = Worst(figures.wrong_frames);
+  set["cues not heard"] = figures.missing_cues;
+  set["silence added between cues, worst (ms)"] = Worst(figures.gap_ms);
+  set["allocations per cue, ours"] = run.allocations_ours / std::max(1, cue_count);
+  set["allocations per cue, the library's"] = run.allocations_library / std::max(1, cue_count);
+  return set;
+}
+
+void AddRest(Figureset& set, const Run& run) {
+  set["streams reopened"] = std::max(0, run.streams_opened - 1);
+  set["at rest, % of a core"] = run.rest_cpu_percent;
+  set["at rest, wake-ups a second"] = run.rest_wakeups;
+  set["server at rest, % of a core"] = run.server_cpu_percent;
+  set["server at rest, wake-ups a second"] = run.server_wakeups;
+}
+
+// Key to the first frame heard after it, for a client whose sound is not
+// a melody of the cue log.
+std::vector<double> FirstFrames(const std::vector<uint8_t>& heard, const Run& run,
+                                const Recorder& recorder) {
+  std::vector<double> latencies;
+  for (double key_ms : run.key_ms) {
+    const long from = std::max(0L, static_cast<long>(recorder.MsToFrame(key_ms) - kFramesPerMs));
+    const long to = std::min<long>(from + static_cast<long>(100 * kFramesPerMs), heard.size());
+    for (long frame = from; frame < to; ++frame) {
+      if (heard[frame]) {
+        latencies.push_back(recorder.FrameToMs(static_cast<double>(frame)) - key_ms);
+        break;
+      }
+    }
+  }
+  return latencies;
+}
+
+std::vector<pid_t> PidsOf(const char* list) {
+  std::vector<pid_t> pids;
+  std::istringstream in(list == nullptr ? "" : list);
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) Fail("usage: audio_bench TENO WORK_DIR COUNTER_LIBRARY BEEPER");
-  const std::string beeper = argv[4];
+  if (argc != 6) Fail("usage: audio_bench TENO WORK_DIR COUNTER_LIBRARY REFERENCE TITLE");
   const std::string teno = argv[1];
   const std::string directory = argv[2];
   const std::string counter_library = argv[3];
+  const std::string reference = argv[4];
+  const std::string title = argv[5];
+  const bool loaded = std::getenv("TENO_BENCH_LOADED") != nullptr;
+  const int runs =
+      std::max(1, std::atoi(std::getenv("TENO_BENCH_RUNS") ? std::getenv("TENO_BENCH_RUNS") : "3"));
+  const std::vector<pid_t> server = PidsOf(std::getenv("TENO_BENCH_SERVER_PIDS"));
 
   // 1. The nominal melodies: the cue log, key by key.
   const std::string log_path = directory + "/cues.log";
   std::vector<size_t> ends;
-  long log_rss_kb = 0;
   {
     Program program(teno, directory, {"TENO_BEEPER=log:" + log_path});
     ends.push_back(WaitForQuietLog(log_path));
@@ -561,7 +755,6 @@ int main(int argc, char** argv) {
       program.Type(key);
       ends.push_back(WaitForQuietLog(log_path));
     }
-    log_rss_kb = program.PeakRssKb();
   }
   const std::vector<Batch> batches = ParseLog(ReadFile(log_path), ends);
   int cue_count = 0;
@@ -569,62 +762,84 @@ int main(int argc, char** argv) {
     for (const Segment& segment : batches[i].segments) cue_count += segment.cue != 0;
   }
 
-  // 2. Without sound, for the allocations and memory of everything but the beeper.
-  const Run silent = TypeKeys(teno, directory, "none", counter_library, batches);
+  // 2. The server with no client of ours: what "idle" is here.
+  const auto [idle_cpu, idle_wakeups] = AtRest(server);
 
-  // 3. On the sound server, recorded.
-  Recorder recorder;
-  SleepMs(300);
-  const Run sounded = TypeKeys(teno, directory, beeper, counter_library, batches);
-  SleepMs(300);
-  recorder.Stop();
-
+  // 3. Each client on the server, recorded, `runs` times.
+  const std::vector<std::string> clients = {"pulse", "alsa:pulse", "reference"};
+  std::map<std::string, std::vector<Figureset>> results;
   {
-    // Kept beside the log for a closer look (sox -t raw -r 48000 -e signed -b 16 -c 1).
-    std::ofstream raw(directory + "/recording.raw", std::ios::binary);
-    raw.write(reinterpret_cast<const char*>(recorder.Samples().data()),
-              static_cast<std::streamsize>(recorder.Samples().size() * sizeof(int16_t)));
-    std::ofstream keys(directory + "/keys.txt");
-    for (int i = 0; i < kKeyCount; ++i) keys << recorder.MsToFrame(sounded.key_ms[i]) << "\n";
-  }
-  std::vector<uint8_t> heard(recorder.Samples().size());
-  for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
-  Figures figures;
-  Measure(batches[0], heard, std::max(0L, static_cast<long>(recorder.MsToFrame(sounded.spawn_ms))),
-          static_cast<long>((batches[0].LengthMs() + kStartupSlackMs) * kFramesPerMs), -1, recorder,
-          figures);
-  for (int i = 0; i < kKeyCount; ++i) {
-    const long from = static_cast<long>(recorder.MsToFrame(sounded.key_ms[i]) - kFramesPerMs);
-    Measure(batches[i + 1], heard, from, static_cast<long>(150 * kFramesPerMs), sounded.key_ms[i],
-            recorder, figures);
+    std::unique_ptr<Hog> hog;
+    if (loaded) hog = std::make_unique<Hog>();
+    for (int repeat = 0; repeat < runs; ++repeat) {
+      for (const std::string& client : clients) {
+        const bool is_reference = client == "reference";
+        Recorder recorder;
+        SleepMs(300);
+        const Run run = TypeKeys(is_reference ? reference : teno, directory, client,
+                                 counter_library, batches, server);
+        recorder.Stop();
+        std::vector<uint8_t> heard(recorder.Samples().size());
+        for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
+        Figureset set;
+        if (is_reference) {
+          const std::vector<double> latencies = FirstFrames(heard, run, recorder);
+          set["key to first frame, median (ms)"] = Median(latencies);
+          set[loaded ? "key to first frame, worst loaded (ms)"
+                     : "key to first frame, worst at rest (ms)"] = Worst(latencies);
+          set["cues not heard"] = kKeyCount - static_cast<double>(latencies.size());
+        } else {
+          Figures figures;
+          for (int i = 0; i < kKeyCount; ++i) {
+            const long from = static_cast<long>(recorder.MsToFrame(run.key_ms[i]) - kFramesPerMs);
+            Measure(batches[i + 1], heard, from, static_cast<long>(150 * kFramesPerMs),
+                    run.key_ms[i], recorder, figures);
+          }
+          set = TenoFigures(figures, run, cue_count, loaded);
+          if (std::getenv("TENO_BENCH_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "%s latencies:", client.c_str());
+            for (double latency : figures.latency_ms) std::fprintf(stderr, " %.1f", latency);
+            std::fprintf(stderr, "\n%s wrong frames:", client.c_str());
+            for (double wrong : figures.wrong_frames) std::fprintf(stderr, " %.0f", wrong);
+            std::fprintf(stderr, "\n");
+          }
+        }
+        AddRest(set, run);
+        results[client].push_back(set);
+      }
+    }
   }
 
-  double alsa_allocations = 0;
-  double silent_allocations = 0;
-  for (int i = 0; i < kKeyCount; ++i) {
-    alsa_allocations += sounded.allocations[i];
-    silent_allocations += silent.allocations[i];
+  // 4. The table: each figure the median of the runs.
+  std::printf("\n%s: %d keys, %d cues, median of %d runs%s\n\n", title.c_str(), kKeyCount,
+              cue_count, runs, loaded ? ", a busy loop on every core" : "");
+  std::printf("| %-40s | %-7s | %-11s | %-11s | %-11s | %-4s |\n", "goal", "target", "teno pulse",
+              "alsa:pulse", "reference", "met");
+  std::printf("|%s|---------|-------------|-------------|-------------|------|\n",
+              std::string(42, '-').c_str());
+  for (const Goal& goal : kGoals) {
+    if (std::strstr(goal.figure, loaded ? "worst at rest" : "worst loaded") != nullptr) continue;
+    const double baseline =
+        std::strstr(goal.figure, "% of a core") != nullptr ? idle_cpu : idle_wakeups;
+    std::printf("| %-40s | %-7s |", goal.figure, goal.target);
+    double ours = NAN;
+    for (const std::string& client : clients) {
+      std::vector<double> values;
+      for (const Figureset& set : results[client]) {
+        const auto found = set.find(goal.figure);
+        if (found != set.end()) values.push_back(found->second);
+      }
+      const double value = Median(values);
+      if (client == "pulse") ours = value;
+      if (std::isnan(value)) {
+        std::printf(" %-11s |", "-");
+      } else {
+        std::printf(" %11.2f |", value);
+      }
+    }
+    std::printf(" %-4s |\n", goal.met == nullptr ? "" : goal.met(ours, baseline) ? "yes" : "NO");
   }
-  std::vector<double> per_cue{(alsa_allocations - silent_allocations) / std::max(1, cue_count)};
-
-  std::printf("\n%d keys, %d cues; recording: %zu frames, %d overruns\n\n", kKeyCount, cue_count,
-              heard.size(), recorder.Overruns());
-  std::printf("| %-44s | %4s | %9s | %9s | %-10s |\n", "figure", "n", "median", "worst", "goal");
-  std::printf("|%s|------|-----------|-----------|------------|\n", std::string(46, '-').c_str());
-  Row("key to first frame heard (ms)", figures.latency_ms, "<= 5");
-  Row("silence added between back-to-back cues (ms)", figures.gap_ms, "<= 0.5");
-  Row("cue audible length error (ms)", figures.length_err_ms, "< 1 period");
-  Row("a key's whole melody, length error (ms)", figures.batch_err_ms, "");
-  Row("frames differing from nominal, per cue", figures.wrong_frames, "0");
-  Row("cues not heard at all", {static_cast<double>(figures.missing_cues)}, "0");
-  Row("allocations per key, alsa:pulse", sounded.allocations, "");
-  Row("allocations per key, none", silent.allocations, "");
-  Row("allocations per cue, the beeper's share", per_cue, "0");
-  std::printf("\npeak RSS: log %ld kB, none %ld kB, alsa:pulse %ld kB\n", log_rss_kb,
-              silent.peak_rss_kb, sounded.peak_rss_kb);
-  std::printf("\nworst gap per pair of cues (ms):");
-  for (const auto& [pair, gap] : figures.worst_gap_pair)
-    std::printf("  %s %.2f;", pair.c_str(), gap);
-  std::printf("\n");
+  std::printf("\nthe server with no client of ours: %.2f %% of a core, %.1f wake-ups a second\n",
+              idle_cpu, idle_wakeups);
   return 0;
 }

@@ -1,48 +1,117 @@
 #!/bin/bash
 # SPDX-License-Identifier: LGPL-2.1-or-later
-# The audio benchmark: starts a private PulseAudio server with a null sink,
-# runs teno on it and prints the figures; stops the server it started.
+# The audio benchmark: for each sound server it can start (PulseAudio, and
+# PipeWire with its pulse server where installed), a private instance with
+# a null sink; on it テノ and a reference client, with and without a keeper
+# stream, at rest and with a busy loop on every core. Prints a table each.
 #   bench/audio/run.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d /tmp/teno-bench-audio.XXXXXX)
-server_pid=""
-keeper_pid=""
+pids=()
 finish() {
-  [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null && wait "$keeper_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_all
   if [ -n "${TENO_BENCH_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+stop_all() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  pids=()
 }
 trap finish EXIT
 
 # The server's own files stay in the work folder, whoever runs this (root
 # included: a per-user server needs no --system, only a home and a runtime
 # folder of its own).
-mkdir -p "$work/runtime" "$work/home"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-export PULSE_SERVER="unix:$work/runtime/native"
-export PULSE_SINK=teno_null PULSE_SOURCE=teno_null.monitor
-pulseaudio -n --daemonize=no --realtime=yes --high-priority=yes --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
-  --load="module-native-protocol-unix socket=$work/runtime/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=teno_null rate=48000 channels=1 format=s16le" \
-  2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-pactl info >/dev/null
+fresh_session() {
+  rm -rf "$work/runtime" "$work/home"
+  mkdir -p "$work/runtime" "$work/home"
+  chmod 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+  export PULSE_SINK=teno_null PULSE_SOURCE=teno_null.monitor
+}
 
-# A null sink with no client sleeps; its first stream may wait long to
-# sound. A silent keeper stream keeps it awake at a short latency.
-pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=2 \
-  --client-name=keeper </dev/zero &
-keeper_pid=$!
-sleep 0.5
+wait_for_server() {
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  cat "$work"/*.log >&2
+  return 1
+}
 
-for beeper in ${TENO_BENCH_BEEPERS:-pulse alsa:pulse}; do
-  echo "== TENO_BEEPER=$beeper"
-  "$build/audio_bench" "$build/teno" "$work" "$build/libteno_alloc_counter.so" "$beeper"
-done
+start_pulseaudio() {
+  fresh_session
+  export PULSE_SERVER="unix:$work/runtime/native"
+  pulseaudio -n --daemonize=no --realtime=yes --high-priority=yes --exit-idle-time=-1 \
+    --use-pid-file=no --log-target=stderr \
+    --load="module-native-protocol-unix socket=$work/runtime/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=teno_null rate=48000 channels=1 format=s16le" \
+    2>"$work/pulseaudio.log" &
+  pids+=($!)
+  server_pids="$!"
+  wait_for_server
+}
+
+start_pipewire() {
+  fresh_session
+  export PULSE_SERVER="unix:$work/runtime/pulse/native"
+  pipewire 2>"$work/pipewire.log" &
+  pids+=($!)
+  server_pids="$!"
+  sleep 0.3
+  wireplumber 2>"$work/wireplumber.log" &
+  pids+=($!)
+  server_pids="$server_pids $!"
+  pipewire-pulse 2>"$work/pipewire-pulse.log" &
+  pids+=($!)
+  server_pids="$server_pids $!"
+  wait_for_server
+  pactl load-module module-null-sink sink_name=teno_null rate=48000 channels=1 >/dev/null
+  pactl set-default-sink teno_null
+  sleep 0.5
+}
+
+# A null sink with no client sleeps; a silent keeper stream holds it awake
+# at a short latency, as a desktop's other sounds may.
+bench() {  # title, then "keeper" or "", then "loaded" or ""
+  local keeper_pid=""
+  if [ "$2" = keeper ]; then
+    pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=2 \
+      --client-name=keeper </dev/zero &
+    keeper_pid=$!
+    sleep 0.5
+  fi
+  local title="$1, no keeper"
+  [ "$2" = keeper ] && title="$1, with a keeper"
+  if [ "$3" = loaded ]; then title="$title, loaded"; else title="$title, at rest"; fi
+  env TENO_BENCH_SERVER_PIDS="$server_pids" ${3:+TENO_BENCH_LOADED=1} \
+    "$build/audio_bench" "$build/teno" "$work" "$build/libteno_alloc_counter.so" \
+    "$build/audio_reference_client" "$title"
+  if [ -n "$keeper_pid" ]; then kill "$keeper_pid"; wait "$keeper_pid" 2>/dev/null || true; fi
+}
+
+bench_server() {  # name
+  for keeper in keeper ""; do
+    for load in "" loaded; do
+      bench "$1" "$keeper" "$load"
+    done
+  done
+}
+
+start_pulseaudio
+bench_server PulseAudio
+stop_all
+
+if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+  command -v wireplumber >/dev/null; then
+  if start_pipewire; then
+    bench_server PipeWire
+  else
+    echo "PipeWire: its pulse server did not start (logs above)"
+  fi
+  stop_all
+else
+  echo "PipeWire: not installed (pipewire, pipewire-pulse, wireplumber)"
+fi

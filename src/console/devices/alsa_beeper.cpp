@@ -46,6 +46,7 @@ struct Granted {
   snd_pcm_uframes_t period = 0;
   snd_pcm_uframes_t buffer = 0;
   bool can_pause = false;
+  bool rests = false;  // takes back queued silence and rests between cues
 };
 
 // Sets up the stream; returns what the device refused, or "" when it took all.
@@ -76,6 +77,10 @@ std::string Configure(const AlsaLibrary& alsa, snd_pcm_t* pcm, Granted& granted)
       (error = alsa.snd_pcm_get_params(pcm, &granted.buffer, &granted.period)) < 0) {
     return refused("a 20 ms buffer", error);
   }
+  // A sound server's plugin takes no frames back and reopens its stream
+  // when stopped: it keeps the silence flowing, as it always did.
+  const snd_pcm_type_t type = alsa.snd_pcm_type(pcm);
+  granted.rests = type != SND_PCM_TYPE_IOPLUG && type != SND_PCM_TYPE_EXTPLUG;
   granted.can_pause = alsa.snd_pcm_hw_params_can_pause(hw) == 1;
 
   auto* sw = static_cast<snd_pcm_sw_params_t*>(alloca(alsa.snd_pcm_sw_params_sizeof()));
@@ -114,13 +119,14 @@ std::unique_ptr<AlsaBeeper> AlsaBeeper::Open(const std::string& device, std::str
     error = "sound device \"" + device + "\" refuses " + refused;
     return nullptr;
   }
-  return std::unique_ptr<AlsaBeeper>(new AlsaBeeper(
-      *alsa, pcm, device, static_cast<int>(granted.rate), static_cast<long>(granted.period),
-      static_cast<long>(granted.buffer), granted.can_pause, std::move(about_to_block)));
+  return std::unique_ptr<AlsaBeeper>(
+      new AlsaBeeper(*alsa, pcm, device, static_cast<int>(granted.rate),
+                     static_cast<long>(granted.period), static_cast<long>(granted.buffer),
+                     granted.can_pause, granted.rests, std::move(about_to_block)));
 }
 
 AlsaBeeper::AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string device, int rate,
-                       long period_frames, long buffer_frames, bool can_pause,
+                       long period_frames, long buffer_frames, bool can_pause, bool rests,
                        std::function<void()> about_to_block)
     : alsa_(alsa),
       pcm_(pcm),
@@ -128,6 +134,7 @@ AlsaBeeper::AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string devi
       period_frames_(period_frames),
       buffer_frames_(buffer_frames),
       can_pause_(can_pause),
+      rests_(rests),
       wave_(rate),
       pacer_(std::move(about_to_block)),
       lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
@@ -282,6 +289,7 @@ void AlsaBeeper::BeginCue() {
       return;  // nothing queued; it starts at its first period
     }
   }
+  if (!rests_) return;
   // Takes back the silence queued after the last cue, never the cue itself,
   // keeping a period for what the device may be reading already.
   const snd_pcm_sframes_t rewindable = alsa_.snd_pcm_rewindable(pcm_) - period_frames_;
@@ -321,7 +329,7 @@ void AlsaBeeper::Feed() {
     if (wake_.wait_for(lock, kFeederTick, [this] { return stopping_; })) break;
     TopUp();
     idle_ticks = cue_open_ ? 0 : idle_ticks + 1;
-    if (idle_ticks >= kRestTicks) Rest();
+    if (rests_ && idle_ticks >= kRestTicks) Rest();
   }
 }
 

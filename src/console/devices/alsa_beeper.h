@@ -28,9 +28,10 @@ struct AlsaLibrary;
 // gap. While cues come a feeder thread keeps a few milliseconds of silence
 // queued, so the stream never runs dry: a sound server would otherwise
 // open a new stream for the next cue, with its delay and its allocations.
-// A cue takes back that silence where the device allows it, so it sounds
-// at once. Long after the last cue the stream is paused (or stopped where
-// it cannot pause) and the feeder sleeps until the next cue.
+// On a device of its own (not a sound server's plugin) a cue takes back
+// that silence, so it sounds at once, and long after the last cue the
+// stream is paused (or stopped where it cannot pause) and the feeder
+// sleeps until the next cue.
 // A device that does not keep real time (ALSA's "null") needs no silence
 // and is paced by the monotonic clock. A device that fails for good is
 // closed, and the cues go on silently in real time.
@@ -71,7 +72,7 @@ class AlsaBeeper : public Beeper {
 
  private:
   AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string device, int rate,
-             long period_frames, long buffer_frames, bool can_pause,
+             long period_frames, long buffer_frames, bool can_pause, bool rests,
              std::function<void()> about_to_block);
 
   void Write(std::span<const int16_t> frames);
@@ -108,6 +109,7 @@ class AlsaBeeper : public Beeper {
   long period_frames_;
   long buffer_frames_;
   bool can_pause_;
+  bool rests_;  // not a sound server's plugin
   SquareWave wave_;
   Pacer pacer_;
   int64_t frames_written_ = 0;

@@ -32,6 +32,7 @@ namespace teno {
   X(snd_pcm_sw_params_set_start_threshold)  \
   X(snd_pcm_sw_params)                      \
   X(snd_pcm_state)                          \
+  X(snd_pcm_type)                           \
   X(snd_pcm_avail_update)                   \
   X(snd_pcm_delay)                          \
   X(snd_pcm_writei)                         \
