@@ -87,7 +87,8 @@ bench: build
 
 # The cues as heard: a private PulseAudio server with a null sink, テノ on a
 # pseudo-terminal playing to it, the sink recorded (bench/audio/run.sh).
-AUDIO_PACKAGES := pulseaudio pulseaudio-utils libasound2-plugins pipewire pipewire-pulse wireplumber
+AUDIO_PACKAGES := pulseaudio pulseaudio-utils libasound2-plugins pipewire pipewire-pulse wireplumber \
+                  dbus
 bench-audio:
 	$(MAKE) build EXTRA_PACKAGES="$(AUDIO_PACKAGES)"
 	bash bench/audio/run.sh $(BUILD_DIR)

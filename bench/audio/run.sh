@@ -57,6 +57,11 @@ start_pulseaudio() {
 start_pipewire() {
   fresh_session
   export PULSE_SERVER="unix:$work/runtime/pulse/native"
+  # The session manager needs a session bus: a private one.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
+  dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" 2>"$work/dbus.log" &
+  pids+=($!)
+  sleep 0.3
   pipewire 2>"$work/pipewire.log" &
   pids+=($!)
   server_pids="$!"

@@ -54,9 +54,9 @@ PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_
 
 bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   const auto refused = [&](const char* what) {
+    const int code = context_ == nullptr ? PA_ERR_INTERNAL : pulse_.pa_context_errno(context_);
     error = std::string("the sound server ") + what + ": " +
-            pulse_.pa_strerror(context_ == nullptr ? PA_ERR_INTERNAL
-                                                   : pulse_.pa_context_errno(context_));
+            (code == PA_OK ? "no answer" : pulse_.pa_strerror(code));
     return false;
   };
   mainloop_ = pulse_.pa_threaded_mainloop_new();
