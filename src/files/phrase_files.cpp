@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/system.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -99,7 +100,7 @@ void LoadScriptName(Teno& t, int line) {
       ReadEntry(t, t.NameScriptPath, msg::kNoNameScript, line, kShortestNameRead, piece);
   if (!name) return;
 
-  t.SaveFileName.Assign(*name);
+  t.SaveFileName.Assign(OutsideName(t.dos(), *name));
   PlayCue(t, Cue::T57);
   t.state.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, msg::kScriptNameOk);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "core/user_settings.h"
 #include "shell/fixed_string.h"
 
 namespace teno {
@@ -173,6 +174,7 @@ struct Teno {
   int MessageNumber = 0;
 
   // Made at start-up.
+  UserSettings user_settings;          // from the settings file, read before the start-up
   std::vector<std::string> Arguments;  // the command-line words after the program
   std::string ProgramPath;
   std::string DictionaryPath;

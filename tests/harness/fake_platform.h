@@ -93,6 +93,7 @@ class FakeSystem : public System {
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   LocalDateTime Now() const override { return now; }
   std::string ProgramPath() const override { return directory + "/teno"; }
+  std::string NameCodeset() const override { return name_codeset; }
 
   // A path inside the temporary directory.
   std::string PathOf(std::string_view name) const;
@@ -104,6 +105,7 @@ class FakeSystem : public System {
   std::string directory;  // also the working directory while this lives
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
+  std::string name_codeset;  // "" as in the C locale: names stay bytes
 
  private:
   std::string previous_directory_;
