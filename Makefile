@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # テノ: `make run` builds and starts it, `make test` builds and runs every test.
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
@@ -15,7 +16,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries fuzz
+.PHONY: run test build deps format format-check licence-check bench bench-audio install deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
@@ -24,7 +25,7 @@ FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/
 run: build
 	@set -f; ./$(BUILD_DIR)/teno $(ARGS) || [ $$? -eq 1 ]
 
-test: build format-check
+test: build format-check licence-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 build: deps
@@ -53,6 +54,15 @@ format-check:
 	@[ -n "$(FORMATTED)" ] || { echo "format check: no sources found"; exit 1; }
 	@clang-format --dry-run -Werror $(FORMATTED)
 	@echo "format check: $(words $(FORMATTED)) files formatted"
+
+# Every source file names its licence on its first lines (after a #! line).
+LICENSED := $(shell find src tests bench tools cmake man data -type f \( -name '*.cpp' -o -name '*.h' \
+              -o -name '*.sh' -o -name '*.bash' -o -name '*.cmake' -o -name '*.1' -o -name '*.5' \
+              -o -name vdctrl \) 2>/dev/null | sort) CMakeLists.txt Makefile .ci/run
+licence-check:
+	@missing=$$(for f in $(LICENSED); do head -3 "$$f" | grep -q 'SPDX-License-Identifier: LGPL-2.1-or-later' || echo "$$f"; done); \
+	if [ -n "$$missing" ]; then echo "licence check: no SPDX-License-Identifier line in:"; echo "$$missing"; exit 1; fi
+	@echo "licence check: $(words $(LICENSED)) files carry the licence line"
 
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done

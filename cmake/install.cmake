@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The installed layout: the program and its data files together in
 # lib/teno, as the program looks for its data beside itself (through
 # /proc/self/exe, which sees through the link), and a link on the PATH.

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "console/devices/device_platform.h"
+#include "core/state.h"
 #include "files/settings_file.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 int main(int argc, char** argv) {
   // File names arrive in the locale's encoding.

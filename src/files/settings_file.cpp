@@ -9,7 +9,7 @@
 
 #include "console/name_encoding.h"
 #include "console/text_encoding.h"
-#include "files/data_files.h"
+#include "core/data_files.h"
 
 namespace teno {
 namespace {

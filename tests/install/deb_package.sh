@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The Debian package of the built teno: CPack packs it with the layout of
 # `make install` under /usr, the dependencies read off the program, and a
 # program that runs from the unpacked tree.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # teno installed as a Linux program, into a temporary DESTDIR: the program
 # and every data file in lib/teno, the links on the PATH, the man page; the
 # link runs it, and it finds the installed phrase table through the link,

@@ -1,4 +1,5 @@
-#include "files/data_files.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "core/data_files.h"
 
 #include <sys/stat.h>
 
