@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/system.h"
 #include "console/text_encoding.h"
 
 namespace teno {
@@ -30,5 +31,11 @@ struct UserSettings {
   std::vector<std::string> Problems;
   std::vector<int> ProblemLines;
 };
+
+// How the user's own data files (phrases, names, user dictionary) are read:
+// UTF-8 when marked, or whenever well-formed once the user says so.
+inline TextSource UserDataSource(const UserSettings& settings) {
+  return settings.DataEncoding == TextEncoding::kUtf8 ? TextSource::kUtf8 : TextSource::kMarkedUtf8;
+}
 
 }  // namespace teno

@@ -67,7 +67,7 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
                                           int number, size_t shortest_read,
                                           std::array<char, PieceSize>& piece) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(path))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(path), UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
     ShowMessage(t, missing_message);
