@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/keyboard.h"
 #include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
@@ -19,9 +18,6 @@
 #include "files/name_entry.h"
 #include "files/save_encoding.h"
 #include "files/save_names.h"
-#include "shell/output.h"
-#include "shell/read_key.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -127,7 +123,8 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end, const NameNotice& notice) 
 
 enum class AfterSave { kWriteOn, kQuit };
 
-void Save(Teno& t, AfterSave after) {
+// True when the text was saved and the program is to end.
+bool Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
   if (t.state.NameEntryActive) AbandonNameEntry(t);
@@ -139,7 +136,7 @@ void Save(Teno& t, AfterSave after) {
     BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
-    return;
+    return false;
   }
 
   ResolveSaveTimeName(t);
@@ -148,15 +145,19 @@ void Save(Teno& t, AfterSave after) {
   const std::string path(t.SaveFileName.view());
   const UserSettings& format = t.user_settings;
   if (const std::optional<TextEncoding> other = OtherEncodingInFile(path, format.Encoding)) {
-    return ReportSaveFailure(t, text_end,
-                             *other == TextEncoding::kUtf8 ? kUtf8FileNotice : kShiftJisFileNotice);
+    ReportSaveFailure(t, text_end,
+                      *other == TextEncoding::kUtf8 ? kUtf8FileNotice : kShiftJisFileNotice);
+    return false;
   }
   const AppendResult written = t.dos().AppendBytes(path, SaveFileBytes(file_text.view(), format));
-  if (!written.ok) return ReportSaveFailure(t, text_end, kNotSavedNotice);
+  if (!written.ok) {
+    ReportSaveFailure(t, text_end, kNotSavedNotice);
+    return false;
+  }
 
   t.text.Clear();
   t.state.ColumnCount = 0;
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
 
   screen.Write("\n");
   PlaySavedCues(t);
@@ -173,11 +174,12 @@ void Save(Teno& t, AfterSave after) {
     PlaySavedCues(t);
     t.state.AutoSaveRequest = 0;
     ShowHintLine(t);
-    return;
+    return false;
   }
   ShowHintLine(t);
-  if (quitting) Shutdown(t);
+  if (quitting) return true;
   t.LastChunk.Clear();
+  return false;
 }
 
 // A save name that may work, or false when this choice has none.
@@ -222,9 +224,9 @@ std::string ShownPath(std::string_view name) {
 
 }  // namespace
 
-void SaveText(Teno& t) {
-  Save(t,
-       t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit : AfterSave::kWriteOn);
+bool SaveText(Teno& t) {
+  return Save(t, t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit
+                                                                    : AfterSave::kWriteOn);
 }
 
 void SaveBeforeTermination(Teno& t) {
@@ -238,17 +240,6 @@ void SaveBeforeTermination(Teno& t) {
   if (!t.text.empty()) SaveInTemporaryFile(t);
   t.platform.LeaveNote(t.text.empty() ? "teno: the text was saved in " + ShownPath(t.SaveFileName)
                                       : "teno: the text could not be saved anywhere and is lost");
-}
-
-void ConfirmQuit(Teno& t) {
-  if (t.text.empty()) Shutdown(t);
-  PlayCue(t, Cue::T86);
-  ShowMessage(t, msg::kQuitPrompt);
-  // A termination request is no answer: it saves the text and ends the run.
-  if (ReadKey(t) == key::kReturn) Shutdown(t);
-  t.state.DotPrefixCount = 0;
-  PlayCue(t, Cue::T07);
-  ShowMessage(t, msg::kCancel);
 }
 
 }  // namespace teno

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "files/phrase_files.h"
 #include "harness/fake_platform.h"
 
 namespace teno::testing {
@@ -92,10 +91,15 @@ TEST_F(LocaleRun, APhraseTableInUtf8IsRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TenoRun phrase_run;
-    phrase_run.teno.PhraseTablePath = phrase_run.platform.system.PathOf("teno.tbl");
-    phrase_run.teno.user_settings.DataEncoding = c.data_encoding;
-    phrase_run.platform.system.WriteFile("teno.tbl", c.table);
-    phrase_run.Call([&] { InsertPhrase(phrase_run.teno, 2); });
+    FakeSystem& files = phrase_run.platform.system;
+    // The user's own folder, where the settings file is too.
+    files.environment["XDG_CONFIG_HOME"] = files.PathOf("config");
+    std::filesystem::create_directories(files.PathOf("config/teno"));
+    files.WriteFile("config/teno/teno.tbl", c.table);
+    if (c.data_encoding == TextEncoding::kUtf8) {
+      files.WriteFile("config/teno/teno.conf", "data-encoding = utf-8\n");
+    }
+    phrase_run.Run({}, ".2");
     EXPECT_EQ(phrase_run.teno.text, c.phrase);
   }
 }
