@@ -31,7 +31,7 @@ class FilesTest : public ::testing::Test {
     screen.Write(text);
     t.text.Append(text);
     const size_t line_feed = t.text.view().rfind('\n');
-    t.state.ColumnCount = static_cast<int>(
+    t.ColumnCount = static_cast<int>(
         line_feed == std::string_view::npos ? t.text.size() : t.text.size() - line_feed - 1);
   }
 
