@@ -6,6 +6,7 @@
 
 #include "console/platform.h"
 #include "core/fixed_string.h"
+#include "core/user_settings.h"
 
 namespace teno {
 
@@ -218,6 +219,13 @@ enum class RepeatVerdict {
   kForget,    // LastChunk is cleared (a line end)
 };
 
+// What the speech switches have turned off and not on again: every way out
+// of the program turns it back on.
+struct SwitchedOffSpeech {
+  bool key_echo = false;
+  bool voice = false;
+};
+
 // The whole program state, one per run. The key loop and the output
 // pipeline take it whole; a routine that needs less takes the records it uses.
 struct Teno {
@@ -252,8 +260,10 @@ struct Teno {
   // 1: the hint line stands above the cursor row; the next key erases it.
   int HintLinePending = 0;
   bool CriticalErrorRaised = false;  // a device fault, already shown; taken once
+  SwitchedOffSpeech SpeechOff;
 
   // Made at start-up.
+  UserSettings user_settings;          // from the settings file, read before the start-up
   std::vector<std::string> Arguments;  // the command-line words after the program
   std::string ProgramPath;
   std::string DictionaryPath;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
@@ -97,11 +98,12 @@ void FinishNameEntry(Teno& t) {
     CloseEntry(t);
     return;
   }
-  if (ProbeSaveName(t, std::string(t.name.NameEntryBuffer.view()))) {
+  // Typed in Shift-JIS, opened in the locale's encoding.
+  if (ProbeSaveName(t, OutsideName(t.dos(), t.name.NameEntryBuffer.view()))) {
     t.save.EnteredNameRefused = 0;
     t.name.NameEntryBuffer.Truncate(SaveNameCutLength(t.name.NameEntryBuffer.view()));
-    t.save.EnteredName.Assign(t.name.NameEntryBuffer.view());
-    t.save.SaveFileName.Assign(t.name.NameEntryBuffer.view());
+    t.save.EnteredName.Assign(OutsideName(t.dos(), t.name.NameEntryBuffer.view()));
+    t.save.SaveFileName.Assign(t.save.EnteredName.view());
     t.save.SaveNameState = save_name_state::kChosen;
     AnnounceRegisteredName(t);
   } else {
@@ -118,7 +120,7 @@ void FinishNameEntry(Teno& t) {
 
 void EndNameEntryByLength(Teno& t) {
   t.screen().Write("\r\e[0K");
-  t.save.SaveFileName.Assign(t.name.NameEntryBuffer.view());
+  t.save.SaveFileName.Assign(OutsideName(t.dos(), t.name.NameEntryBuffer.view()));
   t.save.SaveNameState = save_name_state::kChosen;
   RemoveTypedName(t);
   AnnounceRegisteredName(t);

@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
+#include "shell/key_loop.h"
 #include "shell/startup.h"
 
 namespace teno::testing {
@@ -38,6 +39,15 @@ class FilesTest : public ::testing::Test {
   template <typename Body>
   RunResult Call(Body body) {
     return run.Call(body);
+  }
+
+  // The blank cell, as the key loop hands it on (with the "." keys counted
+  // for a save or the quit).
+  RunResult BlankCell() {
+    return Call([this] {
+      t.cell.keys.Clear();
+      DecodeTypedCell(t);
+    });
   }
 
   std::string Cues() const { return beeper.CueLog(); }

@@ -39,7 +39,7 @@ class SaveNamesTest : public FilesTest {
   void SaveLine(std::string_view line) {
     Type(line);
     t.cell.DotPrefixCount = 2;
-    Call([this] { SaveText(t); });
+    BlankCell();
   }
 
   // A Unix socket: opening it fails with ENXIO, a device reason.

@@ -13,7 +13,6 @@
 #include "console/keyboard.h"
 #include "files/files_fixture.h"
 #include "files/save_names.h"
-#include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
@@ -23,14 +22,6 @@ constexpr std::string_view kSavedNotice =
 
 class SaveTest : public FilesTest {
  protected:
-  // The blank cell, as the key loop hands it on with the "." keys counted.
-  RunResult BlankCell() {
-    return Call([this] {
-      t.cell.keys.Clear();
-      DecodeTypedCell(t);
-    });
-  }
-
   // "..(CR)" (2) or "...(CR)" (3).
   RunResult Save(int dots) {
     t.cell.DotPrefixCount = dots;
