@@ -107,10 +107,11 @@ class Checker {
   }
 
   // Every save writes exactly the pad, with a final line end.
-  void BeforeAppend(std::string_view text) const {
+  // The default save: Shift-JIS as the pad holds it, each LF as CR LF.
+  void BeforeAppend(std::string_view bytes) const {
     std::string pad(teno_->text.view());
     if (!pad.empty() && pad.back() != '\n') pad += '\n';
-    if (text != pad) Fail("a save wrote something other than the pad");
+    if (bytes != WithCrLf(pad)) Fail("a save wrote something other than the pad");
   }
 
   void AfterAppend(bool ok) {
@@ -152,12 +153,12 @@ class Checker {
       }
       ++i;
     }
-    if (teno_->state.SearchOpen) return;
+    if (teno_->search.SearchOpen) return;
     const size_t line_end = bytes.rfind('\n');
     const size_t line =
         line_end == std::string_view::npos ? bytes.size() : bytes.size() - line_end - 1;
-    if (static_cast<size_t>(teno_->state.ColumnCount) != line) {
-      Fail("ColumnCount is " + std::to_string(teno_->state.ColumnCount) + " but the line holds " +
+    if (static_cast<size_t>(teno_->ColumnCount) != line) {
+      Fail("ColumnCount is " + std::to_string(teno_->ColumnCount) + " but the line holds " +
            std::to_string(line) + " bytes");
     }
   }
@@ -181,7 +182,7 @@ class Checker {
     if (mode != mode_prefix_) Fail("row 25 no longer holds the mode line");
     const int row = screen.CursorRow();
     // The search entry is typed on the notice row.
-    if (teno_->state.SearchOpen && row == kNoticeRow) return;
+    if (teno_->search.SearchOpen && row == kNoticeRow) return;
     if (row < kFirstTextRow || row > kLastTextRow) {
       Fail("the cursor stands on row " + std::to_string(row) + " at a key");
     }
@@ -189,7 +190,7 @@ class Checker {
 
   // A name entry takes out of the pad exactly what it put in.
   void CheckNameEntry() {
-    const bool active = teno_->state.NameEntryActive != 0;
+    const bool active = teno_->name.NameEntryActive != 0;
     if (active && !in_entry_) {
       entry_pad_ = std::string(teno_->text.view());
       saved_since_entry_ = false;
@@ -220,13 +221,13 @@ class CheckedSystem : public FakeSystem {
  public:
   explicit CheckedSystem(Checker& checker) : checker_(checker) {}
 
-  AppendResult AppendText(const std::string& path, std::string_view text) override {
-    checker_.BeforeAppend(text);
+  AppendResult AppendBytes(const std::string& path, std::string_view bytes) override {
+    checker_.BeforeAppend(bytes);
     const std::optional<std::string> before = RegularFileBytes(path);
-    const AppendResult result = FakeSystem::AppendText(path, text);
+    const AppendResult result = FakeSystem::AppendBytes(path, bytes);
     const std::optional<std::string> after = RegularFileBytes(path);
     if (!result.ok && before != after) Checker::Fail("a failed save changed " + path);
-    if (result.ok && after && *after != before.value_or("") + WithCrLf(text)) {
+    if (result.ok && after && *after != before.value_or("") + std::string(bytes)) {
       Checker::Fail("a save wrote other bytes than the pad's to " + path);
     }
     checker_.AfterAppend(result.ok);

@@ -155,6 +155,8 @@ void PulseBeeper::StopTone() {
   wave_.StopTone();
 }
 
+void PulseBeeper::SetVolume(int percent) { wave_.SetVolume(percent); }
+
 void PulseBeeper::Wait(int ms) {
   pacer_.Advance(ms);
   wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });

@@ -50,6 +50,7 @@ class PulseBeeper : public Beeper {
   void Wait(int ms) override;
   void Drain() override;
   void Mark(int cue) override;
+  void SetVolume(int percent) override;
 
   int Rate() const { return wave_.Rate(); }
   // One line for a debug log: the sink and the buffer the server granted.
