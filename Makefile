@@ -3,7 +3,9 @@
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev
+            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev libbrlapi-dev
+# What the checks need besides: a real brltty for the braille display's check.
+TEST_PACKAGES := brltty
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san

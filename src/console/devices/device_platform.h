@@ -10,7 +10,8 @@
 namespace teno {
 
 // The real machine: the screen model drawn on the terminal, the keys read
-// from it, the beeper that TENO_BEEPER chooses, and the POSIX services.
+// from it, the beeper that TENO_BEEPER chooses, a braille display where a
+// BrlAPI server gives one, and the POSIX services.
 class DevicePlatform : public Platform {
  public:
   // Opens the beeper (its warning, if any, goes to stderr before the screen
@@ -26,6 +27,7 @@ class DevicePlatform : public Platform {
   Beeper& Tones() override { return *beeper_; }
   Keyboard& Keys() override;
   System& Dos() override { return system_; }
+  BrailleDisplay& Braille() override;
   [[noreturn]] void Exit(int code, bool keep_text) override;
 
  private:
@@ -43,6 +45,7 @@ class DevicePlatform : public Platform {
   Pc98Screen screen_;
   PosixSystem system_;
   std::unique_ptr<Beeper> beeper_;
+  std::unique_ptr<BrailleDisplay> braille_;
   std::unique_ptr<Terminal> terminal_;
   NoKeys no_keys_;
 };

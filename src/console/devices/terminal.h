@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/braille_display.h"
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
@@ -44,6 +45,9 @@ class Terminal : public Keyboard {
   // The program is about to block: draws the screen if it changed since the
   // last draw or the terminal was resized.
   void DrawIfChanged();
+
+  // The display's keys are taken while the program waits for a key.
+  void WatchBraille(BrailleDisplay& braille) { braille_ = &braille; }
 
   // Draws, then gives the terminal back as it was found. Leaving the
   // alternate screen takes the screen's text away: text meant to stay is
@@ -96,6 +100,7 @@ class Terminal : public Keyboard {
   bool must_draw_ = true;
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
+  BrailleDisplay* braille_ = nullptr;
 };
 
 }  // namespace teno
