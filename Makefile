@@ -2,10 +2,12 @@
 # テノ: `make run` builds and starts it, `make test` builds and runs every test.
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
-PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev libbrlapi-dev
-# What the checks need besides: a real brltty for the braille display's check.
-TEST_PACKAGES := brltty
+# What building and running the program needs (`make run`), and what the
+# tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libbrlapi-dev
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db \
+                 dpkg-dev lintian brltty
+DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san
@@ -18,21 +20,34 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check licence-check bench bench-audio install deb dictionaries fuzz
+.PHONY: run test build program configure deps format format-check licence-check bench bench-audio \
+        install uninstall deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
 # code 1, which is its normal end and no failure of make. No globbing: "?" is
 # an argument of its own, not a pattern.
-run: build
+run: program
 	@set -f; ./$(BUILD_DIR)/teno $(ARGS) || [ $$? -eq 1 ]
 
 test: build format-check licence-check
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Which packages `deps` installs: the target asked for sets them for its prerequisites.
+PACKAGES = $(RUN_PACKAGES)
+test build bench dictionaries fuzz bench-audio: PACKAGES = $(RUN_PACKAGES) $(TEST_PACKAGES)
+deb: PACKAGES = $(RUN_PACKAGES) $(DEB_PACKAGES)
+
+# Everything: the program, the tests, the tools and the benchmarks.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The program and its data files only, beside it in the build folder.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target teno
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 # Installs what is missing when run as root; otherwise names the command to run.
 deps:
@@ -76,20 +91,32 @@ bench-audio:
 	$(MAKE) build EXTRA_PACKAGES="$(AUDIO_PACKAGES)"
 	bash bench/audio/run.sh $(BUILD_DIR)
 
-# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program and its
-# data files in PREFIX/lib/teno, a link PREFIX/bin/teno, the man pages.
+# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program in
+# PREFIX/bin, its data in PREFIX/share/teno, vdctrl in PREFIX/libexec/teno,
+# the man pages and the licence notes. The build folder keeps the list of
+# what went where (cmake's manifest names the files without DESTDIR), and
+# `make uninstall` removes exactly that.
 PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+INSTALLED_FILES := $(BUILD_DIR)/installed-files.txt
+INSTALLED_FOLDERS := $(BUILD_DIR)/installed-folders.txt
+install: program
+	TENO_FOLDER_RECORD="$(abspath $(INSTALLED_FOLDERS))" DESTDIR="$(DESTDIR)" \
+	  cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt >>$(INSTALLED_FILES)
 
-# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`.
-# A build of its own (the tested optimisation, stripped when packed), so the
-# package never carries a sanitizer; the packing builds only the program.
+uninstall:
+	cmake -DFILES="$(INSTALLED_FILES)" -DFOLDERS="$(INSTALLED_FOLDERS)" -P cmake/uninstall.cmake
+
+# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`,
+# checked by lintian. A build of its own (the tested optimisation, hardened,
+# stripped when packed), so the package never carries a sanitizer; the
+# packing builds only the program.
 deb: deps
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-deb -j $(JOBS) --target teno
 	cd build-deb && cpack -B package
 	cp build-deb/package/teno_*.deb .
+	lintian --fail-on error,warning build-deb/package/teno_*.deb
 
 # The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for others).
 LIBLOUIS ?= third_party/liblouis

@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/cell_number.h"
+#include "core/cell_number.h"
 
 namespace teno {
 

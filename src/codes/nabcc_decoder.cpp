@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "codes/nabcc_cells.h"
+#include "core/nabcc_cells.h"
 #include "feedback/status_line.h"
 
 namespace teno {

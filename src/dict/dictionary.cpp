@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "console/system.h"
+#include "core/data_files.h"
+#include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
-#include "files/data_files.h"
 
 namespace teno {
 namespace {

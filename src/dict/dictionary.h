@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "feedback/tone_cues.h"
-#include "shell/state.h"
 
 namespace teno {
 

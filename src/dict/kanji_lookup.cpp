@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
 #include "feedback/status_line.h"
 
 namespace teno {

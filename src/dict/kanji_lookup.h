@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/fixed_string.h"
-#include "shell/state.h"
+#include "core/fixed_string.h"
+#include "core/state.h"
 
 namespace teno {
 

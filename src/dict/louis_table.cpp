@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 
-#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
 
 namespace teno {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "console/shift_jis.h"
 #include "console/system.h"
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 
 namespace teno {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

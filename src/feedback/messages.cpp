@@ -6,8 +6,8 @@
 
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
+#include "core/key_maps.h"
 #include "feedback/tone_cues.h"
-#include "shell/key_maps.h"
 
 namespace teno {
 namespace {

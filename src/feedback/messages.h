@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "core/state.h"
 #include "feedback/screen_layout.h"
-#include "shell/state.h"
 
 namespace teno {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"

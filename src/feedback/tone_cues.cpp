@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/melody.h"
 #include "shell/output.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "files/save_name_cut.h"
 #include "shell/entry_settings.h"
 

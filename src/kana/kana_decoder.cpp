@@ -12,8 +12,8 @@
 #include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
-#include "kana/editing_commands.h"
 #include "kana/kana_cells.h"
+#include "shell/editing_commands.h"
 #include "shell/entry_settings.h"
 #include "shell/output.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "codes/nabcc_cells.h"
+#include "core/nabcc_cells.h"
 #include "codes/pager_codes.h"
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "console/shift_jis.h"
 #include "dict/kanji_lookup.h"
 #include "kana/kana_braille.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/braille_window.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

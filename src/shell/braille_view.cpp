@@ -6,8 +6,8 @@
 #include "codes/nabcc_decoder.h"
 #include "feedback/messages.h"
 #include "shell/braille_text.h"
-#include "shell/cell_number.h"
-#include "shell/key_maps.h"
+#include "core/cell_number.h"
+#include "core/key_maps.h"
 
 namespace teno {
 namespace {

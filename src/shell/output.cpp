@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "codes/width_conversion.h"
 #include "console/shift_jis.h"
+#include "core/width_conversion.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"

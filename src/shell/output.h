@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/keyboard.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

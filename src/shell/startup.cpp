@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "core/data_files.h"
 #include "dict/dictionary.h"
+#include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
-#include "files/data_files.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"

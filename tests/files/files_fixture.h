@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "files/critical_error.h"
+#include "core/state.h"
+#include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace teno::testing {
 

@@ -13,9 +13,9 @@
 
 #include "console/keyboard.h"
 #include "console/shift_jis.h"
+#include "core/state.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace teno::fuzz {
 namespace {

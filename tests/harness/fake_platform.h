@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno::testing {
 

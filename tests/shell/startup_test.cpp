@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/critical_error.h"
+#include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/entry_settings.h"
 #include "shell/script_support.h"

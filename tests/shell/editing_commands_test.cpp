@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "kana/editing_commands.h"
+#include "shell/editing_commands.h"
 
 #include <gtest/gtest.h>
 

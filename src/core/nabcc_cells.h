@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "shell/cell_number.h"
+#include "core/cell_number.h"
 
 namespace teno {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 
 #include <array>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "shell/key_maps.h"
+#include "core/key_maps.h"
 
 #include <array>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "shell/fixed_string.h"
+#include "core/fixed_string.h"
 
 namespace teno {
 

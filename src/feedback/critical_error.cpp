@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "files/critical_error.h"
+#include "feedback/critical_error.h"
 
 #include <array>
 #include <string>
