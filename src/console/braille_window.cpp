@@ -9,7 +9,7 @@ void BrailleWindow::Set(const BrailleContent& content) {
   const bool new_message = content.message_on_status_row && !content.message.empty() &&
                            (!content_.message_on_status_row || content.message != content_.message);
   const bool line_changed = content.line != content_.line;
-  const bool message_gone = on_message_ && !content.message_on_status_row;
+  const bool message_gone = content_.message_on_status_row && !content.message_on_status_row;
   BrailleCells last_message = std::move(content_.message);
   content_ = content;
   if (content_.message.empty()) content_.message = std::move(last_message);
@@ -24,6 +24,15 @@ void BrailleWindow::Set(const BrailleContent& content) {
 void BrailleWindow::ShowLineEnd() {
   on_message_ = false;
   offset_ = content_.line.size() > width_ ? content_.line.size() - width_ : 0;
+}
+
+void BrailleWindow::Resize(size_t width) {
+  width_ = width;
+  if (on_message_) {
+    offset_ = 0;
+  } else {
+    ShowLineEnd();
+  }
 }
 
 void BrailleWindow::PanLeft() {

@@ -40,6 +40,8 @@ class BrailleWindow {
   // The cells in view, `width` of them, blank past the end.
   BrailleCells Visible() const;
   size_t Width() const { return width_; }
+  // The width told late: the view starts again where Set would put it.
+  void Resize(size_t width);
 
  private:
   void ShowLineEnd();

@@ -3,17 +3,18 @@
 
 #include <string>
 
-#include "core/nabcc_cells.h"
 #include "codes/pager_codes.h"
-#include "core/width_conversion.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
+#include "core/width_conversion.h"
 #include "dict/kanji_lookup.h"
 #include "kana/kana_braille.h"
 
 namespace teno {
 namespace {
 
-constexpr int kUnknownCell = 123456;
+// A character with no cells: all six dots and dot 7, which no cell has.
+constexpr uint8_t kUnknownDots = 0x7F;
 constexpr int kEnglishCapitalSign = 6;
 
 // Runs that one sign starts: the sign is written again after a break.
@@ -24,7 +25,7 @@ int NabccCellOf(char character) {
   for (const NabccCell& cell : kNabccCells) {
     if (cell.character == character) return cell.number;
   }
-  return kUnknownCell;
+  return 0;
 }
 
 // The pager code of a character: the grid's row and column, or a
@@ -104,7 +105,14 @@ class Writer {
 
   void Ascii(char character) {
     const EntrySettings& settings = settings_;
-    if (settings.CellCode == cell_code::kNabcc) return Cell(NabccCellOf(character));
+    if (settings.CellCode == cell_code::kNabcc) {
+      const int cell = NabccCellOf(character);  // no cell: the grave accent, braces, tilde...
+      if (cell == 0) {
+        Unknown(1);
+        return;
+      }
+      return Cell(cell);
+    }
     if (settings.CellCode == cell_code::kPager) {
       Pager(character);
       return;
@@ -115,7 +123,10 @@ class Writer {
       return Cell(DigitCell(character));
     }
     const int letter = ForeignLetterCell(character);
-    if (letter == 0) return Cell(kUnknownCell);
+    if (letter == 0) {
+      Unknown(1);
+      return;
+    }
     if (settings.LetterSet == letter_set::kForeignTwo) {
       run_ = Run::kNone;
       if (character >= 'A' && character <= 'Z') Cell(kEnglishCapitalSign);
@@ -137,7 +148,7 @@ class Writer {
 
   size_t Unknown(size_t length) {
     run_ = Run::kNone;
-    Cell(kUnknownCell);
+    cells_.push_back(kUnknownDots);
     return length;
   }
 

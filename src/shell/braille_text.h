@@ -15,7 +15,7 @@ uint8_t DotsOfCell(int number);
 // the kana cells (a voiced kana as its prefix and base cell), digits after
 // the number sign, letters after the foreign-letter sign, kanji as the code
 // of the loaded dictionary; ASCII in NABCC, English or pager codes when that
-// is the code in use. A character with no cells shows as all six dots.
+// is the code in use. A character with no cells shows as six dots and dot 7.
 BrailleCells BrailleOfText(const Teno& t, std::string_view line);
 
 // Half-width katakana in kana braille, as the kana set writes it.

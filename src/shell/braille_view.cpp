@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "codes/nabcc_decoder.h"
-#include "feedback/messages.h"
-#include "shell/braille_text.h"
 #include "core/cell_number.h"
 #include "core/key_maps.h"
+#include "feedback/messages.h"
+#include "shell/braille_text.h"
 
 namespace teno {
 namespace {

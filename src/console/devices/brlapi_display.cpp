@@ -180,21 +180,30 @@ class BrlapiDisplay : public BrailleDisplay {
     if (connection_->done) connection_->Close();
   }
 
-  bool Present() const override { return Connected(); }
+  // Also while the attempt goes on, so the cells are ready when it ends.
+  bool Present() const override { return !adopted_ || Connected(); }
 
   void Show(const BrailleContent& content) override {
-    if (!Connected()) return;
     window_.Set(content);
-    Write(window_.Visible());
+    if (Connected()) Write(window_.Visible());
   }
 
   void Flash() override {
     if (Connected()) Write(BrailleCells(window_.Width(), braille_dots::kAll));
   }
 
-  int KeyDescriptor() const override { return Connected() ? connection_->descriptor : -1; }
+  // While the attempt goes on, the end of its pipe: the wait ends when the
+  // attempt does, and the display is brought up to date.
+  int KeyDescriptor() const override {
+    if (!adopted_ && !Connected()) return connection_->finished[0];
+    return connection_->descriptor;
+  }
 
   void TakeKeys() override {
+    if (!adopted_) {
+      if (Connected()) Write(window_.Visible());
+      return;
+    }
     if (!Connected()) return;
     brlapi_keyCode_t code = 0;
     int read = 0;
@@ -218,7 +227,7 @@ class BrlapiDisplay : public BrailleDisplay {
       std::lock_guard lock(connection_->mutex);
       if (!connection_->done) return false;
       adopted_ = true;
-      window_ = BrailleWindow(connection_->width);
+      window_.Resize(connection_->width);
     }
     return connection_->descriptor >= 0;
   }
@@ -239,7 +248,7 @@ class BrlapiDisplay : public BrailleDisplay {
 
   std::shared_ptr<Connection> connection_;
   mutable bool adopted_ = false;
-  mutable BrailleWindow window_{0};
+  mutable BrailleWindow window_{0};  // sized once the server has told the display's width
 };
 
 }  // namespace
