@@ -72,7 +72,7 @@ std::optional<KanjiCode> FindKanjiCode(std::string_view dict_text, std::string_v
   return best;
 }
 
-void LookUpKanji(Teno& t) {
+RepeatVerdict LookUpKanji(Teno& t) {
   t.OutputChunk.Clear();
   const std::optional<KanjiKey> key = KanjiKeyOf(t.keys.view());
   const std::optional<std::string_view> kanji =
@@ -86,9 +86,9 @@ void LookUpKanji(Teno& t) {
   // turn without a sound: it is no entry.
   if (t.OutputChunk.empty()) {
     BuzzMessage(t, msg::kNoMatch);
-    return;
+    return RepeatVerdict::kLeave;
   }
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

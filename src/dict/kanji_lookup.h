@@ -33,7 +33,7 @@ struct KanjiCode {
 std::optional<KanjiCode> FindKanjiCode(std::string_view dict_text, std::string_view text);
 
 // The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
-// OutputChunk and LastChunk, or msg::kNoMatch and the error buzz.
-void LookUpKanji(Teno& t);
+// OutputChunk, remembered for "=", or msg::kNoMatch and the error buzz.
+RepeatVerdict LookUpKanji(Teno& t);
 
 }  // namespace teno

@@ -53,7 +53,8 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
 
 bool SearchUserDict(Teno& t) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath),
+                        UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
     ShowMessage(t, msg::kNoUserDictionary);
@@ -61,6 +62,7 @@ bool SearchUserDict(Teno& t) {
   }
   const auto kind = static_cast<SearchKind>(t.state.SearchMode);
   std::array<char, kLongestLine> line;
+  std::optional<std::string_view> value;
   for (;;) {
     size_t length = 0;
     int byte = reader.ReadByte();
@@ -69,18 +71,20 @@ bool SearchUserDict(Teno& t) {
     }
     // A last line without its line end is never judged.
     if (byte < 0) break;
-    if (const std::optional<std::string_view> value =
-            MatchUserDictLine({line.data(), length}, t.SearchKey, kind)) {
-      reader.Close();
-      // Its control bytes never reach the screen.
-      t.OutputChunk.Assign(WithoutControlBytes(*value));
-      PlayCue(t, Cue::T09);
-      return true;
-    }
+    value = MatchUserDictLine({line.data(), length}, t.SearchKey, kind);
+    if (value) break;
   }
   reader.Close();
-  BuzzMessage(t, msg::kNoMatch);
-  return false;
+  // Its control bytes never reach the screen. A value left with no whole
+  // character would write nothing after the found tune: like a kanji entry
+  // in that state, it is no entry.
+  if (value) t.OutputChunk.Assign(WithoutControlBytes(*value));
+  if (!value || t.OutputChunk.empty()) {
+    BuzzMessage(t, msg::kNoMatch);
+    return false;
+  }
+  PlayCue(t, Cue::T09);
+  return true;
 }
 
 }  // namespace teno

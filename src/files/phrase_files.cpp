@@ -7,18 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/system.h"
 #include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
 
 // Entries are counted by reads, not by lines: one read takes at most
 // size - 1 bytes, up to and including an LF.
-constexpr size_t kPhrasePieceSize = 80;
 constexpr size_t kNamePieceSize = 30;
 // bytes, its LF counted: a phrase read shorter than this is missing, so a
 // last line of one byte without its LF is no phrase. A name needs only a
@@ -51,9 +50,7 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number, size_t
   }
   if (entry.empty() || read_length < shortest_read) return std::nullopt;
   char* const kept = piece.data() + (entry.data() - piece.data());
-  // A lead byte whose trail was a control byte is half a character now.
-  const size_t length =
-      WholeCharacterPrefix({kept, RemoveControlBytes(kept, entry.size())}, entry.size());
+  const size_t length = RemoveControlBytes(kept, entry.size());
   if (length == 0) return std::nullopt;
   return std::string_view(kept, length);
 }
@@ -66,7 +63,7 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
                                           int number, size_t shortest_read,
                                           std::array<char, PieceSize>& piece) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(path))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(path), UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
     ShowMessage(t, missing_message);
@@ -80,18 +77,12 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
 
 }  // namespace
 
-void InsertPhrase(Teno& t, int line) {
+std::optional<Phrase> ReadPhrase(Teno& t, int line) {
   std::array<char, kPhrasePieceSize> piece{};
   const std::optional<std::string_view> phrase =
       ReadEntry(t, t.PhraseTablePath, msg::kNoPhraseTable, line, kShortestPhraseRead, piece);
-  if (!phrase) return;
-
-  if (!MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
-  t.screen().Write(*phrase);
-  t.text.Append(*phrase);
-  t.state.ColumnCount += static_cast<int>(phrase->size());
-  EndArmedCommands(t);
-  PlayCue(t, Cue::T56);
+  if (!phrase) return std::nullopt;
+  return Phrase(*phrase);
 }
 
 void LoadScriptName(Teno& t, int line) {
@@ -100,7 +91,7 @@ void LoadScriptName(Teno& t, int line) {
       ReadEntry(t, t.NameScriptPath, msg::kNoNameScript, line, kShortestNameRead, piece);
   if (!name) return;
 
-  t.SaveFileName.Assign(*name);
+  t.SaveFileName.Assign(OutsideName(t.dos(), *name));
   PlayCue(t, Cue::T57);
   t.state.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, msg::kScriptNameOk);

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
-#include "shell/entry_settings.h"
 
 namespace teno {
 namespace {
@@ -21,8 +21,10 @@ constexpr const char* kEnvironmentVariable = "TENOTXT";
 constexpr std::string_view kStartupStandardName = "TENOMEMO.TXT";
 constexpr int kWarningMs = 1000;  // a save-time warning stays this long
 
+// TENOTXT, else the settings file's save-file.
 std::optional<std::string> EnvironmentName(Teno& t) {
-  return t.dos().GetEnvironment(kEnvironmentVariable);
+  std::optional<std::string> name = t.dos().GetEnvironment(kEnvironmentVariable);
+  return name ? name : t.user_settings.SaveFile;
 }
 
 // The first argument, when it is a save name rather than the switch word.
@@ -53,6 +55,13 @@ void SaveTimeWarning(Teno& t, int message) {
 }
 
 }  // namespace
+
+bool IsSwitchWord(std::string_view word) {
+  if (word.empty()) return false;
+  if (word[0] == '-') return true;
+  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
+  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
+}
 
 std::string_view StandardSaveName(const Teno& t) {
   return t.settings.NabccActive ? "tenomemo.txn" : "tenomemo.txt";
@@ -206,7 +215,7 @@ void ResolveSaveTimeName(Teno& t) {
     }
     t.SaveFileName.Assign(StandardSaveName(t));
   }
-  t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view()));
+  t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view(), OutsideCharacterWidth(t.dos())));
 }
 
 }  // namespace teno

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/devices/terminal.h"
 #include "console/platform.h"
 #include "console/system.h"
 
 namespace teno {
+
+// What the settings file chose for the devices; the environment's
+// TENO_BEEPER and ESCDELAY win over it.
+struct DeviceChoices {
+  std::optional<std::string> sound;  // as TENO_BEEPER names a device
+  int volume = 100;                  // percent
+  std::optional<int> esc_wait_ms;
+};
 
 // The real machine: the screen model drawn on the terminal, the keys read
 // from it, the beeper that TENO_BEEPER chooses, a braille display where a
@@ -18,8 +28,9 @@ class DevicePlatform : public Platform {
   // starts) and the terminal. A terminal that cannot show the screen ends
   // the program with its reason on stderr and exit code 1. Without a
   // terminal (a pipe or a file), the program runs on until it needs a key,
-  // so "--help", "--version" and "?" print their text there.
-  DevicePlatform();
+  // so "?" prints its screen there ("--help" and "--version" never get
+  // here: main prints them).
+  explicit DevicePlatform(const DeviceChoices& choices = {});
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;
 
