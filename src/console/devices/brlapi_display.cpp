@@ -4,8 +4,10 @@
 #include <brlapi.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@ constexpr const char* kLibrary = "libbrlapi.so.0.8";
 // ms the start waits for an answer: a server on this machine answers in
 // well under one; a slower one is taken up once it has answered.
 constexpr int kConnectWaitMs = 30;
+constexpr int kProbeWaitMs = 1;
 constexpr int kLinuxConsoleMajor = 4;  // /dev/tty1 ... /dev/tty63
 
 // The few calls of libbrlapi the display makes, found when it is loaded.
@@ -68,6 +71,33 @@ std::optional<Brlapi> LoadBrlapi() {
     return std::nullopt;
   }
   return api;
+}
+
+// Whether the server the library looks for by default may be there: its
+// local socket, else something on its port of this machine. No server is
+// the ordinary case, and finding so here costs microseconds where loading
+// the library and asking it would cost milliseconds.
+bool DefaultServerMayAnswer() {
+  struct stat socket_file;
+  if (stat(BRLAPI_SOCKETPATH "/0", &socket_file) == 0 && S_ISSOCK(socket_file.st_mode)) return true;
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (probe < 0) return true;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(BRLAPI_SOCKETPORTNUM);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int error = 0;
+  if (connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    error = errno;
+  }
+  // Some network stacks tell a refusal on this machine only a moment later.
+  pollfd answer{probe, POLLOUT, 0};
+  if (error == EINPROGRESS && poll(&answer, 1, kProbeWaitMs) == 1) {
+    socklen_t size = sizeof error;
+    getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &size);
+  }
+  close(probe);
+  return error != ECONNREFUSED;
 }
 
 // Set by the library's exception handler, which would otherwise abort the
@@ -254,8 +284,8 @@ class BrlapiDisplay : public BrailleDisplay {
 }  // namespace
 
 std::unique_ptr<BrailleDisplay> OpenBrlapiDisplay(const System& system, std::string& warning) {
-  if (system.GetEnvironment("TENO_BRAILLE").value_or("") == "off") return nullptr;
-  const bool server_named = system.GetEnvironment("BRLAPI_HOST").has_value();
+  const bool server_named = !system.GetEnvironment("BRLAPI_HOST").value_or("").empty();
+  if (!server_named && !DefaultServerMayAnswer()) return nullptr;
   const auto tell = [&](const std::string& why) {
     if (server_named) warning = "braille display: " + why;
   };

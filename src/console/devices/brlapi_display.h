@@ -14,8 +14,8 @@ namespace teno {
 // write the server cannot take now is left for the next one, and a server
 // that is gone or refuses leaves the program as it was without one.
 //
-// The display for this terminal, or nullptr: TENO_BRAILLE is "off", the
-// library is not installed, or no server answered. `warning` says why in
+// The display for this terminal, or nullptr: the library is not
+// installed, or no server answered. `warning` says why in
 // one line when the user named a server (BRLAPI_HOST); without one, no
 // server is the ordinary case and nothing is said.
 std::unique_ptr<BrailleDisplay> OpenBrlapiDisplay(const System& system, std::string& warning);

@@ -31,7 +31,10 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   std::string braille_warning;
-  braille_ = OpenBrlapiDisplay(system_, braille_warning);
+  const std::string braille = system_.GetEnvironment("TENO_BRAILLE").value_or("");
+  if (braille == "on" || (braille != "off" && choices.braille)) {
+    braille_ = OpenBrlapiDisplay(system_, braille_warning);
+  }
   if (!braille_warning.empty()) std::fprintf(stderr, "%s\n", braille_warning.c_str());
   std::string error;
   terminal_ = Terminal::Open(screen_, error);

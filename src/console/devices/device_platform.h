@@ -12,11 +12,12 @@
 namespace teno {
 
 // What the settings file chose for the devices; the environment's
-// TENO_BEEPER and ESCDELAY win over it.
+// TENO_BEEPER, ESCDELAY and TENO_BRAILLE win over it.
 struct DeviceChoices {
   std::optional<std::string> sound;  // as TENO_BEEPER names a device
   int volume = 100;                  // percent
   std::optional<int> esc_wait_ms;
+  bool braille = true;  // a braille display, when a BrlAPI server answers
 };
 
 // The real machine: the screen model drawn on the terminal, the keys read

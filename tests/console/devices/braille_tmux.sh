@@ -100,18 +100,24 @@ wait_for_file "$work/write/status" || fail "teno did not end after brltty went a
 check_equal "the exit code" 1 "$(cat "$work/write/status" 2>/dev/null)"
 grep -q "cue T03" "$work/write/cues.log" || fail "the refused key had no error buzz"
 
-# No server: one line on stderr when one was named, none otherwise; teno works.
+# No server: one line on stderr when one was named, none otherwise; teno
+# works. Turned off (TENO_BRAILLE or teno.conf), no server is asked.
 start_teno named "BRLAPI_HOST=127.0.0.1:$(free_server_number)"
 start_teno unnamed "BRLAPI_HOST="
 start_teno off "TENO_BRAILLE=off BRLAPI_HOST=127.0.0.1:$(free_server_number)"
-for name in named unnamed off; do
+mkdir -p "$work/conf/config/teno"
+echo "braille = off" >"$work/conf/config/teno/teno.conf"
+start_teno conf "XDG_CONFIG_HOME=$work/conf/config BRLAPI_HOST=127.0.0.1:$(free_server_number)"
+for name in named unnamed off conf; do
   wait_for "$name" "$title"
   tmux_ send-keys -t "$name" 1 6 Enter Escape
   wait_for_file "$work/$name/status" || fail "$name: teno did not end"
 done
 check_equal "a named server that does not answer" "braille display: no BrlAPI server answered" \
   "$(cat "$work/named/stderr.txt")"
+check_equal "no server named" "" "$(cat "$work/unnamed/stderr.txt")"
 check_equal "turned off" "" "$(cat "$work/off/stderr.txt")"
+check_equal "turned off in teno.conf" "" "$(cat "$work/conf/stderr.txt")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "braille display in tmux: ok"
