@@ -163,7 +163,7 @@ class Writer {
 uint8_t DotsOfCell(int number) { return static_cast<uint8_t>(DotMask(number)); }
 
 BrailleCells BrailleOfText(const Teno& t, std::string_view line) {
-  Writer writer(t.settings, t.DictText.view());
+  Writer writer(t.settings, t.dict.DictText.view());
   writer.Text(line);
   return std::move(writer).Cells();
 }

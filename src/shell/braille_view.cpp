@@ -17,9 +17,9 @@ namespace {
 uint8_t TypedDots(const Teno& t) {
   switch (t.settings.CellCode) {
     case cell_code::kBraille:
-      return DotsOfCell(CellNumber(SortDotKeys(t.keys.view()).view()));
+      return DotsOfCell(CellNumber(SortDotKeys(t.cell.keys.view()).view()));
     case cell_code::kNabcc:
-      return static_cast<uint8_t>(NabccDotsOfKeys(t.keys.view()));
+      return static_cast<uint8_t>(NabccDotsOfKeys(t.cell.keys.view()));
     default:
       return 0;
   }
