@@ -11,8 +11,6 @@ namespace teno {
 
 void ShowBanner(Teno& t);
 void ShowUsage(Teno& t);
-void ShowHintLine(Teno& t);  // also sets HintLinePending
-void EraseHintLine(Teno& t);
 [[noreturn]] void Shutdown(Teno& t);
 
 }  // namespace teno

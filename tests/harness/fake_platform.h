@@ -83,7 +83,8 @@ struct ExitRequest {
 };
 
 // Real files, in a fresh temporary directory that is removed afterwards; a
-// fixed clock, a private environment, and the program at <dir>/teno.
+// fixed clock, a private environment, and the program at <dir>/teno unless a
+// test moves it.
 class FakeSystem : public System {
  public:
   FakeSystem();
@@ -93,7 +94,7 @@ class FakeSystem : public System {
 
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   LocalDateTime Now() const override { return now; }
-  std::string ProgramPath() const override { return directory + "/teno"; }
+  std::string ProgramPath() const override { return program_path; }
 
   // A path inside the temporary directory.
   std::string PathOf(std::string_view name) const;
@@ -103,6 +104,7 @@ class FakeSystem : public System {
   std::optional<std::string> ReadFile(std::string_view name) const;
 
   std::string directory;  // also the working directory while this lives
+  std::string program_path = directory + "/teno";
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "feedback/critical_error.h"
+#include "files/save_names.h"
 #include "harness/fake_platform.h"
 #include "shell/entry_settings.h"
 #include "shell/script_support.h"
@@ -56,7 +57,7 @@ TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
 }
 
 TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
-  for (const char* word : {"?", "/?", "-?", "--help"}) {
+  for (const char* word : {"?", "/?", "-?", "a?"}) {
     SCOPED_TRACE(word);
     TenoRun run;
     const RunResult result = run.Run({word}, "");
