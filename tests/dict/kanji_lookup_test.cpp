@@ -121,7 +121,7 @@ TEST(ShippedDictionaries, LoadWholeAndHoldTheirKanji) {
     run.platform.system.WriteFile(c.file, bytes.str());
     run.Run({}, c.keys);
     EXPECT_EQ(run.teno.text.view(), c.text);
-    EXPECT_LT(run.teno.DictText.size(), kDictTextLimit);
+    EXPECT_LT(run.teno.dict.DictText.size(), kDictTextLimit);
   }
 }
 
