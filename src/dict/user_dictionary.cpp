@@ -77,6 +77,9 @@ bool SearchUserDict(Teno& t) {
       return true;
     }
   }
+  // A termination request cut the reading short: the key read that follows
+  // saves the text, with no word on a search that did not finish.
+  if (reader.Stopped()) return false;
   reader.Close();
   BuzzMessage(t, msg::kNoMatch);
   return false;

@@ -1,5 +1,6 @@
 #include "feedback/speech.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -26,21 +27,31 @@ constexpr std::array<SpeechSwitch, 4> kSwitches = {{
     {"sw1on", msg::kVoiceOn, true},
 }};
 
-// Runs vdctrl from `directory` when it holds one; false when it does not or
-// the program could not be started.
-bool RunFrom(Teno& t, const std::string& directory, const SpeechSwitch& choice) {
+// What came of looking for vdctrl in one directory.
+enum class Found { kNothing, kRan, kFailed, kTerminated };
+
+// Runs vdctrl from `directory` when it holds one.
+Found RunFrom(Teno& t, const std::string& directory, const SpeechSwitch& choice) {
   const std::string program = directory + "/" + std::string(kProgramName);
-  if (!t.dos().IsExecutableFile(program)) return false;
+  if (!t.dos().IsExecutableFile(program)) return Found::kNothing;
   const int message_before = t.MessageNumber;
   t.MessageNumber = choice.message;
   if (!choice.message_after_run) ShowStatusLine(t);
-  if (!t.dos().RunProgram(program, {std::string(choice.word)})) {
-    t.MessageNumber = message_before;
-    return false;
+  switch (t.dos().RunProgram(program, {std::string(choice.word)})) {
+    case ProgramRun::kEnded:
+      break;
+    case ProgramRun::kNotStarted:
+      t.MessageNumber = message_before;
+      return Found::kNothing;
+    case ProgramRun::kTimedOut:
+      t.MessageNumber = message_before;
+      return Found::kFailed;
+    case ProgramRun::kTerminated:
+      return Found::kTerminated;
   }
   if (choice.message_after_run) ShowStatusLine(t);
   PlayCue(t, Cue::T19);
-  return true;
+  return Found::kRan;
 }
 
 }  // namespace
@@ -49,18 +60,26 @@ void SwitchSpeech(Teno& t, int key) {
   if (key < '1' || key > '4') return ErrorBuzz(t);
   const SpeechSwitch& choice = kSwitches[key - '1'];
   const std::string path = t.dos().GetEnvironment("PATH").value_or("");
-  std::string directory;
-  // A tick for every character looked at, and one for the end.
-  for (size_t at = 0; at <= path.size(); ++at) {
+  // A tick for every directory examined; a termination request is answered
+  // between them, by the key read that follows.
+  for (size_t start = 0; start <= path.size();) {
+    if (t.dos().TerminationRequested()) return;
     PlayCue(t, Cue::T02);
-    if (at < path.size() && path[at] != kPathSeparator) {
-      directory += path[at];
-      continue;
-    }
+    const size_t end = std::min(path.find(kPathSeparator, start), path.size());
     // An empty entry names the root directory.
-    if (RunFrom(t, directory, choice)) return;
-    directory.clear();
+    switch (RunFrom(t, path.substr(start, end - start), choice)) {
+      case Found::kNothing:
+        start = end + 1;
+        continue;
+      case Found::kRan:
+      case Found::kTerminated:
+        return;
+      case Found::kFailed:
+        start = path.size() + 1;
+        break;
+    }
   }
+  if (t.dos().TerminationRequested()) return;
   PlayCue(t, Cue::T67);
   ErrorBuzz(t);
 }

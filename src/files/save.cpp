@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
@@ -124,8 +125,7 @@ void Save(Teno& t, AfterSave after) {
   if (t.state.NameEntryActive) AbandonNameEntry(t);
   // The final LF goes to the file only, so a failed save leaves the pad
   // exactly as it was; a good one empties it anyway.
-  FixedString<kTextCapacity + 1> file_text(t.text.view());
-  if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
+  const std::string file_text = TextForFile(t);
   if (file_text.empty()) {
     BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
@@ -136,8 +136,7 @@ void Save(Teno& t, AfterSave after) {
   ResolveSaveTimeName(t);
   Pc98Screen& screen = t.screen();
   const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
-  const AppendResult written =
-      t.dos().AppendText(std::string(t.SaveFileName.view()), file_text.view());
+  const AppendResult written = t.dos().AppendText(std::string(t.SaveFileName.view()), file_text);
   if (!written.ok) return ReportSaveFailure(t, text_end);
 
   t.text.Clear();
@@ -185,28 +184,44 @@ constexpr NameChoice kTerminationNames[] = {
 };
 
 // The last way out when no other name took the text: a file of its own in
-// the temporary directory, made here and so nobody else's.
+// each last-resort folder in turn, made here and so nobody else's.
 void SaveInTemporaryFile(Teno& t) {
-  const std::string directory = t.dos().GetEnvironment("TMPDIR").value_or("");
   const std::string_view standard = StandardSaveName(t);
-  const std::optional<std::string> path =
-      t.dos().CreateUniqueFile((directory.empty() ? "/tmp" : directory) + "/teno-",
-                               std::string(standard.substr(standard.rfind('.'))));
-  if (!path) return;
-  t.SaveFileName.Assign(*path);
-  t.state.SaveNameState = save_name_state::kChosen;
-  if (t.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
-  if (!t.text.empty()) t.dos().DeleteFile(*path);
+  const std::string suffix(standard.substr(standard.rfind('.')));
+  for (const std::string& folder : LastResortFolders(t)) {
+    const std::optional<std::string> path = t.dos().CreateUniqueFile(folder + "/teno-", suffix);
+    if (!path) continue;
+    t.SaveFileName.Assign(*path);
+    t.state.SaveNameState = save_name_state::kChosen;
+    if (t.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
+    if (t.text.empty()) return;
+    t.dos().DeleteFile(*path);
+  }
 }
 
-// A save name as a line on the terminal: absolute, without control bytes.
+}  // namespace
+
+std::vector<std::string> LastResortFolders(Teno& t) {
+  std::vector<std::string> folders;
+  const std::optional<std::string> temporary = t.dos().GetEnvironment("TMPDIR");
+  if (temporary && !temporary->empty()) folders.push_back(*temporary);
+  folders.push_back("/tmp");
+  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+  if (home && !home->empty()) folders.push_back(*home);
+  return folders;
+}
+
+std::string TextForFile(const Teno& t) {
+  std::string file_text(t.text.view());
+  if (!file_text.empty() && file_text.back() != '\n') file_text += '\n';
+  return file_text;
+}
+
 std::string ShownPath(std::string_view name) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(std::string(name), error);
   return WithoutControlBytes(error ? name : absolute.string());
 }
-
-}  // namespace
 
 void SaveText(Teno& t) {
   Save(t,

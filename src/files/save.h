@@ -1,8 +1,20 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "shell/state.h"
 
 namespace teno {
+
+// Where a text goes when no folder of the user's own takes it: $TMPDIR (when
+// set), /tmp, then $HOME (when set).
+std::vector<std::string> LastResortFolders(Teno& t);
+// The pad as a save writes it: every line ended.
+std::string TextForFile(const Teno& t);
+// A file name as a line for the terminal: absolute, without control bytes.
+std::string ShownPath(std::string_view name);
 
 // "..(CR)" and "...(CR)" (dot_prefix::kSave or kSaveAndQuit), and the automatic save:
 // appends the text and a final line feed to the file that ResolveSaveTimeName
@@ -13,7 +25,7 @@ void SaveText(Teno& t);
 // A termination request: nobody may be there to hear a failed save, so the
 // text goes to the chosen name, else the standard name in the working
 // directory, else the standard name in the home directory, else a file of
-// its own in $TMPDIR (or /tmp). The platform is left a line for stderr that
+// its own in one of the LastResortFolders. The platform is left a line for stderr that
 // says where the text went.
 void SaveBeforeTermination(Teno& t);
 // "....(CR)".

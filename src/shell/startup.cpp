@@ -10,6 +10,7 @@
 #include "feedback/tone_cues.h"
 #include "files/critical_error.h"
 #include "files/data_files.h"
+#include "files/recovery_file.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
@@ -101,6 +102,11 @@ void Shutdown(Teno& t) {
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
   EndProgram(t.platform, 1, false);
+}
+
+void QuitByEscape(Teno& t) {
+  KeepUnsavedText(t);
+  Shutdown(t);
 }
 
 void RunTeno(Teno& t) {

@@ -13,5 +13,8 @@ void ShowUsage(Teno& t);
 void ShowHintLine(Teno& t);  // also sets HintLinePending
 void EraseHintLine(Teno& t);
 [[noreturn]] void Shutdown(Teno& t);
+// Esc: ends the program at once and leaves the save file alone; text that no
+// save has written goes to a recovery file first (KeepUnsavedText).
+[[noreturn]] void QuitByEscape(Teno& t);
 
 }  // namespace teno

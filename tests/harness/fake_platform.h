@@ -63,6 +63,9 @@ class FakeKeyboard : public Keyboard {
   int ReadKey() override;
   int PollKey() override;
   size_t Remaining() const { return keys_.size(); }
+  // The next key is a termination request that has arrived: the signal is
+  // there while the program is busy.
+  bool TerminationWaiting() const;
 
  private:
   struct Pending {
@@ -82,7 +85,10 @@ struct ExitRequest {
 };
 
 // Real files, in a fresh temporary directory that is removed afterwards; a
-// fixed clock, a private environment, and the program at <dir>/teno.
+// fixed clock, a private environment, and the program at <dir>/teno. Nothing
+// is created, written or removed outside the directory (a name typed as
+// "/x" is refused as a folder without write permission is), except the
+// devices that swallow writes (/dev/null, /dev/full).
 class FakeSystem : public System {
  public:
   FakeSystem();
@@ -105,13 +111,18 @@ class FakeSystem : public System {
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
 
+ protected:
+  bool MayChange(const std::string& path) const override;
+
  private:
   std::string previous_directory_;
 };
 
 class FakePlatform : public Platform {
  public:
-  FakePlatform() : keyboard(beeper) {}
+  FakePlatform() : keyboard(beeper) {
+    system.SetTerminationCheck([this] { return keyboard.TerminationWaiting(); });
+  }
   Pc98Screen& Screen() override { return screen; }
   Beeper& Tones() override { return beeper; }
   Keyboard& Keys() override { return keyboard; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -30,8 +32,10 @@ class Terminal : public Keyboard {
 
   // Starts curses; nullptr, with `error` saying why, when the terminal cannot
   // show the screen (not a terminal, unknown type, no cursor addressing as
-  // on TERM=dumb, smaller than 80 x 25).
-  static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, std::string& error);
+  // on TERM=dumb, smaller than 80 x 25). A lone ESC is the Esc key once
+  // `escape_delay_ms` has passed without another byte.
+  static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, int escape_delay_ms,
+                                        std::string& error);
 
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -43,6 +47,14 @@ class Terminal : public Keyboard {
   // The program is about to block: draws the screen if it changed since the
   // last draw or the terminal was resized.
   void DrawIfChanged();
+
+  // After an outside program, which may have set the terminal's mode, left
+  // the keypad mode or written over the screen: sets the program's mode
+  // again and redraws the whole screen.
+  void Reclaim();
+
+  // A termination signal has arrived (or the terminal hung up).
+  bool TerminationRequested() const;
 
   // Draws, then gives the terminal back as it was found. Leaving the
   // alternate screen takes the screen's text away: text meant to stay is
@@ -65,7 +77,7 @@ class Terminal : public Keyboard {
     Look look;
   };
 
-  Terminal(const Pc98Screen& screen, KeypadDialect dialect);
+  Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_delay_ms);
 
   void Draw();
   void DrawCell(int row, int column, const ScreenCell& cell);
@@ -86,6 +98,9 @@ class Terminal : public Keyboard {
 
   const Pc98Screen& screen_;
   KeyDecoder decoder_;
+  int escape_delay_ms_;
+  termios program_mode_{};
+  bool have_program_mode_ = false;
   bool linux_console_;
   bool colors_ = false;
   std::vector<Overlay> overlays_;  // of the last draw

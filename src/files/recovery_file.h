@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/state.h"
+
+namespace teno {
+
+// The folders a recovery file may go to, in order: $XDG_STATE_HOME/teno
+// (when it is an absolute path), else ~/.local/state/teno, then the
+// last-resort folders of the closing save.
+std::vector<std::string> RecoveryFolders(Teno& t);
+
+// The text that no save has written, kept before a quit that leaves the save
+// file alone (Esc): a new file, named by the date and time, in the first
+// recovery folder that takes it whole, written as a save writes. Its path,
+// or nullopt when nothing was there to keep or no folder took it. The
+// platform is left a line for stderr either way.
+std::optional<std::string> KeepUnsavedText(Teno& t);
+
+}  // namespace teno
