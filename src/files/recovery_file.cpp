@@ -14,8 +14,6 @@ namespace {
 
 // Files that start in the same second get a number after the time.
 constexpr int kMostNumberedNames = 100;
-// The state folder is the program's own; a shared last-resort folder shows
-// whose file it is.
 constexpr char kSharedFolderPrefix[] = "teno-";
 
 // "20260512-134500" and, for the second and later files of that second, "-2"...
@@ -31,15 +29,23 @@ std::optional<std::string> NonEmpty(const std::optional<std::string>& value) {
   return value;
 }
 
-// A new file in `folder` that holds the text, or nullopt.
-std::optional<std::string> WriteInto(Teno& t, const std::string& folder, std::string_view prefix,
-                                     const std::string& text) {
-  if (!t.dos().MakeDirectories(folder)) return std::nullopt;
+// Where a recovery file may go: the program's own folder is made when
+// missing; a shared one must be there, and its files show whose they are.
+struct Place {
+  std::string folder;
+  bool own;
+};
+
+// A new file at `place` that holds the text, or nullopt.
+std::optional<std::string> WriteInto(Teno& t, const Place& place, const std::string& text) {
+  if (place.own && !t.dos().MakeDirectories(place.folder)) return std::nullopt;
+  const std::string_view prefix = place.own ? "" : kSharedFolderPrefix;
   const std::string_view standard = StandardSaveName(t);
   const std::string suffix(standard.substr(standard.rfind('.')));
   const LocalDateTime now = t.dos().Now();
   for (int number = 1; number <= kMostNumberedNames; ++number) {
-    const std::string path = folder + "/" + std::string(prefix) + TimeStamp(now, number) + suffix;
+    const std::string path =
+        place.folder + "/" + std::string(prefix) + TimeStamp(now, number) + suffix;
     if (!t.dos().CreateNewFile(path)) {
       if (errno == EEXIST) continue;
       return std::nullopt;
@@ -72,14 +78,12 @@ std::optional<std::string> KeepUnsavedText(Teno& t) {
   if (t.state.NameEntryActive) AbandonNameEntry(t);
   const std::string text = TextForFile(t);
   if (text.empty()) return std::nullopt;
+  std::vector<Place> places;
+  for (const std::string& folder : RecoveryFolders(t)) places.push_back({folder, true});
+  for (const std::string& folder : LastResortFolders(t)) places.push_back({folder, false});
   std::optional<std::string> path;
-  for (const std::string& folder : RecoveryFolders(t)) {
-    if ((path = WriteInto(t, folder, "", text))) break;
-  }
-  if (!path) {
-    for (const std::string& folder : LastResortFolders(t)) {
-      if ((path = WriteInto(t, folder, kSharedFolderPrefix, text))) break;
-    }
+  for (const Place& place : places) {
+    if ((path = WriteInto(t, place, text))) break;
   }
   t.platform.LeaveNote(path ? "teno: the text that was not saved is kept in " + ShownPath(*path)
                             : "teno: the text that was not saved could not be kept anywhere");

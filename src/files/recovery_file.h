@@ -9,9 +9,9 @@
 
 namespace teno {
 
-// The folders a recovery file may go to, in order: $XDG_STATE_HOME/teno
-// (when it is an absolute path), else ~/.local/state/teno, then the
-// last-resort folders of the closing save.
+// The program's own folder for recovery files: $XDG_STATE_HOME/teno (when
+// it is an absolute path), else ~/.local/state/teno; none without either.
+// After it come the last-resort folders of the closing save.
 std::vector<std::string> RecoveryFolders(Teno& t);
 
 // The text that no save has written, kept before a quit that leaves the save
