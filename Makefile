@@ -1,8 +1,13 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # テノ: `make run` builds and starts it, `make test` builds and runs every test.
 # `make test SAN=1` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
 
-PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev \
-            libbenchmark-dev tmux procps clang-format groff-base man-db dpkg-dev
+# What building and running the program needs (`make run`), and what the
+# tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db \
+                 dpkg-dev lintian
+DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0
 ifeq ($(SAN),1)
 BUILD_DIR := build-san
@@ -15,21 +20,34 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every source, tracked or not; found without git, so a copy of the tree is checked too.
 FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: run test build deps format format-check bench bench-audio install deb dictionaries fuzz
+.PHONY: run test build program configure deps format format-check licence-check bench bench-audio \
+        install uninstall deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
 # directory, which a clean build would delete. Every way out of テノ has exit
 # code 1, which is its normal end and no failure of make. No globbing: "?" is
 # an argument of its own, not a pattern.
-run: build
+run: program
 	@set -f; ./$(BUILD_DIR)/teno $(ARGS) || [ $$? -eq 1 ]
 
-test: build format-check
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+test: build format-check licence-check
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Which packages `deps` installs: the target asked for sets them for its prerequisites.
+PACKAGES = $(RUN_PACKAGES)
+test build bench dictionaries fuzz bench-audio: PACKAGES = $(RUN_PACKAGES) $(TEST_PACKAGES)
+deb: PACKAGES = $(RUN_PACKAGES) $(DEB_PACKAGES)
+
+# Everything: the program, the tests, the tools and the benchmarks.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The program and its data files only, beside it in the build folder.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target teno
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 # Installs what is missing when run as root; otherwise names the command to run.
 deps:
@@ -54,6 +72,15 @@ format-check:
 	@clang-format --dry-run -Werror $(FORMATTED)
 	@echo "format check: $(words $(FORMATTED)) files formatted"
 
+# Every source file names its licence on its first lines (after a #! line).
+LICENSED := $(shell find src tests bench tools cmake man data -type f \( -name '*.cpp' -o -name '*.h' \
+              -o -name '*.sh' -o -name '*.bash' -o -name '*.cmake' -o -name '*.1' -o -name '*.5' \
+              -o -name vdctrl \) 2>/dev/null | sort) CMakeLists.txt Makefile .ci/run
+licence-check:
+	@missing=$$(for f in $(LICENSED); do head -3 "$$f" | grep -q 'SPDX-License-Identifier: LGPL-2.1-or-later' || echo "$$f"; done); \
+	if [ -n "$$missing" ]; then echo "licence check: no SPDX-License-Identifier line in:"; echo "$$missing"; exit 1; fi
+	@echo "licence check: $(words $(LICENSED)) files carry the licence line"
+
 bench: build
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
 
@@ -64,20 +91,32 @@ bench-audio:
 	$(MAKE) build EXTRA_PACKAGES="$(AUDIO_PACKAGES)"
 	bash bench/audio/run.sh $(BUILD_DIR)
 
-# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program and its
-# data files in PREFIX/lib/teno, a link PREFIX/bin/teno, the man pages.
+# `make install PREFIX=/usr/local DESTDIR=/tmp/stage`: the program in
+# PREFIX/bin, its data in PREFIX/share/teno, vdctrl in PREFIX/libexec/teno,
+# the man pages and the licence notes. The build folder keeps the list of
+# what went where (cmake's manifest names the files without DESTDIR), and
+# `make uninstall` removes exactly that.
 PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+INSTALLED_FILES := $(BUILD_DIR)/installed-files.txt
+INSTALLED_FOLDERS := $(BUILD_DIR)/installed-folders.txt
+install: program
+	TENO_FOLDER_RECORD="$(abspath $(INSTALLED_FOLDERS))" DESTDIR="$(DESTDIR)" \
+	  cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt >>$(INSTALLED_FILES)
 
-# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`.
-# A build of its own (the tested optimisation, stripped when packed), so the
-# package never carries a sanitizer; the packing builds only the program.
+uninstall:
+	cmake -DFILES="$(INSTALLED_FILES)" -DFOLDERS="$(INSTALLED_FOLDERS)" -P cmake/uninstall.cmake
+
+# `make deb`: teno_VERSION_ARCH.deb here, for `apt install ./teno_*.deb`,
+# checked by lintian. A build of its own (the tested optimisation, hardened,
+# stripped when packed), so the package never carries a sanitizer; the
+# packing builds only the program.
 deb: deps
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-deb -j $(JOBS) --target teno
 	cd build-deb && cpack -B package
 	cp build-deb/package/teno_*.deb .
+	lintian --fail-on error,warning build-deb/package/teno_*.deb
 
 # The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for others).
 LIBLOUIS ?= third_party/liblouis

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The kanji dictionaries: loading a full dictionary (on the recording
 // beeper's virtual clock, so its progress ticks cost no real time), one
 // lookup in a full DictText, and a user-dictionary search through 10 MB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Console writes of the kinds the program makes, with the heap allocations
 // they cost (the write path is meant to make none).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Time per cell of the whole path from keys to text: the key loop, the
 // decoder of the code, the width conversion, the echo on the console model
 // and the cues on the recording beeper (virtual clock, so no real waiting).

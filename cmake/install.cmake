@@ -1,44 +1,66 @@
-# The installed layout: the program and its data files together in
-# lib/teno, as the program looks for its data beside itself (through
-# /proc/self/exe, which sees through the link), and a link on the PATH.
-set(TENO_INSTALL_DIR lib/teno)
+# SPDX-License-Identifier: LGPL-2.1-or-later
+# The installed layout: the program in bin, its architecture-independent data
+# in share/teno (where the program looks after its own folder), the vdctrl
+# helper off the PATH in libexec/teno, the man pages and the licence notes.
+set(TENO_DATA_DIR share/teno)
+set(TENO_HELPER_DIR libexec/teno)
+set(TENO_DOC_DIR share/doc/teno)
 # Installing and packing take what is built; they build nothing themselves
 # (`make install` and `make deb` build the program first).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-install(TARGETS teno RUNTIME DESTINATION ${TENO_INSTALL_DIR})
-# Source permissions keep a helper script executable.
-install(DIRECTORY data/ DESTINATION ${TENO_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
-
-# Links on the PATH, made relative in the build tree and installed as links,
-# so they are right under any prefix and inside DESTDIR. teno looks for
-# vdctrl on the PATH.
-set(TENO_LINKED_PROGRAMS teno)
-if(EXISTS ${CMAKE_SOURCE_DIR}/data/vdctrl)
-  list(APPEND TENO_LINKED_PROGRAMS vdctrl)
-endif()
-set(TENO_LINK_DIR ${CMAKE_BINARY_DIR}/links)
-file(MAKE_DIRECTORY ${TENO_LINK_DIR})
-foreach(linked ${TENO_LINKED_PROGRAMS})
-  file(CREATE_LINK ../${TENO_INSTALL_DIR}/${linked} ${TENO_LINK_DIR}/${linked} SYMBOLIC)
-  install(FILES ${TENO_LINK_DIR}/${linked} DESTINATION bin)
-endforeach()
-
 # Man pages go in compressed, as Debian installs them; man reads them so.
-file(GLOB TENO_MAN_PAGES CONFIGURE_DEPENDS man/*.1)
+# man/NAME.N goes to share/man/manN, man/LANG/manN/NAME.N to share/man/LANG/manN.
+file(GLOB_RECURSE TENO_MAN_PAGES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/man
+     ${CMAKE_SOURCE_DIR}/man/*.[1-8])
 set(TENO_COMPRESSED_MAN_PAGES "")
+set(TENO_MAN_DIRS "")
 foreach(page ${TENO_MAN_PAGES})
+  get_filename_component(page_dir ${page} DIRECTORY)
   get_filename_component(page_name ${page} NAME)
-  set(compressed ${CMAKE_BINARY_DIR}/man/${page_name}.gz)
+  if(page_dir STREQUAL "")
+    string(REGEX REPLACE ".*\\." "man" page_dir ${page_name})
+  endif()
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page_dir}/${page_name}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${CMAKE_BINARY_DIR}/man/${page_name}
-    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page_name}
-    DEPENDS ${page} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/man/${page}
+            ${CMAKE_BINARY_DIR}/man/${page_dir}/${page_name}
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page_dir}/${page_name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/man/${page} VERBATIM)
   list(APPEND TENO_COMPRESSED_MAN_PAGES ${compressed})
+  list(APPEND TENO_MAN_DIRS share/man/${page_dir})
 endforeach()
-add_custom_target(teno_man_pages ALL DEPENDS ${TENO_COMPRESSED_MAN_PAGES})
-add_dependencies(teno teno_man_pages)
-install(FILES ${TENO_COMPRESSED_MAN_PAGES} DESTINATION share/man/man1)
+
+# The changelog goes in compressed too, as Debian wants it.
+set(TENO_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${TENO_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/doc/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(teno_install_files ALL DEPENDS ${TENO_COMPRESSED_MAN_PAGES} ${TENO_CHANGELOG})
+add_dependencies(teno teno_install_files)
+
+# The first install step notes the folders that do not exist yet, so that
+# `make uninstall` removes those and no other (TENO_FOLDER_RECORD names the
+# note; without it nothing is noted).
+set(TENO_INSTALL_FOLDERS bin ${TENO_DATA_DIR} ${TENO_HELPER_DIR} ${TENO_DOC_DIR} ${TENO_MAN_DIRS})
+list(REMOVE_DUPLICATES TENO_INSTALL_FOLDERS)
+install(CODE "set(teno_install_folders \"${TENO_INSTALL_FOLDERS}\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/note_new_folders.cmake)
+
+install(TARGETS teno RUNTIME DESTINATION bin)
+foreach(compressed ${TENO_COMPRESSED_MAN_PAGES})
+  file(RELATIVE_PATH page ${CMAKE_BINARY_DIR}/man ${compressed})
+  get_filename_component(page_dir ${page} DIRECTORY)
+  install(FILES ${compressed} DESTINATION share/man/${page_dir})
+endforeach()
+file(GLOB TENO_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+list(FILTER TENO_DATA_FILES EXCLUDE REGEX "/vdctrl$")
+install(FILES ${TENO_DATA_FILES} DESTINATION ${TENO_DATA_DIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/vdctrl)
+  install(PROGRAMS ${CMAKE_SOURCE_DIR}/data/vdctrl DESTINATION ${TENO_HELPER_DIR})
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${TENO_CHANGELOG} DESTINATION ${TENO_DOC_DIR})
 
 # `make deb`: a Debian package whose dependencies dpkg-shlibdeps reads off
 # the program (libncursesw6, libasound2 and the C++ runtime).
@@ -47,10 +69,12 @@ set(CPACK_PACKAGE_NAME teno)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-handed braille writer for the numeric keypad")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Types braille cells on the numeric keypad alone and writes Japanese kana,\nEnglish, NABCC, pager codes or kanji into a Shift-JIS text file, confirming\nevery key, character and command with a tone cue and a status-line message.")
+    "Types braille cells on the numeric keypad alone and writes Japanese kana,\nEnglish, NABCC, pager codes or kanji into a Shift-JIS text file, confirming\nevery key with a tone cue and commands and characters with a status-line\nmessage that a screen reader speaks.")
 set(CPACK_PACKAGE_CONTACT "Seed 1ac63f5f maintainers <maintainers@users.noreply.c-seed-1ac63f5f.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips, after CPack has staged the files.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/strip_staged_program.cmake)
+set(CPACK_TENO_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/device_platform.h"
+#include "core/state.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 int main(int argc, char** argv) {
   teno::DevicePlatform platform;

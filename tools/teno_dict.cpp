@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // teno-dict: makes a kanji dictionary for テノ from a liblouis kanji table.
 //
 //   teno-dict six-dot ja-rokutenkanji.utb teno.dic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Preloaded into the program under measurement: counts every heap
 // allocation into a shared counter file, which the audio benchmark reads
 // while the program runs (TENO_BENCH_ALLOCS names the file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Measures the cues of the real program as a listener hears them: テノ runs
 // on a pseudo-terminal, keys are typed into it, and the sound server's
 // monitor of the sink is recorded with the time of every frame. A first run

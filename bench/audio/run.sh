@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The audio benchmark: starts a private PulseAudio server with a null sink,
 # runs teno on it and prints the figures; stops the server it started.
 #   bench/audio/run.sh BUILD_DIR

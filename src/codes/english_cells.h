@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // English braille with grade-2 contractions, keyed by cell number (dots
@@ -8,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/cell_number.h"
+#include "core/cell_number.h"
 
 namespace teno {
 

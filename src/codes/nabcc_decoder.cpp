@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "codes/nabcc_decoder.h"
 
 #include <array>
 #include <string_view>
 
-#include "codes/nabcc_cells.h"
+#include "core/nabcc_cells.h"
 #include "feedback/status_line.h"
 
 namespace teno {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The pager-style number codes: a two-digit code picks a row (first digit)

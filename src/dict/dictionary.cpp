@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/dictionary.h"
 
 #include <memory>
 
 #include "console/system.h"
+#include "core/data_files.h"
+#include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
-#include "files/data_files.h"
 
 namespace teno {
 namespace {

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <string>
 
+#include "core/state.h"
 #include "feedback/tone_cues.h"
-#include "shell/state.h"
 
 namespace teno {
 

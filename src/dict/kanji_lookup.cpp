@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/kanji_lookup.h"
 
 #include <string>
 
-#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
 #include "feedback/status_line.h"
 
 namespace teno {

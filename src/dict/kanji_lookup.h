@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "shell/fixed_string.h"
-#include "shell/state.h"
+#include "core/fixed_string.h"
+#include "core/state.h"
 
 namespace teno {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/louis_table.h"
 
 #include <iconv.h>
@@ -5,8 +6,8 @@
 #include <array>
 #include <charconv>
 
-#include "codes/nabcc_cells.h"
 #include "console/shift_jis.h"
+#include "core/nabcc_cells.h"
 
 namespace teno {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/search_entry.h"
 
 #include <array>
@@ -6,12 +7,12 @@
 #include "console/keyboard.h"
 #include "console/system.h"
 #include "dict/user_dictionary.h"
+#include "feedback/critical_error.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "shell/output.h"
 
 namespace teno {

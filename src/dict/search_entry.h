@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

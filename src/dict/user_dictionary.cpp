@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/user_dictionary.h"
 
 #include <array>
@@ -5,9 +6,9 @@
 
 #include "console/shift_jis.h"
 #include "console/system.h"
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 
 namespace teno {
 namespace {

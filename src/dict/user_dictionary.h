@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/messages.h"
 
 #include <array>
@@ -5,8 +6,8 @@
 
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
+#include "core/key_maps.h"
 #include "feedback/tone_cues.h"
-#include "shell/key_maps.h"
 
 namespace teno {
 namespace {

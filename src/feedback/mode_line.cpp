@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/mode_line.h"
 
 #include <array>
 #include <string_view>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include "core/state.h"
 #include "feedback/messages.h"
-#include "shell/state.h"
 
 namespace teno {
 

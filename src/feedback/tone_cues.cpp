@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/tone_cues.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "codes/width_conversion.h"
+#include "core/width_conversion.h"
 #include "feedback/melody.h"
 #include "shell/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "files/phrase_files.h"
 
 #include <array>
@@ -7,9 +8,9 @@
 #include <string_view>
 
 #include "console/system.h"
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "shell/output.h"
 
 namespace teno {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "files/save.h"
 
 #include <algorithm>
@@ -10,11 +11,11 @@
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
+#include "feedback/critical_error.h"
 #include "feedback/messages.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "files/name_entry.h"
 #include "files/save_names.h"
 #include "shell/output.h"

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "files/save_names.h"
 
 #include <array>
@@ -7,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
 #include "files/save_name_cut.h"
 #include "shell/entry_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The braille cells of the kana set and foreign-letter set 1, keyed by cell
@@ -6,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/cell_number.h"
+#include "core/cell_number.h"
 
 namespace teno {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "kana/kana_decoder.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 #include "files/name_entry.h"
 #include "files/save.h"
 #include "files/save_names.h"
-#include "kana/editing_commands.h"
 #include "kana/kana_cells.h"
+#include "shell/editing_commands.h"
 #include "shell/entry_settings.h"
 #include "shell/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/key_loop.h"
 
 #include <array>
@@ -6,6 +7,7 @@
 #include "codes/english_decoder.h"
 #include "codes/nabcc_decoder.h"
 #include "codes/pager_decoder.h"
+#include "core/key_maps.h"
 #include "dict/dictionary.h"
 #include "dict/kanji_lookup.h"
 #include "dict/search_entry.h"
@@ -18,11 +20,10 @@
 #include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
-#include "kana/editing_commands.h"
 #include "kana/kana_decoder.h"
 #include "shell/command_list.h"
+#include "shell/editing_commands.h"
 #include "shell/entry_settings.h"
-#include "shell/key_maps.h"
 #include "shell/output.h"
 #include "shell/read_aloud.h"
 #include "shell/read_key.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/output.h"
 
 #include <algorithm>
 
-#include "codes/width_conversion.h"
 #include "console/shift_jis.h"
+#include "core/width_conversion.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <string_view>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

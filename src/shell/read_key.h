@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include "console/keyboard.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno {
 

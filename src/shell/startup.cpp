@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/startup.h"
 
 #include <array>
 #include <string>
 #include <utility>
 
+#include "core/data_files.h"
 #include "dict/dictionary.h"
+#include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "files/critical_error.h"
-#include "files/data_files.h"
 #include "files/recovery_file.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Going round the input modes and letter sets with the keys a user presses:
 // after every switch the mode line names the code the keys then write in.
 

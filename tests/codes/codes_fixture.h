@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // テノ from its start-up on the fake platform, with a switch word and keys as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno in a real terminal, once per code: switch to it with the
 # keys a user presses, type a word, save it, and find the exact bytes in the
 # file and the code's cues in the cue log.

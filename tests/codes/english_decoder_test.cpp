@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // English braille in foreign-letter set 2, typed as the user types it: a
 // cell completed with RETURN has its single-cell meaning, with "+" it is the
 // first cell of a contraction, with "0" it is read as a contraction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // NABCC cells typed on the keypad block 7 8 / 4 5 / 1 2, decoded by the
 // whole program.
 

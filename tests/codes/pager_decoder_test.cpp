@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Pager-style number codes typed on the keypad, decoded by the whole program.
 
 #include "codes/pager_decoder.h"

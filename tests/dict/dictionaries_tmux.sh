@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Drives the built teno in a real terminal (tmux) with the shipped
 # dictionaries: ".9" and the six-dot code of 山, then ".8" in a second run and
 # the kan-tenji code of 山; each run saves, and the file holds the kanji.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # teno-dict as a user runs it: a table it cannot read is a failure that
 # leaves the dictionary already there as it was.
 # Usage: teno_dict_cli.sh BUILD_DIR (exit 0 when every check passes)

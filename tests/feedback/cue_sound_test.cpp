@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A cue as the sound card hears it: the beeper calls of a real cue rendered
 // by the square-wave oscillator, then measured from the samples alone.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The vdctrl beside the built teno, against fake screen readers: Speakup's
 # sysfs settings in a folder, Orca behind a fake gdbus, Fenrir's socket, a
 # speech-dispatcher socket. Nothing of the machine's own readers is touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // A program state on the fake platform, its files in the harness's
@@ -10,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "files/critical_error.h"
+#include "core/state.h"
+#include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace teno::testing {
 

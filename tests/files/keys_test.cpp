@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Saving and save names driven by keys through the whole program.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // teno_fuzz: random runs of テノ, or saved cases replayed, every key checked.
 //
 //   teno_fuzz --seed N --keys K        K keys of random runs from seed N

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // One run of テノ as the fuzzer or a saved case describes it: the files and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "fuzz/session.h"
 
 #include <sys/stat.h>
@@ -12,9 +13,9 @@
 
 #include "console/keyboard.h"
 #include "console/shift_jis.h"
+#include "core/state.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace teno::fuzz {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // Runs テノ's real start-up and key loop on a fake platform and checks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The one way tests build a platform: a Pc98Screen, scripted keys, a beeper
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace teno::testing {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Apart from the rest of the harness, so that tests which only Call routines
 // link without the start-up.
 #include <utility>

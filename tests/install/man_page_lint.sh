@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Every man page renders without a warning, as `man -l` renders it.
 # Usage: man_page_lint.sh BUILD_DIR (the build folder is not used)
 

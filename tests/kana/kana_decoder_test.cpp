@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "kana/kana_decoder.h"
 
 #include <gmock/gmock.h>

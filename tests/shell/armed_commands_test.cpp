@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // An armed delete or date command belongs to the blank cell that follows the
 // menu: once a character is written, or a key starts a cell, the RETURN that
 // ends the line must end it and run nothing.

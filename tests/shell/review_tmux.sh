@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno in a real terminal: HELP (F1) shows the command list and a
 # key brings the text back; "...0" reads each line on row 24; the delete menu
 # and the date stamp change the screen as they change the text; "...4" runs

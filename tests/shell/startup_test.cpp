@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/critical_error.h"
+#include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
 #include "shell/entry_settings.h"
 #include "shell/script_support.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Drives the built teno in a real terminal (tmux): it starts, shows the title,
 # hint and mode lines, writes what is typed, saves it, and ESC ends it with
 # exit code 1 and the terminal restored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/alsa_beeper.h"
 
 #include <alsa/asoundlib.h>

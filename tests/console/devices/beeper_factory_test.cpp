@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/beeper_factory.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A screen for the terminal test to look at, and an echo of the key codes.
 // Home (26) blanks the row of one-column characters, to show that none of
 // them stays behind. Esc ends it with code 0 and the screen's text left on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno in a real terminal against what could lose the text: every
 # signal that would end it saves the pad and gives the terminal back; a FIFO
 # as the save name, the phrase table or the cue log never hangs it; no
@@ -15,13 +16,14 @@ teno=$(program teno) || exit 1
 
 # Starts teno with ARGS (and the environment words in ENV) in $work/NAME, in
 # a session of 80 x 25. The terminal settings before and after the run land
-# in stty.before and stty.after, the exit code in status, stderr in err.
+# in stty.before and stty.after, the exit code in status (written last, so
+# the settings are there once it is), stderr in err.
 start() {  # name env [args...]
   local name=$1 env=$2
   shift 2
   start_session "$name" \
     "stty -g >stty.before; env TERM=xterm-256color TENO_BEEPER=none $env '$teno' $* 2>err; \
-     echo \$? >status; stty -g >stty.after; exec sleep 60"
+     code=\$?; stty -g >stty.after; echo \$code >status; exec sleep 60"
 }
 
 title="テンキーのみによる片手ライター(テノ)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno in a real terminal, as a user meets it: "?" leaves the
 # title and the whole command list behind; closing the terminal or stopping
 # teno with a signal saves the text of the pad in the working directory;

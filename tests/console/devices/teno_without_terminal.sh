@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The built teno without a terminal: "--version", "--help" and "?" print
 # their text to a pipe or a file; a run that needs keys says that it needs a
 # terminal. Every way ends with exit code 1.

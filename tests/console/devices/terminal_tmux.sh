@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The terminal layer in a real terminal: the screen fixture runs in tmux,
 # and the pane is checked for its text and colours, the key codes of the
 # keypad, cursor and function keys, the notice of a terminal too small, and

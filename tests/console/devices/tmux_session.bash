@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Sourced by the scripts that drive a built program in tmux: a private tmux
 # server in a temporary folder that goes at exit, a failure count, and a
 # wait for a text on a pane.

@@ -1,7 +1,9 @@
-#include "files/data_files.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "core/data_files.h"
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace teno {
@@ -45,12 +47,21 @@ std::string UserDataFolder(const System& dos) {
 
 std::string DataFilePath(const Teno& t, std::string_view suffix) {
   const std::string beside_program = ProgramStem(t.ProgramPath).append(suffix);
-  const std::string folder = UserDataFolder(t.platform.Dos());
-  if (folder.empty()) return beside_program;
   const size_t slash = beside_program.rfind('/');
   const std::string name = beside_program.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string users = System::FindCaseBlind(folder + "/" + name);
-  return IsFileOtherThanFolder(users) ? users : beside_program;
+  // /usr/bin/teno: /usr/share/teno.
+  const std::string installed_folder =
+      std::filesystem::path(beside_program).parent_path().parent_path() / "share/teno";
+  const std::string user_folder = UserDataFolder(t.platform.Dos());
+
+  std::string candidates[] = {user_folder.empty() ? "" : user_folder + "/" + name, beside_program,
+                              installed_folder + "/" + name};
+  for (std::string& candidate : candidates) {
+    if (candidate.empty()) continue;
+    candidate = System::FindCaseBlind(candidate);
+    if (IsFileOtherThanFolder(candidate)) return candidate;
+  }
+  return beside_program;
 }
 
 void MakeDataFilePaths(Teno& t) {

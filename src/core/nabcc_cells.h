@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The North American Braille Computer Code: each of the 64 six-dot cells is
@@ -7,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "shell/cell_number.h"
+#include "core/cell_number.h"
 
 namespace teno {
 

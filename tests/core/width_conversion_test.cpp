@@ -1,4 +1,5 @@
-#include "codes/width_conversion.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "core/width_conversion.h"
 
 #include <gtest/gtest.h>
 

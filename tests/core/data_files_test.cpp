@@ -1,9 +1,11 @@
-#include "files/data_files.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "core/data_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dict/dictionary.h"
 #include "harness/fake_platform.h"
@@ -76,6 +78,33 @@ TEST_F(DataFilesTest, AUsersFileComesBeforeTheOneBesideTheProgram) {
       Put("home/" + c.users_file, "MINE\r\n");
     }
     t.ProgramPath = dos.ProgramPath();
+    EXPECT_EQ(DataFilePath(t, ".tbl"), dos.PathOf(c.expected));
+  }
+}
+
+// The program is <dir>/bin/teno here, as installed: the user's folder, then
+// bin/, then share/teno/.
+TEST_F(DataFilesTest, TheInstalledDataFolderComesLast) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // relative to <dir>
+    std::string expected;            // relative to <dir>
+  };
+  const Case cases[] = {
+      {"installed only", {"share/teno/teno.tbl"}, "share/teno/teno.tbl"},
+      {"installed, other case", {"share/teno/TENO.TBL"}, "share/teno/TENO.TBL"},
+      {"beside the program wins", {"bin/teno.tbl", "share/teno/teno.tbl"}, "bin/teno.tbl"},
+      {"the user's wins",
+       {"home/.config/teno/teno.tbl", "bin/teno.tbl", "share/teno/teno.tbl"},
+       "home/.config/teno/teno.tbl"},
+      {"none: beside the program", {}, "bin/teno.tbl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* folder : {"home", "bin", "share"}) fs::remove_all(dos.PathOf(folder));
+    fs::create_directories(dos.PathOf("bin"));
+    for (const std::string& file : c.files) Put(file, "MINE\r\n");
+    t.ProgramPath = dos.PathOf("bin/teno");
     EXPECT_EQ(DataFilePath(t, ".tbl"), dos.PathOf(c.expected));
   }
 }

@@ -1,4 +1,5 @@
-#include "kana/editing_commands.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "shell/editing_commands.h"
 
 #include <cstdio>
 #include <string>

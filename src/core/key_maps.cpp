@@ -1,4 +1,5 @@
-#include "shell/key_maps.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "core/key_maps.h"
 
 #include <array>
 #include <utility>

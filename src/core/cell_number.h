@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // Cell numbers: the dots of a braille cell written as a decimal number, the

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "console/platform.h"
-#include "shell/fixed_string.h"
+#include "core/fixed_string.h"
 
 namespace teno {
 

@@ -1,4 +1,5 @@
-#include "files/critical_error.h"
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "feedback/critical_error.h"
 
 #include <array>
 #include <string>
