@@ -32,12 +32,22 @@ constexpr size_t LastCharacterWidth(std::string_view text) {
 // show a character; never a part of a double-byte character.
 constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-// Drops the control bytes of `bytes` in place, so text read from a file can
-// never move the cursor or change the colours; the new length.
+// Drops in place what text from outside must not bring: control bytes, each
+// with a lead byte it interrupts (the bytes on either side never make up a
+// character), and a lead byte without its trail byte. What is left is whole
+// characters, which never move the cursor or change the colours; the new length.
 constexpr size_t RemoveControlBytes(char* bytes, size_t length) {
   size_t kept = 0;
   for (size_t i = 0; i < length; ++i) {
-    if (!IsControlByte(static_cast<unsigned char>(bytes[i]))) bytes[kept++] = bytes[i];
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (IsControlByte(byte)) continue;
+    if (IsShiftJisLeadByte(byte)) {
+      if (i + 1 == length || !IsShiftJisTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+        continue;  // the byte after it is judged on its own
+      }
+      bytes[kept++] = bytes[i++];
+    }
+    bytes[kept++] = bytes[i];
   }
   return kept;
 }

@@ -61,6 +61,7 @@ bool SearchUserDict(Teno& t) {
   }
   const auto kind = static_cast<SearchKind>(t.state.SearchMode);
   std::array<char, kLongestLine> line;
+  std::optional<std::string_view> value;
   for (;;) {
     size_t length = 0;
     int byte = reader.ReadByte();
@@ -69,21 +70,23 @@ bool SearchUserDict(Teno& t) {
     }
     // A last line without its line end is never judged.
     if (byte < 0) break;
-    if (const std::optional<std::string_view> value =
-            MatchUserDictLine({line.data(), length}, t.SearchKey, kind)) {
-      reader.Close();
-      // Its control bytes never reach the screen.
-      t.OutputChunk.Assign(WithoutControlBytes(*value));
-      PlayCue(t, Cue::T09);
-      return true;
-    }
+    value = MatchUserDictLine({line.data(), length}, t.SearchKey, kind);
+    if (value) break;
   }
   // A termination request cut the reading short: the key read that follows
   // saves the text, with no word on a search that did not finish.
   if (reader.Stopped()) return false;
   reader.Close();
-  BuzzMessage(t, msg::kNoMatch);
-  return false;
+  // Its control bytes never reach the screen. A value left with no whole
+  // character would write nothing after the found tune: like a kanji entry
+  // in that state, it is no entry.
+  if (value) t.OutputChunk.Assign(WithoutControlBytes(*value));
+  if (!value || t.OutputChunk.empty()) {
+    BuzzMessage(t, msg::kNoMatch);
+    return false;
+  }
+  PlayCue(t, Cue::T09);
+  return true;
 }
 
 }  // namespace teno

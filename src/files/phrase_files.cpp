@@ -51,9 +51,7 @@ std::optional<std::string_view> FindEntry(TextReader& reader, int number, size_t
   }
   if (entry.empty() || read_length < shortest_read) return std::nullopt;
   char* const kept = piece.data() + (entry.data() - piece.data());
-  // A lead byte whose trail was a control byte is half a character now.
-  const size_t length =
-      WholeCharacterPrefix({kept, RemoveControlBytes(kept, entry.size())}, entry.size());
+  const size_t length = RemoveControlBytes(kept, entry.size());
   if (length == 0) return std::nullopt;
   return std::string_view(kept, length);
 }

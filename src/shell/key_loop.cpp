@@ -156,14 +156,16 @@ Step RecallPreviousCell(Teno& t) {
   return kReadNext;
 }
 
-// ".-": the last cell of a kanji code goes, up to its "0" separator.
+// ".-": the last cell of a kanji code goes, up to its "0" separator. A
+// pager number is one cell whose "0" keys are digits: it goes whole.
 Step ClearLastCell(Teno& t) {
   if (t.keys.empty()) return Buzz(t, msg::kNoString);
+  const bool zero_separates = t.settings.CellCode == cell_code::kBraille;
   t.RemovedCell.Clear();
   do {
     t.RemovedCell.Append(static_cast<char>(t.keys.back()));
     t.keys.PopBack();
-  } while (!t.keys.empty() && t.keys.back() != '0');
+  } while (!t.keys.empty() && !(zero_separates && t.keys.back() == '0'));
   PlayCue(t, Cue::T75);
   ShowMessage(t, msg::kLastCellDeleted);
   return kReadNext;

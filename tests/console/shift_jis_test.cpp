@@ -45,5 +45,29 @@ TEST(ShiftJisToUtf8, ShowsEachCharacterAsThePc98FontDoes) {
   }
 }
 
+// What text from outside keeps: whole characters, never a pair made up of
+// the bytes on either side of a dropped control byte.
+TEST(WithoutControlBytes, KeepsWholeCharactersOnly) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string kept;
+  } cases[] = {
+      {"control bytes go", "a\x1b[2J\tb\x7F", "a[2Jb"},
+      {"a pair stays", "\x88\x9F\x8E\x52", "\x88\x9F\x8E\x52"},
+      {"a control byte takes the lead byte it interrupts", "\x88\x7F\x88\x9F", "\x88\x9F"},
+      {"the same before a line end", "\x82\x0D\x0A", ""},
+      {"a lead byte at the end", "\x88\x9F\x88", "\x88\x9F"},
+      {"a lead byte before no trail byte", "\x88 a", " a"},
+      {"a trail byte that looks like a lead byte", "\x82\xF1\x82\xE6", "\x82\xF1\x82\xE6"},
+      {"half-width katakana", "\xB6\xC5\xDE", "\xB6\xC5\xDE"},
+      {"nothing but control bytes", "\x01\x1b\x7F", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithoutControlBytes(c.bytes), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace teno

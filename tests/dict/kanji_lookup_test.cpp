@@ -16,8 +16,9 @@ namespace teno::testing {
 namespace {
 
 // ABC and AB share a beginning; C follows an empty line; E holds a lead
-// byte without its second byte; D is on a last line without its end.
-constexpr char kDictionary[] = "ABC漢\r\nAB字\r\n\r\nC山\r\nE\x88\r\nD川";
+// byte without its second byte; F a lead byte that a control byte cuts off
+// before 亜; D is on a last line without its end.
+constexpr char kDictionary[] = "ABC漢\r\nAB字\r\n\r\nC山\r\nE\x88\r\nF\x88\x7F亜\r\nD川";
 
 struct Case {
   const char* name;
@@ -36,6 +37,7 @@ TEST(KanjiLookup, CellsSeparatedByZeroFindTheirEntry) {
       {"no entry", "1012015\r", ""},
       {"a last line without its end", "1450\r", ""},
       {"an entry with no whole character", "150\r", ""},
+      {"a lead byte cut off by a control byte", "1240\r", "亜"},
       {"seven keys in a cell", "12345610\r", ""},
       {"eight cells", "101010101010101\r", ""},
   };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness/fake_platform.h"
+#include "harness/hex.h"
 #include "shell/key_loop.h"
 #include "shell/script_support.h"
 
@@ -134,6 +135,35 @@ TEST_F(SearchEntryTest, Outcomes) {
     EXPECT_TRUE(CuesAfterStartup(fresh).ends_with(c.ends_with)) << CuesAfterStartup(fresh);
     EXPECT_NE(fresh.platform.screen.RowBytes(24).find(c.message), std::string::npos);
     EXPECT_EQ(fresh.teno.text.view(), "");
+  }
+}
+
+// The value as it reaches the pad: whole characters, control bytes gone
+// with a lead byte they interrupt; a value with none is no entry.
+TEST_F(SearchEntryTest, AValueKeepsWholeCharactersAndNeedsOne) {
+  const struct {
+    const char* name;
+    std::string line;
+    const char* text;
+  } cases[] = {
+      {"a control byte inside a pair", "\xB1 \x88\x7F\x88\x9F\r\n", "\x88\x9F"},
+      {"control bytes around", "\xB1 \x1b[m\x88\x9F\x07\r\n", "[m\x88\x9F"},
+      {"nothing after the space", "\xB1 \r\n", ""},
+      {"only control bytes", "\xB1 \x01\x1b\x7F\r\n", ""},
+      {"a lone lead byte", "\xB1 \x88\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    fresh.platform.system.WriteFile("tenomy.dic", c.line);
+    fresh.Run({}, ".+1\r\r");  // ｱ
+    EXPECT_EQ(Hex(std::string(fresh.teno.text.view())), Hex(c.text));
+    const std::string cues = CuesAfterStartup(fresh);
+    const bool found = *c.text != 0;
+    EXPECT_EQ(cues.ends_with("T09 T30"), found) << cues;
+    EXPECT_EQ(cues.ends_with("T03 T68"), !found) << cues;
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24).find("文字登録がありません") != std::string::npos,
+              !found);
   }
 }
 

@@ -149,5 +149,14 @@ TEST_F(FilesByKeysTest, PhraseAndNameFromTheFilesBesideTheProgram) {
   EXPECT_EQ(dos.ReadFile("B.TXT"), "THREE\r\n");
 }
 
+// A control byte goes with the lead byte it interrupts: the bytes on either
+// side of it never make up a character (88 4F, 88 88) in a name or the pad.
+TEST_F(FilesByKeysTest, PhraseAndNameKeepWholeCharactersOnly) {
+  dos.WriteFile("teno.tbl", "\x88\x7F\x88\x9F\r\n");
+  dos.WriteFile("teno.nam", "N\x88\x7FOTE.TXT\r\n");
+  Run({}, ".1..1..\r");
+  EXPECT_EQ(dos.ReadFile("NOTE.TXT"), "\x88\x9F\r\n");
+}
+
 }  // namespace
 }  // namespace teno::testing

@@ -308,6 +308,54 @@ TEST(KeyLoop, PreviousCellStandbyWithNothingStoredIsRefused) {
   EXPECT_EQ(run.teno.MessageNumber, 41);
 }
 
+TEST(KeyLoop, LastCellClearStopsAtASeparatorOnlyWhereZeroIsOne) {
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+    const char* keys;
+    const char* keys_left;
+    const char* status;  // from column 45
+    const char* cues_end;
+    const char* text;
+  } cases[] = {
+      {"pager: a 0 digit is no separator",
+       {"/m2"},
+       "100.-",
+       "",
+       "終桝削除 1 0 0 桝クリア",
+       "T02 T02 T02 T24 T75 T05",
+       ""},
+      {"pager: digits after a 0 go too",
+       {"/m2"},
+       "3011.-",
+       "",
+       "終桝削除 3 0 1 1 桝クリア",
+       "T02 T02 T02 T02 T24 T75 T05",
+       ""},
+      {"pager: the next code starts afresh", {"/m2"}, "100.-11\r", "", "", "T02 T02 T30", "ｱ"},
+      {"kanji code: the last cell goes", {}, ".912304.-", "1230", "終桝削除 4", "T02 T24 T75", ""},
+      {"kanji code: up to the separator before it",
+       {},
+       ".91230.-",
+       "",
+       "終桝削除 1 2 3 0 桝クリア",
+       "T02 T24 T75 T05",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.platform.system.WriteFile("teno.dic", "A漢\r\n");
+    run.Run(c.words, c.keys);
+    EXPECT_EQ(run.teno.keys.view(), c.keys_left);
+    if (*c.status) {
+      EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + c.status);
+    }
+    EXPECT_TRUE(CuesAfterStartup(run).ends_with(c.cues_end)) << CuesAfterStartup(run);
+    EXPECT_EQ(run.teno.text.view(), c.text);
+  }
+}
+
 TEST(KeyLoop, RepeatWritesTheLastChunkAgain) {
   TenoRun run;
   run.Run({}, "16\r=");
