@@ -9,7 +9,6 @@
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -47,7 +46,7 @@ std::string_view ContractionWord(int number, int first) {
 }
 
 void Refuse(Teno& t) {
-  EndPendingPrefix(t);
+  t.state.EndPendingPrefix();
   ErrorBuzz(t);
 }
 
@@ -65,7 +64,7 @@ void StoreFirstCell(Teno& t, int number) {
 }
 
 void SetCapitals(Teno& t, int capital_state, int message) {
-  EndPendingPrefix(t);
+  t.state.EndPendingPrefix();
   t.settings.CapitalState = capital_state;
   AnnounceSetting(t, Cue::T29, message);
 }
@@ -84,7 +83,7 @@ void CapitalSign(Teno& t) {
   SetCapitals(t, capital_state::kNone, msg::kCapitalsOff);
 }
 
-// Returns false when LastChunk is to stay as it was.
+// Returns false when LastChunk is to stay as it was (a capital sign).
 bool ReadCell(Teno& t, int number) {
   if (const TwoCellReading* reading = FindTwoCellReading(t.state.PendingPrefix, number)) {
     t.state.PendingPrefix = 0;
@@ -120,18 +119,16 @@ bool ReadCell(Teno& t, int number) {
 
 }  // namespace
 
-void DecodeEnglishCell(Teno& t, int number) {
+RepeatVerdict DecodeEnglishCell(Teno& t, int number) {
   t.OutputChunk.Clear();
-  bool remember = true;
   if (t.state.ReserveFlag != 0) {
     StoreFirstCell(t, number);
-  } else {
-    remember = ReadCell(t, number);
+    return RepeatVerdict::kRemember;
   }
-  if (remember) t.LastChunk = t.OutputChunk;
+  return ReadCell(t, number) ? RepeatVerdict::kRemember : RepeatVerdict::kLeave;
 }
 
-void DecodeEnglishContraction(Teno& t) {
+RepeatVerdict DecodeEnglishContraction(Teno& t) {
   t.OutputChunk.Clear();
   const std::string_view word = ContractionWord(CellNumber(t.DotString), t.state.PendingPrefix);
   if (word.empty()) {
@@ -147,7 +144,7 @@ void DecodeEnglishContraction(Teno& t) {
     }
   }
   t.state.ReserveFlag = 0;
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

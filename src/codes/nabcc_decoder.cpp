@@ -37,7 +37,7 @@ int DotsOfKeys(std::string_view keys) {
 
 }  // namespace
 
-void DecodeNabccCell(Teno& t) {
+RepeatVerdict DecodeNabccCell(Teno& t) {
   t.OutputChunk.Clear();
   if (t.NabccKeyString.empty()) {
     // No cell key among the keys (HELP or HOME alone): not the blank cell.
@@ -45,7 +45,7 @@ void DecodeNabccCell(Teno& t) {
   } else {
     t.OutputChunk.Append(kCharacterOfDots[DotsOfKeys(t.NabccKeyString)]);
   }
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

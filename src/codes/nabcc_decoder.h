@@ -6,8 +6,8 @@
 namespace teno {
 
 // Decodes the NabccKeyString (writing-side keys: the embossed side is mapped
-// as the keys are read) into one character of the OutputChunk, also kept as
-// LastChunk. A string without a cell key is refused with the error buzz.
-void DecodeNabccCell(Teno& t);
+// as the keys are read) into one character of the OutputChunk, remembered
+// for "=". A string without a cell key is refused with the error buzz.
+RepeatVerdict DecodeNabccCell(Teno& t);
 
 }  // namespace teno

@@ -47,7 +47,7 @@ std::string_view CharacterOf(int code) {
 
 }  // namespace
 
-void DecodePagerCode(Teno& t) {
+RepeatVerdict DecodePagerCode(Teno& t) {
   t.OutputChunk.Clear();
   const std::optional<int> code = CodeOf(t.keys.view());
   const std::string_view character = code ? CharacterOf(*code) : std::string_view();
@@ -57,7 +57,7 @@ void DecodePagerCode(Teno& t) {
     t.OutputChunk.Assign(character);
     if (*code == kSpaceCode) PlayCue(t, Cue::T10);
   }
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

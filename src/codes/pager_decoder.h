@@ -6,9 +6,9 @@
 namespace teno {
 
 // Decodes the KeyEntry, the digits of one code as typed (leading zeros do not
-// count), into one character of the OutputChunk, also kept as LastChunk. The
+// count), into one character of the OutputChunk, remembered for "=". The
 // space (88) sounds its own cue; a number without a code is refused with the
 // error buzz.
-void DecodePagerCode(Teno& t);
+RepeatVerdict DecodePagerCode(Teno& t);
 
 }  // namespace teno

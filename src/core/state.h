@@ -125,6 +125,40 @@ struct EntryState {
   // The save-name entry takes out exactly what it put in: the TextBuffer's
   // length when it began.
   int NameEntryStart = 0;
+
+  // A spent prefix: the pending prefix cell and its reservation end (the
+  // prefix combined, was refused, or a space came).
+  void EndPendingPrefix() {
+    PendingPrefix = 0;
+    ReserveFlag = 0;
+  }
+  // The one reset of what the next cell would act on: the pending prefix cell
+  // and its reservation, the "." prefix count and the armed delete-menu
+  // command (a character rubbed out, a cancel, a switch of code, a line end, a
+  // reserved blank cell, a save).
+  void DropPendingPrefixes() {
+    EndPendingPrefix();
+    EditCommandCount = 0;
+    DotPrefixCount = 0;
+  }
+  // Ends the armed delete and date commands: a written character or a key
+  // that starts a cell leaves no blank cell for them, and kept armed they would
+  // run on the RETURN that ends the line.
+  void EndArmedCommands() {
+    EditCommandCount = 0;
+    DateTimeCount = 0;
+  }
+  // A blank cell ends number mode.
+  void EndNumberMode() {
+    if (PendingPrefix == kNumberModePrefix) PendingPrefix = 0;
+  }
+};
+
+// What a decoded cell does to LastChunk, the chunk that "=" repeats.
+enum class RepeatVerdict {
+  kRemember,  // the OutputChunk becomes LastChunk
+  kLeave,     // LastChunk stays as it was
+  kForget,    // LastChunk is cleared (a line end)
 };
 
 constexpr int kTextCapacity = 5000;   // bytes, the terminator included

@@ -54,7 +54,7 @@ std::optional<std::string_view> FindKanji(std::string_view dict_text, std::strin
   return std::nullopt;
 }
 
-void LookUpKanji(Teno& t) {
+RepeatVerdict LookUpKanji(Teno& t) {
   t.OutputChunk.Clear();
   const std::optional<KanjiKey> key = KanjiKeyOf(t.keys.view());
   const std::optional<std::string_view> kanji =
@@ -68,9 +68,9 @@ void LookUpKanji(Teno& t) {
   // turn without a sound: it is no entry.
   if (t.OutputChunk.empty()) {
     BuzzMessage(t, msg::kNoMatch);
-    return;
+    return RepeatVerdict::kLeave;
   }
-  t.LastChunk = t.OutputChunk;
+  return RepeatVerdict::kRemember;
 }
 
 }  // namespace teno

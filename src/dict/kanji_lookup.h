@@ -22,7 +22,7 @@ std::optional<KanjiKey> KanjiKeyOf(std::string_view keys);
 std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key);
 
 // The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
-// OutputChunk and LastChunk, or msg::kNoMatch and the error buzz.
-void LookUpKanji(Teno& t);
+// OutputChunk, remembered for "=", or msg::kNoMatch and the error buzz.
+RepeatVerdict LookUpKanji(Teno& t);
 
 }  // namespace teno

@@ -13,7 +13,6 @@
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -93,7 +92,7 @@ void StepSearchMode(Teno& t) {
   ShowSearchMode(t);
 }
 
-void CloseSearchEntry(Teno& t) {
+bool CloseSearchEntry(Teno& t) {
   EntryState& st = t.state;
   st.DotPrefixCount = 0;
   st.SearchOpen = 0;
@@ -111,16 +110,16 @@ void CloseSearchEntry(Teno& t) {
     ShowMessage(t, msg::kSearchEntryAbandoned);
     ClearNoticeRow(t);
     PlayCue(t, Cue::T05);
-    return;
+    return false;
   }
   if (too_long) {
     BuzzMessage(t, msg::kSearchKeyTooLong);
     ClearNoticeRow(t);
-    return;
+    return false;
   }
   const bool found = SearchUserDict(t);
   ClearNoticeRow(t);
-  if (found) RunOutputPipeline(t, PipelineStep::kLineLength);
+  return found;
 }
 
 }  // namespace teno

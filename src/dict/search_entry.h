@@ -16,7 +16,8 @@ void StepSearchMode(Teno& t);
 void ShowSearchMode(Teno& t);
 // The entry ends (RETURN with no key, or RETURN or "=" once the key is too
 // long): the settings come back and the key is searched in the user
-// dictionary, whose value is written at the text cursor.
-void CloseSearchEntry(Teno& t);
+// dictionary. True when its value is in the OutputChunk, to be written at the
+// text cursor.
+bool CloseSearchEntry(Teno& t);
 
 }  // namespace teno

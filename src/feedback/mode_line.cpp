@@ -142,4 +142,11 @@ void AnnounceSetting(Teno& t, Cue cue, int message) {
   ShowMessage(t, message);
 }
 
+void EndTemporaryLetterSet(Teno& t) {
+  t.settings.TemporaryLetterSet = 0;
+  t.settings.LetterSet = letter_set::kKana;
+  t.settings.CapitalState = capital_state::kNone;
+  PlayCue(t, Cue::T22);
+}
+
 }  // namespace teno

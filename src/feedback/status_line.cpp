@@ -64,6 +64,17 @@ void ScrollTextArea(Teno& t) {
   screen.Write("\x1b[>5l");
 }
 
+void ShowHintLine(Teno& t) {
+  t.screen().Write("\e[1A");
+  t.screen().SetTextColor(Color::kCyan);
+  t.screen().DirectWrite(
+      "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
+  t.screen().SetTextColor(Color::kWhite);
+  t.state.HintLinePending = 1;
+}
+
+void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
+
 void ClearTextRowsUp(Teno& t) {
   for (int row = t.screen().CursorRow(); row >= kFirstTextRow; --row) {
     t.screen().MoveCursor(1, row);

@@ -17,6 +17,9 @@ void ClearNoticeRow(Teno& t);
 void ScrollTextArea(Teno& t);
 // Blanks the rows from the cursor row up to row 3.
 void ClearTextRowsUp(Teno& t);
+// The hint line above the cursor row: how to see the commands and how to end.
+void ShowHintLine(Teno& t);  // also sets HintLinePending
+void EraseHintLine(Teno& t);
 
 // Sets the MessageNumber and shows it.
 void ShowMessage(Teno& t, int message);

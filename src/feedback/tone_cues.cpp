@@ -7,7 +7,6 @@
 
 #include "core/width_conversion.h"
 #include "feedback/melody.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -234,7 +233,7 @@ void CharacterTail(Teno& t) {
   if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
-  if (t.state.PendingPrefix != kNumberModePrefix) EndPendingPrefix(t);
+  if (t.state.PendingPrefix != kNumberModePrefix) t.state.EndPendingPrefix();
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.state.AutoSaveRequest = 1;

@@ -111,7 +111,5 @@ constexpr int kCueCount = 92;
 void PlayCue(Teno& t, Cue cue);
 // Plays the OutputChunk as a melody, one note per byte.
 void CharacterMonitorTones(Teno& t);
-// Plays every cue in turn; a key interrupts it.
-void PreviewAllCues(Teno& t);
 
 }  // namespace teno

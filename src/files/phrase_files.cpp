@@ -11,14 +11,12 @@
 #include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
 
 // Entries are counted by reads, not by lines: one read takes at most
 // size - 1 bytes, up to and including an LF.
-constexpr size_t kPhrasePieceSize = 80;
 constexpr size_t kNamePieceSize = 30;
 // bytes, its LF counted: a phrase read shorter than this is missing, so a
 // last line of one byte without its LF is no phrase. A name needs only a
@@ -78,18 +76,12 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
 
 }  // namespace
 
-void InsertPhrase(Teno& t, int line) {
+std::optional<Phrase> ReadPhrase(Teno& t, int line) {
   std::array<char, kPhrasePieceSize> piece{};
   const std::optional<std::string_view> phrase =
       ReadEntry(t, t.PhraseTablePath, msg::kNoPhraseTable, line, kShortestPhraseRead, piece);
-  if (!phrase) return;
-
-  if (!MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
-  t.screen().Write(*phrase);
-  t.text.Append(*phrase);
-  t.state.ColumnCount += static_cast<int>(phrase->size());
-  EndArmedCommands(t);
-  PlayCue(t, Cue::T56);
+  if (!phrase) return std::nullopt;
+  return Phrase(*phrase);
 }
 
 void LoadScriptName(Teno& t, int line) {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "feedback/critical_error.h"
@@ -18,9 +17,6 @@
 #include "feedback/tone_cues.h"
 #include "files/name_entry.h"
 #include "files/save_names.h"
-#include "shell/output.h"
-#include "shell/read_key.h"
-#include "shell/startup.h"
 
 namespace teno {
 namespace {
@@ -120,7 +116,8 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
 
 enum class AfterSave { kWriteOn, kQuit };
 
-void Save(Teno& t, AfterSave after) {
+// True when the text was saved and the program is to end.
+bool Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
   if (t.state.NameEntryActive) AbandonNameEntry(t);
@@ -131,18 +128,21 @@ void Save(Teno& t, AfterSave after) {
     BuzzMessage(t, msg::kNoTextToSave);
     t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
-    return;
+    return false;
   }
 
   ResolveSaveTimeName(t);
   Pc98Screen& screen = t.screen();
   const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
   const AppendResult written = t.dos().AppendText(std::string(t.SaveFileName.view()), file_text);
-  if (!written.ok) return ReportSaveFailure(t, text_end);
+  if (!written.ok) {
+    ReportSaveFailure(t, text_end);
+    return false;
+  }
 
   t.text.Clear();
   t.state.ColumnCount = 0;
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
 
   screen.Write("\n");
   PlaySavedCues(t);
@@ -159,11 +159,12 @@ void Save(Teno& t, AfterSave after) {
     PlaySavedCues(t);
     t.state.AutoSaveRequest = 0;
     ShowHintLine(t);
-    return;
+    return false;
   }
   ShowHintLine(t);
-  if (quitting) Shutdown(t);
+  if (quitting) return true;
   t.LastChunk.Clear();
+  return false;
 }
 
 // A save name that may work, or false when this choice has none.
@@ -224,9 +225,9 @@ std::string ShownPath(std::string_view name) {
   return WithoutControlBytes(error ? name : absolute.string());
 }
 
-void SaveText(Teno& t) {
-  Save(t,
-       t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit : AfterSave::kWriteOn);
+bool SaveText(Teno& t) {
+  return Save(t, t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit
+                                                                    : AfterSave::kWriteOn);
 }
 
 void SaveBeforeTermination(Teno& t) {
@@ -240,17 +241,6 @@ void SaveBeforeTermination(Teno& t) {
   if (!t.text.empty()) SaveInTemporaryFile(t);
   t.platform.LeaveNote(t.text.empty() ? "teno: the text was saved in " + ShownPath(t.SaveFileName)
                                       : "teno: the text could not be saved anywhere and is lost");
-}
-
-void ConfirmQuit(Teno& t) {
-  if (t.text.empty()) Shutdown(t);
-  PlayCue(t, Cue::T86);
-  ShowMessage(t, msg::kQuitPrompt);
-  // A termination request is no answer: it saves the text and ends the run.
-  if (ReadKey(t) == key::kReturn) Shutdown(t);
-  t.state.DotPrefixCount = 0;
-  PlayCue(t, Cue::T07);
-  ShowMessage(t, msg::kCancel);
 }
 
 }  // namespace teno

@@ -12,7 +12,6 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/save_name_cut.h"
-#include "shell/entry_settings.h"
 
 namespace teno {
 namespace {
@@ -53,6 +52,13 @@ void SaveTimeWarning(Teno& t, int message) {
 }
 
 }  // namespace
+
+bool IsSwitchWord(std::string_view word) {
+  if (word.empty()) return false;
+  if (word[0] == '-') return true;
+  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
+  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
+}
 
 std::string_view StandardSaveName(const Teno& t) {
   return t.settings.NabccActive ? "tenomemo.txn" : "tenomemo.txt";

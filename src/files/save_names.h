@@ -8,6 +8,11 @@
 
 namespace teno {
 
+// A command-line word that starts with "-" or "/" is the switch word, never
+// a save name; but a word that starts with "/" and holds a further "/" or a
+// "." is a Linux path, a save name.
+bool IsSwitchWord(std::string_view word);
+
 // True when the file exists or could be created (a created file is removed).
 bool ProbeSaveName(Teno& t, const std::string& name);
 

@@ -3,19 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
-#include "codes/english_decoder.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
+#include "feedback/text_room.h"
 #include "feedback/tone_cues.h"
-#include "files/name_entry.h"
-#include "files/save.h"
-#include "files/save_names.h"
 #include "kana/kana_cells.h"
-#include "shell/editing_commands.h"
-#include "shell/entry_settings.h"
-#include "shell/output.h"
 
 namespace teno {
 namespace {
@@ -26,9 +21,6 @@ constexpr int kKatakanaSignCell = 36;
 
 // In foreign-letter set 1 only these cells combine with a pending prefix.
 constexpr std::array<int, 3> kBracketCells = {2, 36, 2356};
-
-// Whether the decoder's output becomes the chunk that "=" repeats.
-enum class Repeat { kRemember, kLeave };
 
 bool IsPrefixCell(const KanaCell& cell) {
   return cell.role == CellRole::kPrefixKeepingReserve ||
@@ -51,7 +43,7 @@ void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  EndPendingPrefix(t);
+  t.state.EndPendingPrefix();
   ErrorBuzz(t);
 }
 
@@ -74,13 +66,13 @@ void SwitchKanaForm(Teno& t) {
 }
 
 void KatakanaSign(Teno& t) {
-  EndPendingPrefix(t);
+  t.state.EndPendingPrefix();
   if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  EndPendingPrefix(t);
+  t.state.EndPendingPrefix();
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
   t.settings.CapitalState = capital_state::kNone;
@@ -109,7 +101,7 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    EndPendingPrefix(t);
+    t.state.EndPendingPrefix();
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -121,7 +113,7 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   const int prefix = t.state.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      EndPendingPrefix(t);
+      t.state.EndPendingPrefix();
       return Output(t, text);
     }
   }
@@ -133,12 +125,12 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   Output(t, cell.foreign);
 }
 
-Repeat DecodeCell(Teno& t, int number) {
+std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
   EntryState& state = t.state;
   const KanaCell* cell = FindKanaCell(number);
   if (cell == nullptr) {
     ErrorOutcome(t);
-    return Repeat::kRemember;
+    return RepeatVerdict::kRemember;
   }
   if (state.PendingPrefix == kNumberModePrefix && cell->digit.empty()) state.PendingPrefix = 0;
   if (state.PendingPrefix == 0 && state.ReserveFlag != 0 &&
@@ -146,7 +138,7 @@ Repeat DecodeCell(Teno& t, int number) {
     // The + key asked for a prefix, and this cell is none.
     state.ReserveFlag = 0;
     ErrorBuzz(t);
-    return Repeat::kLeave;
+    return RepeatVerdict::kLeave;
   }
   if (cell->role == CellRole::kNumberSign) {
     NumberSign(t);
@@ -158,11 +150,9 @@ Repeat DecodeCell(Teno& t, int number) {
   } else if (t.settings.LetterSet == letter_set::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
-    // The English decoder keeps LastChunk itself.
-    DecodeEnglishCell(t, number);
-    return Repeat::kLeave;
+    return std::nullopt;  // a letter of the English set
   }
-  return Repeat::kRemember;
+  return RepeatVerdict::kRemember;
 }
 
 void Period(Teno& t) {
@@ -174,14 +164,14 @@ void Period(Teno& t) {
 }
 
 void DropReservedBlankCell(Teno& t) {
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
   ErrorBuzz(t);
 }
 
-void LineEnd(Teno& t) {
+RepeatVerdict LineEnd(Teno& t) {
   // A line end the pad has no room for changes nothing; only the refusal
   // sounds.
-  if (!t.state.SearchOpen && !RoomInText(t, 1)) return;
+  if (!t.state.SearchOpen && !RoomInText(t, 1)) return RepeatVerdict::kLeave;
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
     EndTemporaryLetterSet(t);
@@ -190,52 +180,30 @@ void LineEnd(Teno& t) {
   }
   ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
   t.state.ColumnCount = 0;
-  t.LastChunk.Clear();
+  return RepeatVerdict::kForget;
 }
 
-// The blank cell carries out the first armed command, in this order.
-Repeat DecodeBlankCell(Teno& t) {
-  EntryState& state = t.state;
-  if (state.PendingPrefix == kNumberModePrefix) state.PendingPrefix = 0;
-  // The save-name entry, the saves and the quit keep or clear the repeat
-  // chunk themselves.
-  if (state.NameEntryActive != 0) {
-    FinishNameEntry(t);
-    return Repeat::kLeave;
+// The blank cell once the key loop has run any command armed for it.
+RepeatVerdict DecodeBlankCell(Teno& t) {
+  if (t.state.DotPrefixCount == dot_prefix::kPeriod) {
+    Period(t);
+    return RepeatVerdict::kRemember;
   }
-  if (state.DateTimeCount > 0 || state.EditCommandCount > 0) {
-    RunArmedEditingCommand(t);
-    return Repeat::kRemember;
-  }
-  switch (state.DotPrefixCount) {
-    case dot_prefix::kQuit:
-      ConfirmQuit(t);
-      return Repeat::kLeave;
-    case dot_prefix::kSaveAndQuit:
-    case dot_prefix::kSave:
-      SaveText(t);
-      return Repeat::kLeave;
-    case dot_prefix::kPeriod:
-      Period(t);
-      return Repeat::kRemember;
-  }
-  if (state.ReserveFlag != 0) {
+  if (t.state.ReserveFlag != 0) {
     DropReservedBlankCell(t);
-    return Repeat::kRemember;
+    return RepeatVerdict::kRemember;
   }
-  LineEnd(t);
-  return Repeat::kLeave;
+  return LineEnd(t);
 }
 
 }  // namespace
 
-void DecodeKanaCell(Teno& t) {
+std::optional<RepeatVerdict> DecodeKanaCell(Teno& t) {
   t.OutputChunk.Clear();
-  const Repeat repeat =
-      t.DotString.empty() ? DecodeBlankCell(t) : DecodeCell(t, CellNumber(t.DotString));
-  if (repeat == Repeat::kRemember) t.LastChunk = t.OutputChunk;
+  if (t.DotString.empty()) return DecodeBlankCell(t);
+  return DecodeCell(t, CellNumber(t.DotString));
 }
 
 }  // namespace teno

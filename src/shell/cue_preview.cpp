@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "shell/cue_preview.h"
+
 #include <array>
 
 #include "feedback/status_line.h"

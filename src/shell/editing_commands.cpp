@@ -2,13 +2,16 @@
 #include "shell/editing_commands.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/shift_jis.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
+#include "feedback/text_room.h"
 #include "feedback/tone_cues.h"
+#include "files/phrase_files.h"
 #include "shell/command_list.h"
 #include "shell/output.h"
 
@@ -163,12 +166,22 @@ void InsertDateStamp(Teno& t, DateStampKind kind) {
   PlayCue(t, cue);
 }
 
+void InsertPhrase(Teno& t, int line) {
+  const std::optional<Phrase> phrase = ReadPhrase(t, line);
+  if (!phrase || !MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
+  t.screen().Write(phrase->view());
+  t.text.Append(phrase->view());
+  t.state.ColumnCount += static_cast<int>(phrase->size());
+  t.state.EndArmedCommands();
+  PlayCue(t, Cue::T56);
+}
+
 void RunArmedEditingCommand(Teno& t) {
   const int date_time = t.state.DateTimeCount;
   const int edit = t.state.EditCommandCount;
   // The blank cell is spent on the command, with whatever else was armed.
-  EndArmedCommands(t);
-  DropPendingPrefixes(t);
+  t.state.EndArmedCommands();
+  t.state.DropPendingPrefixes();
   if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
   switch (edit) {
     case delete_item::kClearText:

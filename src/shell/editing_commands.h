@@ -20,6 +20,9 @@ void ClearText(Teno& t);
 // Takes back the last line end: the cursor returns to the end of the line above.
 void JoinLine(Teno& t);
 
+// ".1"-".7": line `line` of the phrase table, at the cursor.
+void InsertPhrase(Teno& t, int line);
+
 enum class DateStampKind { kDate = 1, kTime = 2, kDateAndTime = 3 };
 // Writes the local date, time or both on a line of their own.
 void InsertDateStamp(Teno& t, DateStampKind kind);

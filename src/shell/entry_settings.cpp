@@ -14,7 +14,7 @@ namespace {
 
 // A switch to the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
   t.DotString.Clear();
   t.OutputChunk.Clear();
   t.keys.Clear();
@@ -97,13 +97,6 @@ void SwitchLetterSet(Teno& t) {
   }
 }
 
-void EndTemporaryLetterSet(Teno& t) {
-  t.settings.TemporaryLetterSet = 0;
-  t.settings.LetterSet = letter_set::kKana;
-  t.settings.CapitalState = capital_state::kNone;
-  PlayCue(t, Cue::T22);
-}
-
 void ToggleWidth(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
   if (t.settings.WidthKana == width_kana::kHalfKatakana) {
@@ -163,13 +156,6 @@ constexpr Switch kSwitches[] = {
 };
 
 }  // namespace
-
-bool IsSwitchWord(std::string_view word) {
-  if (word.empty()) return false;
-  if (word[0] == '-') return true;
-  // "/home/me/memo.txt" and "/memo.txt" are Linux paths, never switches.
-  return word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
-}
 
 void ApplySwitchWord(Teno& t, std::string_view word) {
   // Every position from the second character to the last but one may start

@@ -2,11 +2,13 @@
 #include "shell/key_loop.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "codes/english_decoder.h"
 #include "codes/nabcc_decoder.h"
 #include "codes/pager_decoder.h"
+#include "core/cell_number.h"
 #include "core/key_maps.h"
 #include "dict/dictionary.h"
 #include "dict/kanji_lookup.h"
@@ -21,7 +23,9 @@
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_decoder.h"
+#include "shell/blank_cell.h"
 #include "shell/command_list.h"
+#include "shell/cue_preview.h"
 #include "shell/editing_commands.h"
 #include "shell/entry_settings.h"
 #include "shell/output.h"
@@ -83,8 +87,8 @@ Step Cancel(Teno& t) {
   EntryState& st = t.state;
   ClearStatusLine(t);
   PlayCue(t, Cue::T05);
-  EndArmedCommands(t);
-  DropPendingPrefixes(t);
+  t.state.EndArmedCommands();
+  t.state.DropPendingPrefixes();
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
   if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   ShowModeLine(t);
@@ -100,13 +104,13 @@ Step Cancel(Teno& t) {
 }
 
 Step AddKey(Teno& t, int key, int limit) {
-  EndArmedCommands(t);
+  t.state.EndArmedCommands();
   PlayCue(t, Cue::T02);
   t.keys.Append(static_cast<char>(key));
   return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;
 }
 
-Step Repeat(Teno& t) {
+Step RepeatLastChunk(Teno& t) {
   if (t.LastChunk.empty()) return Buzz(t);
   t.OutputChunk = t.LastChunk;
   PlayCue(t, Cue::T51);
@@ -114,24 +118,30 @@ Step Repeat(Teno& t) {
   return kEndTurn;
 }
 
-// The decoder of the code in use; the blank cell is the kana decoder's in
-// every code.
-void DecodeAndOutput(Teno& t) {
-  const int code = t.settings.CellCode;
-  if (code == cell_code::kPager && !t.keys.empty()) {
-    DecodePagerCode(t);
-  } else if (code == cell_code::kNabcc && !t.keys.empty()) {
-    t.NabccKeyString = SortNabccKeys(t.keys);
-    DecodeNabccCell(t);
-  } else {
-    t.DotString = SortDotKeys(t.keys);
-    if (std::exchange(t.state.EnglishCell, 0) == 1) {
-      DecodeEnglishContraction(t);
-    } else {
-      DecodeKanaCell(t);
-    }
+// The one keeper of LastChunk, by the verdict of whoever handled the cell.
+void KeepForRepeat(Teno& t, RepeatVerdict verdict) {
+  switch (verdict) {
+    case RepeatVerdict::kRemember:
+      t.LastChunk = t.OutputChunk;
+      return;
+    case RepeatVerdict::kForget:
+      t.LastChunk.Clear();
+      return;
+    case RepeatVerdict::kLeave:
+      return;
   }
-  RunOutputPipeline(t, PipelineStep::kCapitals);
+}
+
+// A cell of the braille codes; in every code the blank cell is one.
+RepeatVerdict DecodeBrailleCell(Teno& t) {
+  t.DotString = SortDotKeys(t.keys);
+  if (std::exchange(t.state.EnglishCell, 0) == 1) return DecodeEnglishContraction(t);
+  const std::optional<RepeatVerdict> kana = DecodeKanaCell(t);
+  return kana ? *kana : DecodeEnglishCell(t, CellNumber(t.DotString));
+}
+
+void DecodeAndOutput(Teno& t) {
+  if (DecodeTypedCell(t)) RunOutputPipeline(t, PipelineStep::kCapitals);
 }
 
 void CompleteCell(Teno& t) {
@@ -140,7 +150,7 @@ void CompleteCell(Teno& t) {
   // cell all the same.
   if (t.settings.DictOn && t.state.EnglishCell == 0 &&
       t.keys.view().find('0') != std::string_view::npos) {
-    LookUpKanji(t);
+    KeepForRepeat(t, LookUpKanji(t));
     RunOutputPipeline(t, PipelineStep::kLineLength);
     return;
   }
@@ -491,7 +501,10 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
 Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   EntrySettings& s = t.settings;
   EntryState& st = t.state;
-  if (EndsSearchEntry(t, key)) return EndWith(CloseSearchEntry, t);
+  if (EndsSearchEntry(t, key)) {
+    if (CloseSearchEntry(t)) RunOutputPipeline(t, PipelineStep::kLineLength);
+    return kEndTurn;
+  }
   if (st.SearchOpen && (key == ',' || key == '-')) {
     RefusedInSearchEntry(t);
     return kEndTurn;
@@ -518,7 +531,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (s.NabccActive && braille_keys && key != '.' && key != ',' && key != '=') {
     return DispatchNabccKey(t, key, limit);
   }
-  if (key == '=' && braille_keys) return Repeat(t);
+  if (key == '=' && braille_keys) return RepeatLastChunk(t);
   if (key == key::kReturn) return kComplete;
   if (key == key::kHelp) return ShowCommandListHere(t);
   if (key == key::kHome) return EndWith(ReadTextAloud, t);
@@ -609,6 +622,29 @@ void RunTurn(Teno& t) {
 }
 
 }  // namespace
+
+bool DecodeTypedCell(Teno& t) {
+  const int code = t.settings.CellCode;
+  RepeatVerdict verdict;
+  if (code == cell_code::kPager && !t.keys.empty()) {
+    verdict = DecodePagerCode(t);
+  } else if (code == cell_code::kNabcc && !t.keys.empty()) {
+    t.NabccKeyString = SortNabccKeys(t.keys);
+    verdict = DecodeNabccCell(t);
+  } else if (t.state.EnglishCell == 0 && SortDotKeys(t.keys).empty()) {
+    t.state.EndNumberMode();
+    t.OutputChunk.Clear();
+    if (const std::optional<RepeatVerdict> command = RunBlankCellCommand(t)) {
+      KeepForRepeat(t, *command);
+      return false;
+    }
+    verdict = DecodeBrailleCell(t);
+  } else {
+    verdict = DecodeBrailleCell(t);
+  }
+  KeepForRepeat(t, verdict);
+  return true;
+}
 
 void RunKeyLoop(Teno& t) {
   for (;;) RunTurn(t);

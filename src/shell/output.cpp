@@ -8,6 +8,7 @@
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
+#include "feedback/text_room.h"
 #include "feedback/tone_cues.h"
 #include "files/name_entry.h"
 #include "files/save_names.h"
@@ -108,7 +109,7 @@ bool IsCodedSpace(const Teno& t, std::string_view chunk) {
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
-  EndArmedCommands(t);
+  t.state.EndArmedCommands();
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     WriteText(t, chunk.view());
@@ -156,13 +157,6 @@ void WriteText(Teno& t, std::string_view text) {
   t.screen().Write(text);
 }
 
-bool RoomInText(Teno& t, size_t bytes) {
-  if (bytes <= t.text.room()) return true;
-  ErrorBuzz(t);
-  t.state.AutoSaveRequest = 1;
-  return false;
-}
-
 bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
   const bool breaks_line = static_cast<int>(line_bytes) + t.state.ColumnCount > kLineLimit;
   if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) return false;
@@ -196,22 +190,6 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
   EchoAndStore(t);
 }
 
-void DropPendingPrefixes(Teno& t) {
-  EndPendingPrefix(t);
-  t.state.EditCommandCount = 0;
-  t.state.DotPrefixCount = 0;
-}
-
-void EndArmedCommands(Teno& t) {
-  t.state.EditCommandCount = 0;
-  t.state.DateTimeCount = 0;
-}
-
-void EndPendingPrefix(Teno& t) {
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
-}
-
 void WriteSpace(Teno& t) {
   const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
@@ -223,7 +201,7 @@ void WriteSpace(Teno& t) {
   t.screen().Write(space);
   t.text.Append(space);
   t.state.ColumnCount += static_cast<int>(space.size());
-  EndPendingPrefix(t);  // the space ends a reserved prefix too
+  t.state.EndPendingPrefix();  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
@@ -234,7 +212,7 @@ void EraseLastByte(Teno& t) {
   } else {
     t.text.PopBack();
   }
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
   --t.state.ColumnCount;
   if (t.state.MemoRecording) t.MemoText.PopBack();
   if (t.state.NameEntryActive) t.NameEntryBuffer.PopBack();
@@ -311,7 +289,7 @@ void TenKeyBackspace(Teno& t) {
   PlayCue(t, Cue::T08);
   const bool double_byte = TextEndsInDoubleByte(t);
   t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
-  DropPendingPrefixes(t);
+  t.state.DropPendingPrefixes();
   const int width = double_byte ? 2 : 1;
   t.state.ColumnCount -= width;
   t.text.Truncate(t.text.size() - std::min<size_t>(width, t.text.size()));

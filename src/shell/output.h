@@ -21,29 +21,11 @@ void RunOutputPipeline(Teno& t, PipelineStep from);
 // line starts blank.
 void WriteText(Teno& t, std::string_view text);
 
-// True when `bytes` more bytes fit in the TextBuffer. Otherwise the error
-// buzz sounds and the next turn of the key loop saves the text.
-bool RoomInText(Teno& t, size_t bytes);
-
 // Makes room for `stored` more bytes of text of which `line_bytes` go on the
 // current line: false (through RoomInText) when the TextBuffer cannot take
 // them and the line end they may need; otherwise the line is ended first when
 // they would pass the line limit.
 bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored);
-
-// The one reset of what the next cell would act on: the pending prefix cell
-// and its reservation, the "." prefix count and the armed delete-menu
-// command (a character rubbed out, a cancel, a switch of code, a line end, a
-// reserved blank cell, a save).
-void DropPendingPrefixes(Teno& t);
-// A spent prefix: the pending prefix cell and its reservation end (the
-// prefix combined, was refused, or a space came).
-void EndPendingPrefix(Teno& t);
-
-// Ends the armed delete and date commands: a written character or a key
-// that starts a cell leaves no blank cell for them, and kept armed they would
-// run on the RETURN that ends the line.
-void EndArmedCommands(Teno& t);
 
 void WriteSpace(Teno& t);  // the "0" key
 void Backspace(Teno& t);

@@ -87,17 +87,6 @@ void ShowUsage(Teno& t) {
   t.screen().Write(" USAGE: TENO [(セーブファイル名) (/{m2～m4}{g1･g2}{z1･Z2}{d6･d8})]\n");
 }
 
-void ShowHintLine(Teno& t) {
-  t.screen().Write("\e[1A");
-  t.screen().SetTextColor(Color::kCyan);
-  t.screen().DirectWrite(
-      "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
-  t.screen().SetTextColor(Color::kWhite);
-  t.state.HintLinePending = 1;
-}
-
-void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
-
 void Shutdown(Teno& t) {
   PlayCue(t, Cue::T50);
   t.screen().ClearWindow();

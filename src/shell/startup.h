@@ -11,8 +11,6 @@ namespace teno {
 
 void ShowBanner(Teno& t);
 void ShowUsage(Teno& t);
-void ShowHintLine(Teno& t);  // also sets HintLinePending
-void EraseHintLine(Teno& t);
 [[noreturn]] void Shutdown(Teno& t);
 // Esc: ends the program at once and leaves the save file alone; text that no
 // save has written goes to a recovery file first (KeepUnsavedText).

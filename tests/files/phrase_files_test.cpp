@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/files_fixture.h"
+#include "shell/editing_commands.h"
 
 namespace teno::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "console/keyboard.h"
 #include "files/files_fixture.h"
 #include "files/save_names.h"
+#include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
@@ -22,10 +23,18 @@ constexpr std::string_view kSavedNotice =
 
 class SaveTest : public FilesTest {
  protected:
+  // The blank cell, as the key loop hands it on with the "." keys counted.
+  RunResult BlankCell() {
+    return Call([this] {
+      t.keys.Clear();
+      DecodeTypedCell(t);
+    });
+  }
+
   // "..(CR)" (2) or "...(CR)" (3).
   RunResult Save(int dots) {
     t.state.DotPrefixCount = dots;
-    return Call([this] { SaveText(t); });
+    return BlankCell();
   }
 
   void UseName(std::string_view name) {
@@ -57,8 +66,10 @@ TEST_F(SaveTest, SaveEmptiesThePadAndReportsOnTheStatusLine) {
   t.state.EditCommandCount = 2;
   t.state.ReserveFlag = 1;
   t.LastChunk.Assign("F");
+  t.state.DotPrefixCount = 2;
 
-  const RunResult result = Save(2);
+  // The save itself: on the blank cell the armed delete would come first.
+  const RunResult result = Call([this] { EXPECT_FALSE(SaveText(t)); });
 
   EXPECT_FALSE(result.exited);
   EXPECT_TRUE(t.text.empty());
@@ -300,12 +311,12 @@ TEST_F(SaveTest, ControlBytesOfTheNameStayOffTheScreen) {
   EXPECT_EQ(dos.ReadFile("ab\ncd.txt"), "ABC\r\n");
 }
 
-class ConfirmQuitTest : public FilesTest {
+class ConfirmQuitTest : public SaveTest {
  protected:
   RunResult Quit(std::string_view answer) {
     keyboard.Push(answer);
     t.state.DotPrefixCount = 4;
-    return Call([this] { ConfirmQuit(t); });
+    return BlankCell();
   }
 };
 
@@ -348,7 +359,7 @@ TEST_F(ConfirmQuitTest, TerminationAtTheQuestionSavesTheTextAndEnds) {
   Type("ABC\n");
   keyboard.PushKey(key::kTerminate);
   t.state.DotPrefixCount = 4;
-  const RunResult result = Call([this] { ConfirmQuit(t); });
+  const RunResult result = BlankCell();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "ABC\r\n");
@@ -358,7 +369,7 @@ TEST_F(ConfirmQuitTest, TerminationAtTheQuestionSavesTheTextAndEnds) {
 TEST_F(ConfirmQuitTest, TheQuestionWaitsForAKeyOnTheStatusLine) {
   Type("ABC\n");
   t.state.DotPrefixCount = 4;
-  const RunResult result = Call([this] { ConfirmQuit(t); });  // no key comes
+  const RunResult result = BlankCell();  // no key comes
   EXPECT_FALSE(result.exited);
   EXPECT_EQ(Cues(), "T86");
   EXPECT_EQ(t.MessageNumber, 93);

@@ -12,6 +12,7 @@
 
 #include "harness/fake_platform.h"
 #include "harness/hex.h"
+#include "shell/key_loop.h"
 
 namespace teno {
 namespace {
@@ -125,9 +126,11 @@ class KanaDecoderTest : public ::testing::Test {
   testing::RunResult Cell(int cell, bool plus = false) { return Dots(std::to_string(cell), plus); }
   testing::RunResult Dots(std::string_view dots, bool plus = false) {
     if (plus) state().ReserveFlag = 1;
+    // Through the key loop's step from a typed cell to its decoder, which
+    // runs the blank cell's commands and keeps the repeat chunk.
     return run->Call([&] {
-      run->teno.DotString.Assign(dots);
-      DecodeKanaCell(run->teno);
+      run->teno.keys.Assign(dots);
+      DecodeTypedCell(run->teno);
     });
   }
   testing::RunResult BlankCell(bool plus = false) { return Dots("", plus); }

@@ -8,6 +8,7 @@
 #include "feedback/screen_layout.h"
 #include "files/phrase_files.h"
 #include "harness/fake_platform.h"
+#include "shell/editing_commands.h"
 #include "shell/output.h"
 #include "shell/script_support.h"
 

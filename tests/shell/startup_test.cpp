@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "feedback/critical_error.h"
+#include "files/save_names.h"
 #include "harness/fake_platform.h"
 #include "shell/entry_settings.h"
 #include "shell/script_support.h"
