@@ -24,8 +24,9 @@ FORMATTED := $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/
         install uninstall deb dictionaries fuzz
 
 # テノ saves in the working directory, so it runs here rather than in the build
-# directory, which a clean build would delete. Every way out of テノ has exit
-# code 1, which is its normal end and no failure of make. No globbing: "?" is
+# directory, which a clean build would delete. Every way out of テノ but
+# --help and --version has exit code 1, which is its normal end and no
+# failure of make. No globbing: "?" is
 # an argument of its own, not a pattern.
 run: program
 	@set -f; ./$(BUILD_DIR)/teno $(ARGS) || [ $$? -eq 1 ]

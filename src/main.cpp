@@ -1,11 +1,27 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "console/devices/device_platform.h"
 #include "core/state.h"
+#include "shell/help_text.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  // Printed before the sound device and the terminal are opened: no cue, and
+  // the text itself rather than a screen.
+  if (const std::optional<std::string> text = teno::InformationAskedFor(words)) {
+    if (std::fputs(text->c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::perror("teno: standard output");
+      return 1;
+    }
+    return 0;
+  }
   teno::DevicePlatform platform;
   teno::Teno teno(platform);
-  teno.Arguments.assign(argv + 1, argv + argc);
+  teno.Arguments = words;
   teno::RunTeno(teno);
 }

@@ -421,10 +421,15 @@ bool System::MakeDirectories(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-ProgramRun System::RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+ProgramRun System::RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                              ProgramWait wait) {
   if (about_to_block_) about_to_block_();
-  const ProgramRun run = RunChildProgram(path, arguments, kProgramTimeLimitMs,
-                                         [this] { return TerminationRequested(); });
+  std::function<bool()> termination_requested;
+  if (wait == ProgramWait::kUntilTerminationRequest) {
+    termination_requested = [this] { return TerminationRequested(); };
+  }
+  const ProgramRun run =
+      RunChildProgram(path, arguments, kProgramTimeLimitMs, termination_requested);
   if (run != ProgramRun::kNotStarted && after_program_) after_program_();
   return run;
 }

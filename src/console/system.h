@@ -141,10 +141,14 @@ class System {
 
   // How long an outside program may run before its process group is ended.
   static constexpr int kProgramTimeLimitMs = 5000;
+  // Whether a run is cut short by a termination request: not the runs made
+  // on the way out, after the request has come.
+  enum class ProgramWait { kUntilTerminationRequest, kTimeLimitOnly };
   // Runs the program at `path` with `arguments` after its name (see
   // RunChildProgram), for at most kProgramTimeLimitMs. Afterwards, whatever
   // the program did, the after-program hook puts the terminal right.
-  ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+  ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                        ProgramWait wait = ProgramWait::kUntilTerminationRequest);
   // Runs right before RunProgram starts a program and waits for it, so what
   // the program may take a while over is on the screen first.
   void SetAboutToBlock(std::function<void()> about_to_block);

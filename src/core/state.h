@@ -177,6 +177,13 @@ using SaveName = FixedString<kSaveNameSize>;
 using NameEntry = FixedString<kNameEntryLimit + 1>;
 using DictionaryText = FixedString<kDictTextSize>;
 
+// What the speech switches have turned off and not on again: every way out
+// of the program turns it back on.
+struct SwitchedOffSpeech {
+  bool key_echo = false;
+  bool voice = false;
+};
+
 // The whole program state, one per run, passed by reference to every routine.
 struct Teno {
   explicit Teno(Platform& platform_in) : platform(platform_in) {}
@@ -206,6 +213,7 @@ struct Teno {
   SaveName EnteredName;
   DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
   int MessageNumber = 0;
+  SwitchedOffSpeech SpeechOff;
 
   // Made at start-up.
   std::vector<std::string> Arguments;  // the command-line words after the program

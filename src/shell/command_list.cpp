@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "shell/command_list.h"
 
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "feedback/mode_line.h"
@@ -58,6 +60,21 @@ constexpr std::string_view kModeLineLabel = "  現在モード ＝    ";
 
 void WriteCommandList(Teno& t) {
   for (std::string_view line : kCommandList) t.screen().Write(line);
+}
+
+std::string PlainCommandList() {
+  std::string text;
+  for (std::string_view line : kCommandList) {
+    for (size_t at = 0; at < line.size(); ++at) {
+      if (line[at] != '\e') {
+        text += line[at];
+        continue;
+      }
+      // A colour sequence, "\e[43m" or "\e[m": up to its final letter.
+      while (at < line.size() && !std::isalpha(static_cast<unsigned char>(line[at]))) ++at;
+    }
+  }
+  return text;
 }
 
 void RedrawTextArea(Teno& t) {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <string>
+
 #include "core/state.h"
 
 namespace teno {
 
 // Writes the summary of every key command (the console wraps its lines).
 void WriteCommandList(Teno& t);
+
+// The same summary as plain lines, without the colour codes (Shift-JIS).
+std::string PlainCommandList();
 
 // The command list on the whole screen until a key is pressed, then the
 // writing screen rebuilt from the TextBuffer.

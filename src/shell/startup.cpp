@@ -9,27 +9,22 @@
 #include "dict/dictionary.h"
 #include "feedback/critical_error.h"
 #include "feedback/mode_line.h"
+#include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/recovery_file.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
+#include "shell/help_text.h"
 #include "shell/key_loop.h"
 
 namespace teno {
 namespace {
 
 constexpr int kMaxArguments = 2;
-// The title fills row 1 exactly, so the console's wrap and the CR LF leave
-// the cursor on row 3; the usage and hint lines go one row up from there.
-constexpr char kTitleLine[] =
-    " テンキーのみによる片手ライター(テノ)                               Linux 版 1.0\r\n";
-static_assert(sizeof(kTitleLine) - 1 == Pc98Screen::kColumns + 2);
-
 bool AsksForHelp(std::string_view word) {
-  return word == "--help" || (!word.empty() && word[0] == '?') ||
-         (word.size() > 1 && word[1] == '?');
+  return (!word.empty() && word[0] == '?') || (word.size() > 1 && word[1] == '?');
 }
 
 [[noreturn]] void ExitWithUsage(Teno& t) {
@@ -47,11 +42,6 @@ bool AsksForHelp(std::string_view word) {
   ShowUsage(t);
   WriteCommandList(t);
   t.screen().Write("\e[1A");
-  EndProgram(t.platform, 1, true);
-}
-
-[[noreturn]] void ExitWithVersion(Teno& t) {
-  ShowBanner(t);
   EndProgram(t.platform, 1, true);
 }
 
@@ -79,18 +69,18 @@ void AnswerStartupDictionaryRequest(Teno& t) {
 
 void ShowBanner(Teno& t) {
   t.screen().SetTextColor(Color::kYellow);
-  t.screen().DirectWrite(kTitleLine);
+  t.screen().DirectWrite(kTitleBanner);
   t.screen().SetTextColor(Color::kWhite);
 }
 
-void ShowUsage(Teno& t) {
-  t.screen().Write(" USAGE: TENO [(セーブファイル名) (/{m2～m4}{g1･g2}{z1･Z2}{d6･d8})]\n");
-}
+void ShowUsage(Teno& t) { t.screen().Write(kUsageLine); }
 
 void Shutdown(Teno& t) {
   PlayCue(t, Cue::T50);
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
+  // Every way out comes here once the text is safe: no reader stays silent.
+  SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
 }
 
@@ -108,7 +98,6 @@ void RunTeno(Teno& t) {
   if (!words.empty()) {
     const std::string& first = words.front();
     if (AsksForHelp(first)) ExitWithCommandList(t);
-    if (first == "--version") ExitWithVersion(t);
     if (!IsSwitchWord(first)) ResolveArgumentSaveName(t, first);
   }
 

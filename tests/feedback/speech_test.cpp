@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "harness/fake_platform.h"
 
@@ -127,7 +128,8 @@ TEST_F(SpeechTest, FoundNowhere) {
     run.platform.beeper.Clear();
     run.teno.MessageNumber = 0;
     Switch(c.path, '3');
-    EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(c.directories, "T67 T03"));
+    // The PATH, then the two folders beside the program.
+    EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(c.directories + 2, "T67 T03"));
     EXPECT_EQ(run.teno.MessageNumber, 26);
     EXPECT_NE(screen.RowBytes(24).find("ＥＲＲＯＲ"), std::string::npos);
     EXPECT_EQ(status_at_run, "(not run)");
@@ -140,7 +142,7 @@ TEST_F(SpeechTest, AProgramThatCannotStartCountsAsNotFound) {
   fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
   const std::string path = dos.PathOf("VD") + ":" + dos.PathOf("BIN");
   Switch(path, '3');
-  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(2, "T67 T03"));
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(2 + 2, "T67 T03"));
   EXPECT_EQ(run.teno.MessageNumber, 26);
 }
 
@@ -183,11 +185,98 @@ TEST_F(SpeechTest, ATerminationRequestStopsThePathSearchBetweenTicks) {
   EXPECT_EQ(run.platform.beeper.CueLog(), "T02");
 }
 
+TEST_F(SpeechTest, WithoutOneOnThePathVdctrlIsFoundBesideTheProgramThenWhereTheInstallPutsIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> folders;  // holding a vdctrl
+    std::string runs;
+    size_t ticks_after_path;
+  } cases[] = {
+      {"beside the program", {"bin"}, "bin/vdctrl", 1},
+      {"the installed one", {"libexec/teno"}, "bin/../libexec/teno/vdctrl", 2},
+      {"beside wins over installed", {"bin", "libexec/teno"}, "bin/vdctrl", 1},
+      {"the PATH wins over both", {"VD", "bin", "libexec/teno"}, "VD/vdctrl", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    FakeSystem& system = fresh.platform.system;
+    fs::create_directories(system.PathOf("bin"));
+    system.program_path = system.PathOf("bin/teno");
+    for (const std::string& folder : c.folders) InstallVdctrlIn(system, folder);
+    const std::string path = system.PathOf("BIN") + ":" + system.PathOf("VD");
+    system.environment["PATH"] = path;
+    fresh.Call([&] { SwitchSpeech(fresh.teno, '1'); });
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(2 + c.ticks_after_path, "T19"));
+    EXPECT_EQ(system.ReadFile("ran").value_or(""), system.PathOf(c.runs) + "\nsw12off\n");
+  }
+}
+
+TEST_F(SpeechTest, WhatTheSwitchesTurnedOffIsTurnedBackOnSilently) {
+  struct Case {
+    const char* keys;
+    const char* words_back_on;
+  } cases[] = {
+      {"", ""},   {"3", "sw1on\n"},    {"13", "sw12on\nsw1on\n"},
+      {"34", ""}, {"121", "sw12on\n"}, {"2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TenoRun fresh;
+    FakeSystem& system = fresh.platform.system;
+    InstallVdctrlIn(system, "VD");
+    system.environment["PATH"] = system.PathOf("VD");
+    for (const char* key = c.keys; *key != '\0'; ++key) {
+      fresh.Call([&] { SwitchSpeech(fresh.teno, *key); });
+    }
+    system.WriteFile("ran", "");
+    fresh.platform.beeper.Clear();
+    fresh.Call([&] { SwitchSpeechBackOn(fresh.teno); });
+    std::string words = system.ReadFile("ran").value_or("");
+    for (size_t at; (at = words.find(system.PathOf("VD/vdctrl") + "\n")) != std::string::npos;) {
+      words.erase(at, system.PathOf("VD/vdctrl").size() + 1);
+    }
+    EXPECT_EQ(words, c.words_back_on);
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), "");
+    // Once on again, a second way out has nothing left to do.
+    system.WriteFile("ran", "");
+    fresh.Call([&] { SwitchSpeechBackOn(fresh.teno); });
+    EXPECT_EQ(system.ReadFile("ran").value_or(""), "");
+  }
+}
+
+TEST(Speech, EveryWayOutGivesTheVoiceBack) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool terminate;
+  } cases[] = {
+      {"Esc", "\x1b", false},
+      {"the quit command", "....\r", false},
+      {"a termination request", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    FakeSystem& system = run.platform.system;
+    InstallVdctrlIn(system, "VD");
+    system.environment["PATH"] = system.PathOf("VD");
+    run.platform.keyboard.Push("...3" + c.keys);
+    // Sent after the switch has run (the key read takes it whatever its time).
+    if (c.terminate) run.platform.keyboard.PushKey(key::kTerminate, 1'000'000);
+    const RunResult result = run.Run({}, "");
+    EXPECT_TRUE(result.exited);
+    const std::string vdctrl = system.PathOf("VD/vdctrl");
+    EXPECT_EQ(system.ReadFile("ran").value_or(""), vdctrl + "\nsw1off\n" + vdctrl + "\nsw1on\n");
+  }
+}
+
 TEST(Speech, ReachedByThreeDotsThenOneToFour) {
   TenoRun run;
   run.platform.system.environment["PATH"] = "";
   run.Run({}, "...4");
-  EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31 T24 T25 T26 T02 T67 T03");
+  // The empty PATH, then the two folders beside the program.
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31 T24 T25 T26 T02 T02 T02 T67 T03");
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ int FakeKeyboard::ReadKey() {
   if (keys_.empty()) throw KeysExhausted{};
   const int code = keys_.front().code;
   keys_.pop_front();
+  if (code == key::kTerminate) terminated_ = true;
   return code;
 }
 
@@ -61,10 +62,12 @@ int FakeKeyboard::PollKey() {
   if (keys_.empty() || keys_.front().arrives_at_ms > clock_.NowMs()) return key::kNone;
   const int code = keys_.front().code;
   keys_.pop_front();
+  if (code == key::kTerminate) terminated_ = true;
   return code;
 }
 
 bool FakeKeyboard::TerminationWaiting() const {
+  if (terminated_) return true;
   return !keys_.empty() && keys_.front().code == key::kTerminate &&
          keys_.front().arrives_at_ms <= clock_.NowMs();
 }

@@ -64,8 +64,8 @@ class FakeKeyboard : public Keyboard {
   int ReadKey() override;
   int PollKey() override;
   size_t Remaining() const { return keys_.size(); }
-  // The next key is a termination request that has arrived: the signal is
-  // there while the program is busy.
+  // The next key is a termination request that has arrived, or one has been
+  // read: the signal is there while the program is busy, and stays.
   bool TerminationWaiting() const;
 
  private:
@@ -75,6 +75,7 @@ class FakeKeyboard : public Keyboard {
   };
   const RecordingBeeper& clock_;
   std::deque<Pending> keys_;
+  bool terminated_ = false;
 };
 
 // Thrown by FakeKeyboard::ReadKey when the script has no key left.
@@ -86,10 +87,11 @@ struct ExitRequest {
 };
 
 // Real files, in a fresh temporary directory that is removed afterwards; a
-// fixed clock, a private environment, and the program at <dir>/teno. Nothing
-// is created, written or removed outside the directory (a name typed as
-// "/x" is refused as a folder without write permission is), except the
-// devices that swallow writes (/dev/null, /dev/full).
+// fixed clock, a private environment, and the program at <dir>/teno unless a
+// test moves it. Nothing is created, written or removed outside the
+// directory (a name typed as "/x" is refused as a folder without write
+// permission is), except the devices that swallow writes (/dev/null,
+// /dev/full).
 class FakeSystem : public System {
  public:
   FakeSystem();
@@ -99,7 +101,7 @@ class FakeSystem : public System {
 
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   LocalDateTime Now() const override { return now; }
-  std::string ProgramPath() const override { return directory + "/teno"; }
+  std::string ProgramPath() const override { return program_path; }
 
   // A path inside the temporary directory.
   std::string PathOf(std::string_view name) const;
@@ -109,6 +111,7 @@ class FakeSystem : public System {
   std::optional<std::string> ReadFile(std::string_view name) const;
 
   std::string directory;  // also the working directory while this lives
+  std::string program_path = directory + "/teno";
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
 

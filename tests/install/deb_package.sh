@@ -56,7 +56,7 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 TENO_BEEPER=none "$work/root/usr/bin/teno" --version </dev/null >"$work/version" 2>/dev/null
-[ "$?" == 1 ] || fail "the packed program's --version did not end with exit code 1"
+[ "$?" == 0 ] || fail "the packed program's --version did not end with exit code 0"
 grep -qF "テンキーのみによる片手ライター(テノ)" "$work/version" || fail "--version printed: $(cat "$work/version")"
 
 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/teno.1.gz" 2>/dev/null | grep -q "^SYNOPSIS" \

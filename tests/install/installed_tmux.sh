@@ -47,7 +47,7 @@ grep -v "^-- Install configuration" "$work/install.log" | grep -v -- "-- \(Insta
 
 # The program runs without a terminal.
 TENO_BEEPER=none "$link" --version </dev/null >"$work/version" 2>/dev/null
-check_equal "exit code of --version" 1 "$?"
+check_equal "exit code of --version" 0 "$?"
 grep -qF "テンキーのみによる片手ライター(テノ)" "$work/version" || fail "--version printed: $(cat "$work/version")"
 
 # Phrase 1 (".1") as a user hears of it: in the text, with the phrase cue.

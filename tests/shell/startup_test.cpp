@@ -57,7 +57,7 @@ TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
 }
 
 TEST(Startup, AQuestionMarkShowsTheCommandListAndEnds) {
-  for (const char* word : {"?", "/?", "-?", "--help"}) {
+  for (const char* word : {"?", "/?", "-?", "a?"}) {
     SCOPED_TRACE(word);
     TenoRun run;
     const RunResult result = run.Run({word}, "");

@@ -17,7 +17,8 @@ class DevicePlatform : public Platform {
   // starts) and the terminal. A terminal that cannot show the screen ends
   // the program with its reason on stderr and exit code 1. Without a
   // terminal (a pipe or a file), the program runs on until it needs a key,
-  // so "--help", "--version" and "?" print their text there.
+  // so "?" prints its screen there ("--help" and "--version" never get
+  // here: main prints them).
   DevicePlatform();
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;

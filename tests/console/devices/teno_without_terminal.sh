@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: LGPL-2.1-or-later
-# The built teno without a terminal: "--version", "--help" and "?" print
-# their text to a pipe or a file; a run that needs keys says that it needs a
-# terminal. Every way ends with exit code 1.
+# The built teno without a terminal: "--version" and "--help" print their
+# text to a pipe or a file, with no cue, and end with exit code 0; "?"
+# prints the screen with the command list; a run that needs keys says that
+# it needs a terminal. Every way but the first two ends with exit code 1.
 # Usage: teno_without_terminal.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -39,10 +40,20 @@ expect() {  # name exit-code text-on-stdout text-on-stderr ("" for none)
 }
 
 title="テンキーのみによる片手ライター(テノ)"
-run version --version
-expect version 1 "$title" ""
-run help --help
-expect help 1 "USAGE: TENO" ""
+TENO_BEEPER=log:$work/cues.log run version --version
+expect version 0 "$title" ""
+grep -qF "LGPL-2.1-or-later" version.out || fail "version: no licence named"
+TENO_BEEPER=log:$work/cues.log run help --help extra words
+expect help 0 "TENO --help | --version | ?" ""
+[ ! -s "$work/cues.log" ] || fail "--help or --version played: $(cat "$work/cues.log")"
+grep -q $'\e' help.out && fail "help: screen codes in the text"
+# The lines as written: none broken where the screen would wrap it.
+for line in "....(CR) > クイット" "は 3)    8 > キャンセル"; do
+  grep -B1 -F -- "$line" help.out | head -n 1 | grep -q . || fail "help: a blank line before '$line'"
+done
+tail -n 1 help.out | grep -qF "...5 > 文字ＢＭ OFF" || fail "help: the command list does not end it"
+[ "$(TENO_BEEPER=none "$teno" --help 2>/dev/null >/dev/full; echo $?)" == 1 ] \
+  || fail "help: a failed write ended with exit code 0"
 run question "?"
 expect question 1 "テノコマンド一覧" ""
 grep -qF -- "$title" question.out || fail "question: the title is missing"
