@@ -3,9 +3,11 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,13 @@ class Terminal : public Keyboard {
 
   Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_delay_ms);
 
-  void Draw();
+  // Draws the rows that changed since the last draw, or every row where
+  // what the terminal shows is not known (at start, after a resize or the
+  // too-small notice).
+  void Draw(bool every_row);
+  // Puts the row's cells, only those that differ from `drawn` where given.
+  void DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
+               const std::array<ScreenCell, Pc98Screen::kColumns>* drawn);
   void DrawCell(int row, int column, const ScreenCell& cell);
   void DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail);
   void Put(int row, int column, wchar_t glyph, Look look);
@@ -104,11 +112,17 @@ class Terminal : public Keyboard {
   bool have_program_mode_ = false;
   bool linux_console_;
   bool colors_ = false;
-  std::vector<Overlay> overlays_;  // of the last draw
+  // A row as it was last drawn, and whether it holds an overlay.
+  struct DrawnRow {
+    std::array<ScreenCell, Pc98Screen::kColumns> cells;
+    bool overlaid = false;
+  };
+  std::array<DrawnRow, Pc98Screen::kRows> drawn_rows_{};
+  std::vector<Overlay> overlays_;  // of the rows the last draw drew
   std::deque<int> keys_;
   int64_t last_byte_ms_ = 0;  // monotonic clock
   bool input_ended_ = false;  // the terminal hung up
-  bool must_draw_ = true;
+  bool must_draw_ = true;     // the next draw draws every row
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
 };
