@@ -7,6 +7,7 @@
 #include "console/system.h"
 #include "files/name_entry.h"
 #include "files/save.h"
+#include "files/save_encoding.h"
 #include "files/save_names.h"
 
 namespace teno {
@@ -50,7 +51,7 @@ std::optional<std::string> WriteInto(Teno& t, const Place& place, const std::str
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    if (t.dos().AppendText(path, text).ok) return path;
+    if (t.dos().AppendBytes(path, SaveFileBytes(text, t.user_settings)).ok) return path;
     // AppendText took away what it wrote; the empty file goes too.
     t.dos().DeleteFile(path);
     return std::nullopt;

@@ -55,6 +55,15 @@ TEST_F(EscapeTest, UnsavedTextGoesToAFileNamedByTheTimeAndTheSaveFileStaysAlone)
   EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+TEST_F(EscapeTest, TheRecoveryFileIsInTheSaveFilesEncoding) {
+  system.environment["XDG_STATE_HOME"] = system.PathOf("state");
+  system.environment["XDG_CONFIG_HOME"] = system.PathOf("config");
+  system.WriteFile("config/teno/teno.conf", "encoding = utf-8\nline-ends = lf\n");
+  run.Run({}, "16\r1\r\x1b");
+  // ｶｱ in UTF-8.
+  EXPECT_EQ(system.ReadFile("state/teno/20260512-134500.txt"), "\xEF\xBD\xB6\xEF\xBD\xB1\n");
+}
+
 TEST_F(EscapeTest, NothingIsKeptWhenEverythingWasSaved) {
   system.environment["XDG_STATE_HOME"] = system.PathOf("state");
   for (const char* keys : {"\x1b", "16\r..\r\x1b"}) {
