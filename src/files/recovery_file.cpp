@@ -76,7 +76,7 @@ std::vector<std::string> RecoveryFolders(Teno& t) {
 
 std::optional<std::string> KeepUnsavedText(Teno& t) {
   // The name on the pad's last line is no text.
-  if (t.state.NameEntryActive) AbandonNameEntry(t);
+  if (t.name.NameEntryActive) AbandonNameEntry(t);
   const std::string text = TextForFile(t);
   if (text.empty()) return std::nullopt;
   std::vector<Place> places;
