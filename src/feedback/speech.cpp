@@ -88,7 +88,7 @@ Found TryEachVdctrl(Teno& t, Search search, const std::function<Found(const std:
   for (const std::string& folder : VdctrlFolders(t)) {
     if (search == Search::kAloud) {
       if (t.dos().TerminationRequested()) return Found::kTerminated;
-      PlayCue(t, Cue::T02);
+      PlayCue(t, Cue::kKeyTick);
     }
     const std::string program = folder + "/" + std::string(kProgramName);
     if (!t.dos().IsExecutableFile(program)) continue;
@@ -112,7 +112,7 @@ Found RunSwitch(Teno& t, const std::string& program, const SpeechSwitch& choice)
   }
   if (!choice.turns_off) t.SpeechOff.*choice.setting = false;
   if (choice.message_after_run) ShowStatusLine(t);
-  PlayCue(t, Cue::T19);
+  PlayCue(t, Cue::kSpeechSwitched);
   return Found::kRan;
 }
 
@@ -132,7 +132,7 @@ void SwitchSpeech(Teno& t, int key) {
     case Found::kFailed:
       break;
   }
-  PlayCue(t, Cue::T67);
+  PlayCue(t, Cue::kReadAloudDone);
   ErrorBuzz(t);
 }
 
