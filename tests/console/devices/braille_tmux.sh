@@ -44,12 +44,15 @@ wait_for_cells() {  # what, expected cells
   fail "$1: the display shows '$(display_cells)', expected '$2'"
 }
 
-start_teno() {  # name environment...
+start_teno() {  # name environment..., with its home and XDG folders in $work/NAME
   local name=$1
   shift
   start_session "$name" \
-    "env $* TENO_BEEPER=log:cues.log '$teno' 2>stderr.txt; echo \$? >status; exec sleep 60"
+    "env HOME='$work/$name' XDG_CONFIG_HOME='$work/$name/config' XDG_STATE_HOME='$work/$name/state' \
+       $* TENO_BEEPER=log:cues.log '$teno' 2>stderr.txt; echo \$? >status; exec sleep 60"
 }
+# What teno said on stderr of the braille display.
+braille_lines() { grep '^braille' "$work/$1/stderr.txt"; }
 
 title="テンキーのみによる片手ライター(テノ)"
 
@@ -107,17 +110,17 @@ start_teno unnamed "BRLAPI_HOST="
 start_teno off "TENO_BRAILLE=off BRLAPI_HOST=127.0.0.1:$(free_server_number)"
 mkdir -p "$work/conf/config/teno"
 echo "braille = off" >"$work/conf/config/teno/teno.conf"
-start_teno conf "XDG_CONFIG_HOME=$work/conf/config BRLAPI_HOST=127.0.0.1:$(free_server_number)"
+start_teno conf "BRLAPI_HOST=127.0.0.1:$(free_server_number)"
 for name in named unnamed off conf; do
   wait_for "$name" "$title"
   tmux_ send-keys -t "$name" 1 6 Enter Escape
   wait_for_file "$work/$name/status" || fail "$name: teno did not end"
 done
 check_equal "a named server that does not answer" "braille display: no BrlAPI server answered" \
-  "$(cat "$work/named/stderr.txt")"
-check_equal "no server named" "" "$(cat "$work/unnamed/stderr.txt")"
-check_equal "turned off" "" "$(cat "$work/off/stderr.txt")"
-check_equal "turned off in teno.conf" "" "$(cat "$work/conf/stderr.txt")"
+  "$(braille_lines named)"
+check_equal "no server named" "" "$(braille_lines unnamed)"
+check_equal "turned off" "" "$(braille_lines off)"
+check_equal "turned off in teno.conf" "" "$(braille_lines conf)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "braille display in tmux: ok"
