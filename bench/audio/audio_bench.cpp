@@ -762,8 +762,14 @@ int main(int argc, char** argv) {
     for (const Segment& segment : batches[i].segments) cue_count += segment.cue != 0;
   }
 
-  // 2. The server with no client of ours: what "idle" is here.
-  const auto [idle_cpu, idle_wakeups] = AtRest(server);
+  // 2. The server with no client of ours but the recording: what "idle" is here.
+  double idle_cpu = 0;
+  double idle_wakeups = 0;
+  {
+    Recorder recorder;
+    SleepMs(300);
+    std::tie(idle_cpu, idle_wakeups) = AtRest(server);
+  }
 
   // 3. Each client on the server, recorded, `runs` times.
   const std::vector<std::string> clients = {"pulse", "alsa:pulse", "reference"};
@@ -839,7 +845,7 @@ int main(int argc, char** argv) {
     }
     std::printf(" %-4s |\n", goal.met == nullptr ? "" : goal.met(ours, baseline) ? "yes" : "NO");
   }
-  std::printf("\nthe server with no client of ours: %.2f %% of a core, %.1f wake-ups a second\n",
+  std::printf("\nthe server with only the recording: %.2f %% of a core, %.1f wake-ups a second\n",
               idle_cpu, idle_wakeups);
   return 0;
 }
