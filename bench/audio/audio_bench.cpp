@@ -22,6 +22,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -584,6 +585,7 @@ class Hog {
     for (long core = 0; core < sysconf(_SC_NPROCESSORS_ONLN); ++core) {
       const pid_t pid = fork();
       if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);        // never outlives the bench
         for (;;) asm volatile("" ::: "memory");  // spins, never optimised away
       }
       pids_.push_back(pid);
