@@ -11,8 +11,8 @@ enum class KanaForm { kHiragana, kKatakana };
 
 // The two full-width WidthKana write full-width characters.
 constexpr bool FullWidthOutput(const EntrySettings& settings) {
-  return settings.WidthKana == width_kana::kFullHiragana ||
-         settings.WidthKana == width_kana::kFullKatakana;
+  return settings.WidthKana == WidthKana::kFullHiragana ||
+         settings.WidthKana == WidthKana::kFullKatakana;
 }
 
 // Single-byte text (ASCII and half-width katakana) in full-width characters:
@@ -22,7 +22,7 @@ constexpr bool FullWidthOutput(const EntrySettings& settings) {
 Chunk FullWidthText(std::string_view half_width, KanaForm form);
 
 // Rewrites the OutputChunk in full-width characters of the KanaForm
-// (width_kana::kFullHiragana or kFullKatakana).
+// (WidthKana::kFullHiragana or kFullKatakana).
 void ConvertChunkWidth(Teno& t);
 
 }  // namespace teno
