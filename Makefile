@@ -4,9 +4,9 @@
 
 # What building and running the program needs (`make run`), and what the
 # tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
-RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libbrlapi-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db \
-                 dpkg-dev lintian
+                 dpkg-dev lintian brltty
 DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0
 ifeq ($(SAN),1)
@@ -82,7 +82,9 @@ licence-check:
 	if [ -n "$$missing" ]; then echo "licence check: no SPDX-License-Identifier line in:"; echo "$$missing"; exit 1; fi
 	@echo "licence check: $(words $(LICENSED)) files carry the licence line"
 
-bench: build
+# bench_startup times vim beside teno, for scale.
+bench:
+	$(MAKE) build EXTRA_PACKAGES="vim"
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
 
 # The cues as heard: a private PulseAudio server with a null sink, テノ on a
