@@ -12,6 +12,7 @@
 #include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/recovery_file.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
@@ -34,7 +35,7 @@ bool AsksForHelp(std::string_view word) {
 }
 
 [[noreturn]] void ExitWithCommandList(Teno& t) {
-  PlayCue(t, Cue::T91);
+  PlayCue(t, Cue::kCommandList);
   t.screen().ClearWindow();
   ShowBanner(t);
   t.screen().Write("\e[1A");
@@ -86,12 +87,17 @@ void ShowBanner(Teno& t) {
 void ShowUsage(Teno& t) { t.screen().Write(kUsageLine); }
 
 void Shutdown(Teno& t) {
-  PlayCue(t, Cue::T50);
+  PlayCue(t, Cue::kQuit);
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
   // Every way out comes here once the text is safe: no reader stays silent.
   SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
+}
+
+void QuitByEscape(Teno& t) {
+  KeepUnsavedText(t);
+  Shutdown(t);
 }
 
 void RunTeno(Teno& t) {
@@ -111,7 +117,7 @@ void RunTeno(Teno& t) {
   t.screen().Write("\e[>1h");
   ShowBanner(t);
   DrawInitialModeLine(t);
-  PlayCue(t, Cue::T01);
+  PlayCue(t, Cue::kStartupDone);
   MakeDataFilePaths(t);
   ReportSettingsProblems(t);
   if (t.MessageNumber == msg::kCommandLineNameWarning ||
