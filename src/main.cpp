@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/devices/device_platform.h"
 #include "core/state.h"
+#include "files/settings_file.h"
 #include "shell/help_text.h"
 #include "shell/startup.h"
 
@@ -20,8 +23,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  teno::DevicePlatform platform;
+  // File names arrive in the locale's encoding.
+  std::setlocale(LC_ALL, "");
+  teno::UserSettings settings = teno::ReadSettingsFile(teno::PosixSystem());
+  teno::DevicePlatform platform({settings.Sound, settings.Volume, settings.EscWaitMs});
   teno::Teno teno(platform);
+  teno.user_settings = std::move(settings);
   teno.Arguments = words;
   teno::RunTeno(teno);
 }

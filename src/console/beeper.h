@@ -17,6 +17,9 @@ class Beeper {
   virtual void Drain() = 0;
   // A numbered cue begins (1 for T01 ... 92 for T92); for logs.
   virtual void Mark(int cue) = 0;
+  // The loudness of the tones from now on, 0 to 100 percent of the full
+  // level; a beeper that sounds nothing has nothing to scale.
+  virtual void SetVolume(int /*percent*/) {}
 };
 
 }  // namespace teno

@@ -113,6 +113,10 @@ const ScreenCell& Pc98Screen::Cell(int column, int row) const {
   return cells_[row - 1][column - 1];
 }
 
+std::span<const ScreenCell, Pc98Screen::kColumns> Pc98Screen::RowCells(int row) const {
+  return cells_[std::clamp(row, 1, kRows) - 1];
+}
+
 std::string Pc98Screen::RowBytes(int row) const {
   if (row < 1 || row > kRows) return "";
   return BytesOf(cells_[row - 1]);

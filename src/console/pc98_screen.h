@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class Pc98Screen {
   bool FunctionKeyRowVisible() const;
 
   const ScreenCell& Cell(int column, int row) const;
+  // The cells of a row (1-25), for a drawer comparing rows.
+  std::span<const ScreenCell, kColumns> RowCells(int row) const;
   // The row's bytes, trailing blanks removed.
   std::string RowBytes(int row) const;
   // The row as UTF-8 (0x5C as "¥", 0x7E as "‾"), trailing blanks removed.

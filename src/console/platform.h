@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "console/beeper.h"
 #include "console/keyboard.h"
@@ -25,8 +25,11 @@ class Platform {
   [[noreturn]] virtual void Exit(int code, bool keep_text) = 0;
 
   // A line for stderr at the end of the run, once the terminal is given
-  // back: where the closing save put the text.
-  void LeaveNote(std::string line) { note_ = std::move(line); }
+  // back: where the closing save put the text, a settings line not used.
+  void LeaveNote(std::string_view line) {
+    if (!note_.empty()) note_ += '\n';
+    note_ += line;
+  }
   const std::string& Note() const { return note_; }
 
  private:

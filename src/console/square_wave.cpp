@@ -14,6 +14,10 @@ void SquareWave::StartTone(int hz) {
 
 void SquareWave::StopTone() { sounding_ = false; }
 
+void SquareWave::SetVolume(int percent) {
+  amplitude_ = static_cast<int16_t>(kAmplitude * std::clamp(percent, 0, kFullVolume) / kFullVolume);
+}
+
 int64_t SquareWave::Advance(int ms) {
   if (ms <= 0) return 0;
   total_ms_ += ms;
@@ -26,7 +30,7 @@ int64_t SquareWave::Advance(int ms) {
 void SquareWave::Render(std::span<int16_t> out) {
   const bool audible = sounding_ && hz_ > 0;
   for (int16_t& sample : out) {
-    sample = !audible ? 0 : phase_ < rate_ / 2 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+    sample = !audible ? 0 : phase_ < rate_ / 2 ? amplitude_ : static_cast<int16_t>(-amplitude_);
     phase_ += hz_;
     if (phase_ >= rate_) phase_ -= rate_;
   }

@@ -16,7 +16,8 @@ namespace teno {
 class SquareWave {
  public:
   static constexpr int kDefaultRate = 48000;   // frames per second
-  static constexpr int16_t kAmplitude = 8192;  // a quarter of full scale
+  static constexpr int16_t kAmplitude = 8192;  // a quarter of full scale, at full volume
+  static constexpr int kFullVolume = 100;      // percent
   static constexpr size_t kBlockFrames = 512;  // the largest block handed out
 
   explicit SquareWave(int rate = kDefaultRate);
@@ -26,6 +27,10 @@ class SquareWave {
   // are held at half the rate.
   void StartTone(int hz);
   void StopTone();
+  // Scales the amplitude from the next frame on: 0 is silence that still
+  // takes its time, kFullVolume the full kAmplitude. Held to 0 to 100.
+  void SetVolume(int percent);
+  int16_t Amplitude() const { return amplitude_; }
 
   // Lets the tone or the silence go on for `ms` milliseconds: hands the
   // frames of that stretch to `sink` as std::span<const int16_t> blocks of
@@ -45,6 +50,7 @@ class SquareWave {
 
   int rate_;
   int hz_ = 0;  // the pitch, kept while stopped
+  int16_t amplitude_ = kAmplitude;
   bool sounding_ = false;
   // Position in the current cycle, in 1/rate_ of a cycle: 0 to rate_ - 1.
   // The first half of a cycle is high, the second low.

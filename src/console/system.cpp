@@ -2,6 +2,7 @@
 #include "console/system.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,12 +18,16 @@
 #include <fstream>
 #include <utility>
 
+#include "console/text_encoding.h"
+
 extern char** environ;
 
 namespace teno {
 namespace {
 
 constexpr size_t kReadChunk = 4096;  // bytes per read(2)
+// bytes of a file read whole to be converted; a data file is far smaller.
+constexpr size_t kWholeFileLimit = 16 << 20;
 constexpr int kAppendFlags = O_WRONLY | O_APPEND;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
@@ -117,6 +122,8 @@ int OpenForAppending(const std::string& path, bool& created) {
   return OpenOutsideFile(name, kAppendFlags | O_CREAT, kNewFileMode);
 }
 
+}  // namespace
+
 std::string WithCrLf(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 8);
@@ -126,6 +133,8 @@ std::string WithCrLf(std::string_view text) {
   }
   return bytes;
 }
+
+namespace {
 
 // 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes) {
@@ -183,10 +192,31 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 TextReader::~TextReader() { Close(); }
 
-bool TextReader::Open(const std::string& path) {
+bool TextReader::Open(const std::string& path, TextSource source) {
   Close();
   fd_ = OpenForReading(path);
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  if (source != TextSource::kShiftJis) TakeUtf8(source);
+  return true;
+}
+
+void TextReader::TakeUtf8(TextSource source) {
+  // The whole file, as a character may span two reads; a never-ending
+  // device ends at the limit.
+  std::string bytes;
+  while (bytes.size() < kWholeFileLimit && Fill()) {
+    bytes.append(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
+  }
+  whole_ = true;
+  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  const std::string_view text =
+      std::string_view(bytes).substr(marked ? kUtf8ByteOrderMark.size() : 0);
+  // Shift-JIS bytes are never taken for UTF-8: the mark is no Shift-JIS
+  // text, and a file that is not well-formed UTF-8 stays as it is.
+  const bool utf8 = marked || (source == TextSource::kUtf8 && IsUtf8(text));
+  const std::string kept = utf8 ? Utf8ToShiftJis(text) : bytes;
+  buffer_.assign(kept.begin(), kept.end());
+  position_ = 0;
 }
 
 bool TextReader::IsOpen() const { return fd_ >= 0; }
@@ -195,11 +225,13 @@ void TextReader::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   ended_ = false;
+  whole_ = false;
   buffer_.clear();
   position_ = 0;
 }
 
 bool TextReader::Fill() {
+  if (whole_) return false;
   buffer_.resize(kReadChunk);
   position_ = 0;
   const ssize_t count = RetryOnInterrupt([&] { return read(fd_, buffer_.data(), buffer_.size()); });
@@ -291,8 +323,8 @@ void System::ReportIfCritical(int error, const std::string& path) {
   if (code && critical_error_handler_) critical_error_handler_(*code, MountPointOf(path));
 }
 
-bool System::OpenText(TextReader& reader, const std::string& path) {
-  if (reader.Open(path)) return true;
+bool System::OpenText(TextReader& reader, const std::string& path, TextSource source) {
+  if (reader.Open(path, source)) return true;
   ReportIfCritical(errno, path);
   return false;
 }
@@ -318,6 +350,10 @@ bool System::CanOpenForAppending(const std::string& path) {
 }
 
 AppendResult System::AppendText(const std::string& path, std::string_view text) {
+  return AppendBytes(path, WithCrLf(text));
+}
+
+AppendResult System::AppendBytes(const std::string& path, std::string_view bytes) {
   bool created = false;
   const int fd = OpenForAppending(path, created);
   if (fd < 0) {
@@ -328,7 +364,7 @@ AppendResult System::AppendText(const std::string& path, std::string_view text) 
   struct stat before;
   const bool regular = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
 
-  int error = WriteAll(fd, WithCrLf(text));
+  int error = WriteAll(fd, bytes);
   if (error == 0) error = SyncToDisk(fd);
   if (error != 0) {
     if (created) {
@@ -440,6 +476,8 @@ LocalDateTime PosixSystem::Now() const {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
+
+std::string PosixSystem::NameCodeset() const { return nl_langinfo(CODESET); }
 
 std::string PosixSystem::ProgramPath() const {
   std::error_code error;

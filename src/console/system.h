@@ -33,6 +33,13 @@ constexpr int kNotARegularFile = ENOTSUP;
 // O_NONBLOCK, O_NOCTTY and O_CLOEXEC are added to `flags`.
 int OpenOutsideFile(const char* name, int flags, mode_t mode = 0);
 
+// How a data file's bytes become the Shift-JIS text the program reads.
+enum class TextSource {
+  kShiftJis,    // as they are
+  kMarkedUtf8,  // converted from UTF-8 when the file begins with the byte-order mark
+  kUtf8,        // converted when marked, or when the whole file is well-formed UTF-8
+};
+
 // A file opened for reading in DOS text mode: CR LF arrives as LF and a 0x1A
 // byte ends the file.
 class TextReader {
@@ -44,8 +51,9 @@ class TextReader {
 
   // A directory is refused (EISDIR), as DOS cannot open one as a file, and so
   // is a FIFO or a terminal (kNotARegularFile); the open never waits. On
-  // failure errno tells why.
-  bool Open(const std::string& path);
+  // failure errno tells why. A UTF-8 file (as `source` tells) is converted
+  // whole at the open, "〓" standing for what Shift-JIS has no form for.
+  bool Open(const std::string& path, TextSource source = TextSource::kShiftJis);
   bool IsOpen() const;
   void Close();
   // As fgets: reads at most size - 1 bytes, up to and including an LF, and
@@ -73,12 +81,18 @@ class TextReader {
   int PeekRaw();
   int NextRaw();
   bool Fill();
+  // Reads the rest of the file into the buffer, converted when it is UTF-8.
+  void TakeUtf8(TextSource source);
 
   int fd_ = -1;
   bool ended_ = false;
+  bool whole_ = false;  // the buffer holds all the file has left
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
 };
+
+// `text` with each LF written as CR LF.
+std::string WithCrLf(std::string_view text);
 
 // How an append ended.
 struct AppendResult {
@@ -106,16 +120,18 @@ class System {
   void SetCriticalErrorHandler(CriticalErrorHandler handler);
 
   // Opens `reader` on `path`; a device fault runs the handler.
-  bool OpenText(TextReader& reader, const std::string& path);
+  bool OpenText(TextReader& reader, const std::string& path,
+                TextSource source = TextSource::kShiftJis);
   // Opens for reading and closes again.
   bool CanOpenForReading(const std::string& path);
   // Opens for appending (creating the file when missing) and closes again.
   bool CanOpenForAppending(const std::string& path);
-  // Appends `text` in text mode (LF becomes CR LF), creating the file; never
-  // truncates what was there. A failed write is cut back to the old length
-  // (a file it created is removed again); a good write is flushed to disk
-  // before it reports ok.
-  virtual AppendResult AppendText(const std::string& path, std::string_view text);
+  // Appends `bytes` as they are, creating the file; never truncates what was
+  // there. A failed write is cut back to the old length (a file it created
+  // is removed again); a good write is flushed to disk before it reports ok.
+  virtual AppendResult AppendBytes(const std::string& path, std::string_view bytes);
+  // AppendBytes in text mode: each LF is written as CR LF.
+  AppendResult AppendText(const std::string& path, std::string_view text);
   bool DeleteFile(const std::string& path);
   // Creates a new empty file named `prefix`, six random characters and
   // `suffix`, that no other file had (O_EXCL, mode 0600); its path, or
@@ -141,6 +157,8 @@ class System {
   virtual LocalDateTime Now() const = 0;
   // The running program's path (/proc/self/exe on Linux); empty when unknown.
   virtual std::string ProgramPath() const = 0;
+  // The locale's codeset, the encoding of file names outside; "" for bytes.
+  virtual std::string NameCodeset() const { return ""; }
 
  protected:
   // Runs the handler when `error` (an errno) is a device fault.
@@ -157,6 +175,8 @@ class PosixSystem : public System {
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   LocalDateTime Now() const override;
   std::string ProgramPath() const override;
+  // nl_langinfo(CODESET), once main has called setlocale.
+  std::string NameCodeset() const override;
 };
 
 }  // namespace teno

@@ -6,6 +6,7 @@
 
 #include "console/platform.h"
 #include "core/fixed_string.h"
+#include "core/user_settings.h"
 
 namespace teno {
 
@@ -216,6 +217,7 @@ struct Teno {
   SwitchedOffSpeech SpeechOff;
 
   // Made at start-up.
+  UserSettings user_settings;          // from the settings file, read before the start-up
   std::vector<std::string> Arguments;  // the command-line words after the program
   std::string ProgramPath;
   std::string DictionaryPath;

@@ -53,7 +53,8 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
 
 bool SearchUserDict(Teno& t) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath),
+                        UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
     ShowMessage(t, msg::kNoUserDictionary);

@@ -2,8 +2,11 @@
 #include "feedback/messages.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "core/key_maps.h"
@@ -103,7 +106,17 @@ void AnnounceClearedCell(Teno& t) {
   PlayCue(t, Cue::T05);
 }
 
-void WriteSaveFileName(Teno& t, StatusRow& row) { row.WriteData(t.SaveFileName); }
+void WriteSaveFileName(Teno& t, StatusRow& row) {
+  row.WriteData(ShownName(t.dos(), t.SaveFileName));
+}
+
+// msg::kSettingsProblem: the numbers of the lines not used.
+void WriteProblemLines(Teno& t, StatusRow& row) {
+  const std::vector<int>& lines = t.user_settings.ProblemLines;
+  if (lines.empty()) return;
+  row.Write(" 行");
+  for (const int line : lines) row.WriteData(" " + std::to_string(line));
+}
 
 void WritePreviousKeyEntry(Teno& t, StatusRow& row) { row.DirectWrite(t.PreviousKeyEntry); }
 
@@ -332,6 +345,9 @@ constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = msg::kDictionariesSwapped, .text = "使用辞書交換。"},
     {.number = msg::kNoDictionaryLoaded, .text = "\x1b[17m辞書が取り込まれていません。"},
     {.number = msg::kLineBreak, .text = "改行"},
+    {.number = msg::kSettingsProblem,
+     .text = "\x1b[30D\x1b[17m設定ファイル teno.conf に不正な値",
+     .compose = WriteProblemLines},
 }};
 
 static_assert(

@@ -6,7 +6,7 @@
 
 namespace teno {
 
-constexpr int kMessageCount = 118;
+constexpr int kMessageCount = 119;
 
 // The catalogue entries by name: a MessageNumber is always one of these.
 // Each catalogue row is written with its name, and the catalogue checks at
@@ -125,6 +125,8 @@ constexpr int kNoSwapDictionary = 115;
 constexpr int kDictionariesSwapped = 116;
 constexpr int kNoDictionaryLoaded = 117;
 constexpr int kLineBreak = 118;  // "改行"
+// 119: the program's own.
+constexpr int kSettingsProblem = 119;  // lines of teno.conf not used, at start-up
 }  // namespace msg
 
 // Writes the catalogue entry of `number` from the cursor on the status row,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "feedback/mode_line.h"
 #include "feedback/status_line.h"
@@ -98,11 +99,12 @@ void FinishNameEntry(Teno& t) {
     CloseEntry(t);
     return;
   }
-  if (ProbeSaveName(t, std::string(t.NameEntryBuffer.view()))) {
+  // Typed in Shift-JIS, opened in the locale's encoding.
+  if (ProbeSaveName(t, OutsideName(t.dos(), t.NameEntryBuffer.view()))) {
     t.state.EnteredNameRefused = 0;
     t.NameEntryBuffer.Truncate(SaveNameCutLength(t.NameEntryBuffer.view()));
-    t.EnteredName.Assign(t.NameEntryBuffer.view());
-    t.SaveFileName.Assign(t.NameEntryBuffer.view());
+    t.EnteredName.Assign(OutsideName(t.dos(), t.NameEntryBuffer.view()));
+    t.SaveFileName.Assign(t.EnteredName.view());
     t.state.SaveNameState = save_name_state::kChosen;
     AnnounceRegisteredName(t);
   } else {
@@ -119,7 +121,7 @@ void FinishNameEntry(Teno& t) {
 
 void EndNameEntryByLength(Teno& t) {
   t.screen().Write("\r\e[0K");
-  t.SaveFileName.Assign(t.NameEntryBuffer.view());
+  t.SaveFileName.Assign(OutsideName(t.dos(), t.NameEntryBuffer.view()));
   t.state.SaveNameState = save_name_state::kChosen;
   RemoveTypedName(t);
   AnnounceRegisteredName(t);

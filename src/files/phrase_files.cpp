@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/system.h"
 #include "feedback/critical_error.h"
 #include "feedback/status_line.h"
@@ -62,7 +63,7 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
                                           int number, size_t shortest_read,
                                           std::array<char, PieceSize>& piece) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(path))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(path), UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
     PlayCue(t, Cue::T04);
     ShowMessage(t, missing_message);
@@ -90,7 +91,7 @@ void LoadScriptName(Teno& t, int line) {
       ReadEntry(t, t.NameScriptPath, msg::kNoNameScript, line, kShortestNameRead, piece);
   if (!name) return;
 
-  t.SaveFileName.Assign(*name);
+  t.SaveFileName.Assign(OutsideName(t.dos(), *name));
   PlayCue(t, Cue::T57);
   t.state.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, msg::kScriptNameOk);

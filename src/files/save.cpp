@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "feedback/critical_error.h"
@@ -15,6 +16,7 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/name_entry.h"
+#include "files/save_encoding.h"
 #include "files/save_names.h"
 
 namespace teno {
@@ -33,6 +35,11 @@ constexpr NameNotice kSavedNotice{"\e[20m  文書は ",
 constexpr NameNotice kSavedBeforeQuitNotice{"\e[20m  文書は ", " でセーブしました。\e[m\r"};
 constexpr NameNotice kNotSavedNotice{"\e[17m  ",
                                      " にセーブできません。テキストは残っています。\e[m\r"};
+// The file holds text in the other encoding, which a save would mix in.
+constexpr NameNotice kUtf8FileNotice{
+    "\e[17m  ", " は UTF-8 の文書です。セーブしません。テキストは残っています。\e[m\r"};
+constexpr NameNotice kShiftJisFileNotice{
+    "\e[17m  ", " は Shift-JIS の文書です。セーブしません。テキストは残っています。\e[m\r"};
 
 constexpr std::string_view kElision = "…";  // two columns
 
@@ -71,7 +78,7 @@ void WriteNameNotice(Teno& t, const NameNotice& notice) {
   Pc98Screen& screen = t.screen();
   // Without its control bytes, which would move the cursor off the row or
   // change the colours.
-  const std::string name = WithoutControlBytes(t.SaveFileName.view());
+  const std::string name = WithoutControlBytes(ShownName(t.dos(), t.SaveFileName.view()));
   const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
   screen.Write(notice.head);
   if (name.size() <= room) {
@@ -93,10 +100,11 @@ struct CursorPlace {
   int row;
 };
 
-// The file could not be opened or written whole: the System has cut a
-// partial append back, and the pad stays as it was for another try. The
-// cursor goes back to `text_end`, where it stood before the attempt.
-void ReportSaveFailure(Teno& t, CursorPlace text_end) {
+// The file could not be opened or written whole (the System has cut a
+// partial append back), or holds the other encoding: the pad stays as it
+// was for another try. The cursor goes back to `text_end`, where it stood
+// before the attempt.
+void ReportSaveFailure(Teno& t, CursorPlace text_end, const NameNotice& notice) {
   // A device fault was already shown on the text row.
   TakeCriticalErrorSignal(t);
   PlayCue(t, Cue::T04);
@@ -104,7 +112,7 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end) {
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);
   screen.Write("\e[0K");
-  WriteNameNotice(t, kNotSavedNotice);
+  WriteNameNotice(t, notice);
   screen.MoveCursor(text_end.column, text_end.row);
   t.state.CursorRestorePending = 1;
   t.state.DotPrefixCount = 0;
@@ -134,10 +142,16 @@ bool Save(Teno& t, AfterSave after) {
   ResolveSaveTimeName(t);
   Pc98Screen& screen = t.screen();
   const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
-  const AppendResult written =
-      t.dos().AppendText(std::string(t.SaveFileName.view()), file_text.view());
+  const std::string path(t.SaveFileName.view());
+  const UserSettings& format = t.user_settings;
+  if (const std::optional<TextEncoding> other = OtherEncodingInFile(path, format.Encoding)) {
+    ReportSaveFailure(t, text_end,
+                      *other == TextEncoding::kUtf8 ? kUtf8FileNotice : kShiftJisFileNotice);
+    return false;
+  }
+  const AppendResult written = t.dos().AppendBytes(path, SaveFileBytes(file_text.view(), format));
   if (!written.ok) {
-    ReportSaveFailure(t, text_end);
+    ReportSaveFailure(t, text_end, kNotSavedNotice);
     return false;
   }
 

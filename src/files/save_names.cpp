@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/name_encoding.h"
 #include "feedback/critical_error.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -20,8 +21,10 @@ constexpr const char* kEnvironmentVariable = "TENOTXT";
 constexpr std::string_view kStartupStandardName = "TENOMEMO.TXT";
 constexpr int kWarningMs = 1000;  // a save-time warning stays this long
 
+// TENOTXT, else the settings file's save-file.
 std::optional<std::string> EnvironmentName(Teno& t) {
-  return t.dos().GetEnvironment(kEnvironmentVariable);
+  std::optional<std::string> name = t.dos().GetEnvironment(kEnvironmentVariable);
+  return name ? name : t.user_settings.SaveFile;
 }
 
 // The first argument, when it is a save name rather than the switch word.
@@ -212,7 +215,7 @@ void ResolveSaveTimeName(Teno& t) {
     }
     t.SaveFileName.Assign(StandardSaveName(t));
   }
-  t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view()));
+  t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view(), OutsideCharacterWidth(t.dos())));
 }
 
 }  // namespace teno

@@ -13,7 +13,6 @@
 namespace teno {
 namespace {
 
-constexpr int kLineMs = 500;     // each line stays this long on the row
 constexpr int kKeyCheckMs = 20;  // how often the wait looks for a key
 
 // Waits `ms`, looking for a key meanwhile; true when one came (it is taken).
@@ -33,7 +32,7 @@ bool ReadLines(Teno& t) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == '\n') {
       ++at;
-      if (WaitUnlessKey(t, kLineMs)) return true;
+      if (WaitUnlessKey(t, t.user_settings.ReadAloudMs)) return true;
       screen.Write("\r\e[0K");
       PlayCue(t, Cue::T02);
       continue;
@@ -67,7 +66,7 @@ void ReadTextAloud(Teno& t) {
   const bool stopped = ReadLines(t);
   screen.Write("\e[m");
   if (stopped) PlayCue(t, Cue::T05);
-  t.tones().Wait(kLineMs);
+  t.tones().Wait(t.user_settings.ReadAloudMs);
   screen.MoveCursor(column, row);
   ShowMessage(t, msg::kReadAloudEnd);
   PlayCue(t, Cue::T67);

@@ -64,6 +64,17 @@ void AnswerStartupDictionaryRequest(Teno& t) {
   }
 }
 
+// Each line of the settings file not used goes to stderr at the end; one
+// buzz with their line numbers now. A name warning, shown after it, keeps
+// its MessageNumber.
+void ReportSettingsProblems(Teno& t) {
+  if (t.user_settings.Problems.empty()) return;
+  for (const std::string& problem : t.user_settings.Problems) t.platform.LeaveNote(problem);
+  const int name_warning = std::exchange(t.MessageNumber, msg::kSettingsProblem);
+  ErrorBuzz(t);
+  t.MessageNumber = name_warning;
+}
+
 }  // namespace
 
 void ShowBanner(Teno& t) {
@@ -102,12 +113,15 @@ void RunTeno(Teno& t) {
   DrawInitialModeLine(t);
   PlayCue(t, Cue::T01);
   MakeDataFilePaths(t);
+  ReportSettingsProblems(t);
   if (t.MessageNumber == msg::kCommandLineNameWarning ||
       t.MessageNumber == msg::kEnvironmentNameWarning) {
     ErrorBuzz(t);
   }
   ShowHintLine(t);
 
+  // The command line's switches come last, so they win.
+  if (!t.user_settings.Switches.empty()) ApplySwitchWord(t, t.user_settings.Switches);
   if (!words.empty() && IsSwitchWord(words.back())) ApplySwitchWord(t, words.back());
   ShowModeLine(t);
   AnswerStartupDictionaryRequest(t);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -219,6 +220,59 @@ TEST(SquareWaveTest, SilentWhileStopped) {
     recorder.Wait(20);
     ASSERT_EQ(recorder.samples.size(), 960u);
     EXPECT_EQ(recorder.Runs(), (std::vector<SampleRun>{{0, 960}}));
+  }
+}
+
+}  // namespace
+}  // namespace teno
+
+namespace teno {
+namespace {
+
+TEST(SquareWaveVolume, ScalesTheAmplitudeAndKeepsTheTime) {
+  struct Case {
+    int percent;
+    int16_t amplitude;
+  };
+  const Case cases[] = {
+      {100, SquareWave::kAmplitude}, {50, SquareWave::kAmplitude / 2}, {1, 81}, {0, 0}, {-5, 0},
+      {250, SquareWave::kAmplitude},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    SquareWave wave;
+    wave.SetVolume(c.percent);
+    EXPECT_EQ(wave.Amplitude(), c.amplitude);
+    wave.StartTone(1000);
+    std::vector<int16_t> samples;
+    wave.Wait(10, [&](std::span<const int16_t> block) {
+      samples.insert(samples.end(), block.begin(), block.end());
+    });
+    // Silent or not, the wait is as long: 10 ms at 48 kHz.
+    ASSERT_EQ(samples.size(), 480u);
+    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), c.amplitude);
+    EXPECT_EQ(*std::min_element(samples.begin(), samples.end()), -c.amplitude);
+  }
+}
+
+TEST(SquareWaveVolume, AChangeKeepsThePhase) {
+  SquareWave loud;
+  SquareWave soft;
+  soft.SetVolume(100);
+  std::vector<int16_t> a;
+  std::vector<int16_t> b;
+  for (SquareWave* wave : {&loud, &soft}) wave->StartTone(440);
+  loud.Wait(7,
+            [&](std::span<const int16_t> block) { a.insert(a.end(), block.begin(), block.end()); });
+  soft.Wait(3,
+            [&](std::span<const int16_t> block) { b.insert(b.end(), block.begin(), block.end()); });
+  soft.SetVolume(25);
+  soft.Wait(4,
+            [&](std::span<const int16_t> block) { b.insert(b.end(), block.begin(), block.end()); });
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int16_t expected = i < 144 ? a[i] : static_cast<int16_t>(a[i] / 4);
+    ASSERT_EQ(b[i], expected) << "frame " << i;
   }
 }
 

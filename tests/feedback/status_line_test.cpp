@@ -188,7 +188,7 @@ TEST_F(StatusLineTest, ColourChangesInsideOneMessage) {
 }
 
 TEST_F(StatusLineTest, NumbersWithoutTextEraseTheRowAndPutTheCursorBack) {
-  for (int number : {0, 36, 50, 99, 100, 110, 119, -1, 32767}) {
+  for (int number : {0, 36, 50, 99, 100, 110, kMessageCount + 1, -1, 32767}) {
     SCOPED_TRACE(number);
     // Left over from before: a text in red, the cursor hidden.
     run.platform.screen.MoveCursor(1, 24);

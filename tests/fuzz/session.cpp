@@ -107,10 +107,11 @@ class Checker {
   }
 
   // Every save writes exactly the pad, with a final line end.
-  void BeforeAppend(std::string_view text) const {
+  // The default save: Shift-JIS as the pad holds it, each LF as CR LF.
+  void BeforeAppend(std::string_view bytes) const {
     std::string pad(teno_->text.view());
     if (!pad.empty() && pad.back() != '\n') pad += '\n';
-    if (text != pad) Fail("a save wrote something other than the pad");
+    if (bytes != WithCrLf(pad)) Fail("a save wrote something other than the pad");
   }
 
   void AfterAppend(bool ok) {
@@ -220,13 +221,13 @@ class CheckedSystem : public FakeSystem {
  public:
   explicit CheckedSystem(Checker& checker) : checker_(checker) {}
 
-  AppendResult AppendText(const std::string& path, std::string_view text) override {
-    checker_.BeforeAppend(text);
+  AppendResult AppendBytes(const std::string& path, std::string_view bytes) override {
+    checker_.BeforeAppend(bytes);
     const std::optional<std::string> before = RegularFileBytes(path);
-    const AppendResult result = FakeSystem::AppendText(path, text);
+    const AppendResult result = FakeSystem::AppendBytes(path, bytes);
     const std::optional<std::string> after = RegularFileBytes(path);
     if (!result.ok && before != after) Checker::Fail("a failed save changed " + path);
-    if (result.ok && after && *after != before.value_or("") + WithCrLf(text)) {
+    if (result.ok && after && *after != before.value_or("") + std::string(bytes)) {
       Checker::Fail("a save wrote other bytes than the pad's to " + path);
     }
     checker_.AfterAppend(result.ok);

@@ -95,6 +95,7 @@ class FakeSystem : public System {
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   LocalDateTime Now() const override { return now; }
   std::string ProgramPath() const override { return program_path; }
+  std::string NameCodeset() const override { return name_codeset; }
 
   // A path inside the temporary directory.
   std::string PathOf(std::string_view name) const;
@@ -107,6 +108,7 @@ class FakeSystem : public System {
   std::string program_path = directory + "/teno";
   std::map<std::string, std::string> environment;
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
+  std::string name_codeset;  // "" as in the C locale: names stay bytes
 
  private:
   std::string previous_directory_;

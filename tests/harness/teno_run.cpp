@@ -3,6 +3,7 @@
 // link without the start-up.
 #include <utility>
 
+#include "files/settings_file.h"
 #include "harness/fake_platform.h"
 #include "shell/key_loop.h"
 #include "shell/startup.h"
@@ -10,6 +11,8 @@
 namespace teno::testing {
 
 RunResult TenoRun::Run(std::vector<std::string> words, std::string_view keys) {
+  // As main does: the settings file first.
+  teno.user_settings = ReadSettingsFile(platform.system);
   teno.Arguments = std::move(words);
   platform.keyboard.Push(keys);
   return Call([this] { RunTeno(teno); });

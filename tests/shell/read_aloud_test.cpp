@@ -57,6 +57,14 @@ TEST_F(ReadAloudTest, EachLineStaysHalfASecondAndTheLastUntilTheClosingWait) {
   EXPECT_EQ(screen.Cell(45, 24).color, Color::kCyan);  // the message's own colour
 }
 
+TEST_F(ReadAloudTest, TheSettingsFileSetsHowLongALineStays) {
+  run.teno.user_settings.ReadAloudMs = 1200;
+  run.teno.text.Assign("ab\ncd");
+  Read();
+  const Timeline expected = {{0, ""}, {20, "ab"}, {1220, ""}, {1240, "cd"}, {2440, kReadToEnd}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ReadAloudTest, AKeyStopsItAtOnceAndIsTaken) {
   struct Case {
     const char* name;

@@ -148,6 +148,8 @@ void AlsaBeeper::StopTone() {
   wave_.StopTone();
 }
 
+void AlsaBeeper::SetVolume(int percent) { wave_.SetVolume(percent); }
+
 void AlsaBeeper::Wait(int ms) {
   pacer_.Advance(ms);
   wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });

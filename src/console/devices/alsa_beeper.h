@@ -47,6 +47,7 @@ class AlsaBeeper : public Beeper {
   void Wait(int ms) override;
   void Drain() override;
   void Mark(int cue) override;
+  void SetVolume(int percent) override;
 
   // What the device granted, which dmix may make larger than asked.
   int Rate() const { return wave_.Rate(); }

@@ -11,12 +11,13 @@
 #include "console/devices/beeper_factory.h"
 
 namespace teno {
-DevicePlatform::DevicePlatform() {
+DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   // A write past a file-size limit, or into a closed pipe, then fails as a
   // full disk does, into the save's own failure path.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::string setting = system_.GetEnvironment("TENO_BEEPER").value_or("");
+  const std::string setting =
+      system_.GetEnvironment("TENO_BEEPER").value_or(choices.sound.value_or(""));
   std::string warning;
   // Every blocking wait of a cue or a program run is a moment to bring the
   // screen up to date.
@@ -24,6 +25,7 @@ DevicePlatform::DevicePlatform() {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
   };
   beeper_ = MakeBeeper(setting, warning, draw);
+  beeper_->SetVolume(choices.volume);
   system_.SetAboutToBlock(draw);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;

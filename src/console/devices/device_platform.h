@@ -2,12 +2,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/devices/terminal.h"
 #include "console/platform.h"
 #include "console/system.h"
 
 namespace teno {
+
+// What the settings file chose for the devices; the environment's
+// TENO_BEEPER and ESCDELAY win over it.
+struct DeviceChoices {
+  std::optional<std::string> sound;  // as TENO_BEEPER names a device
+  int volume = 100;                  // percent
+  std::optional<int> esc_wait_ms;
+};
 
 // The real machine: the screen model drawn on the terminal, the keys read
 // from it, the beeper that TENO_BEEPER chooses, and the POSIX services.
@@ -19,7 +29,7 @@ class DevicePlatform : public Platform {
   // terminal (a pipe or a file), the program runs on until it needs a key,
   // so "?" prints its screen there ("--help" and "--version" never get
   // here: main prints them).
-  DevicePlatform();
+  explicit DevicePlatform(const DeviceChoices& choices = {});
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;
 

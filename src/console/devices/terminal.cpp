@@ -20,6 +20,7 @@
 #include <ctime>
 #include <cwchar>
 #include <string_view>
+#include <utility>
 
 #include "console/shift_jis.h"
 
@@ -435,9 +436,8 @@ void Terminal::DrawIfChanged() {
     ApplyResize();
   }
   if (!must_draw_ && screen_.Generation() == drawn_generation_) return;
-  must_draw_ = false;
   drawn_generation_ = screen_.Generation();
-  Draw();
+  Draw(std::exchange(must_draw_, false));
 }
 
 void Terminal::ApplyResize() {
@@ -448,27 +448,25 @@ void Terminal::ApplyResize() {
   must_draw_ = true;
 }
 
-void Terminal::Draw() {
+void Terminal::Draw(bool every_row) {
   if (TooSmall(LINES, COLS)) {
     DrawTooSmallNotice();
     return;
   }
-  werase(stdscr);
-  // Rows that held an overlay may still show its glyph where curses
-  // believes there are blanks.
-  for (const Overlay& overlay : overlays_) wredrawln(stdscr, overlay.row - 1, 1);
   overlays_.clear();
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
-    for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
-      const ScreenCell& cell = screen_.Cell(column, row);
-      if (cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
-          screen_.Cell(column + 1, row).kind == ScreenCell::Kind::kTrail) {
-        DrawPair(row, column, cell, screen_.Cell(column + 1, row));
-        ++column;
-      } else {
-        DrawCell(row, column, cell);
-      }
-    }
+    const std::span<const ScreenCell, Pc98Screen::kColumns> cells = screen_.RowCells(row);
+    DrawnRow& drawn = drawn_rows_[row - 1];
+    if (!every_row && std::equal(cells.begin(), cells.end(), drawn.cells.begin())) continue;
+    // A row that held an overlay may still show its glyph where curses
+    // believes there are blanks: curses repaints it whole, and its overlays
+    // are written again.
+    const bool whole_row = every_row || drawn.overlaid;
+    if (drawn.overlaid) wredrawln(stdscr, row - 1, 1);
+    const size_t overlays_before = overlays_.size();
+    DrawRow(row, cells, whole_row ? nullptr : &drawn.cells);
+    std::copy(cells.begin(), cells.end(), drawn.cells.begin());
+    drawn.overlaid = overlays_.size() != overlays_before;
   }
   const int cursor_row = std::clamp(screen_.CursorRow(), 1, Pc98Screen::kRows);
   const int cursor_column = std::clamp(screen_.CursorColumn(), 1, Pc98Screen::kColumns);
@@ -476,6 +474,27 @@ void Terminal::Draw() {
   curs_set(screen_.CursorVisible() ? 1 : 0);
   wrefresh(stdscr);
   WriteOverlays();
+}
+
+void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
+                       const std::array<ScreenCell, Pc98Screen::kColumns>* drawn) {
+  for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
+    const ScreenCell& cell = cells[column - 1];
+    const bool pair = cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
+                      cells[column].kind == ScreenCell::Kind::kTrail;
+    const int width = pair ? 2 : 1;
+    const bool unchanged = drawn != nullptr && std::equal(cells.begin() + (column - 1),
+                                                          cells.begin() + (column - 1 + width),
+                                                          drawn->begin() + (column - 1));
+    if (!unchanged) {
+      if (pair) {
+        DrawPair(row, column, cell, cells[column]);
+      } else {
+        DrawCell(row, column, cell);
+      }
+    }
+    column += width - 1;
+  }
 }
 
 void Terminal::DrawCell(int row, int column, const ScreenCell& cell) {
@@ -549,6 +568,7 @@ void Terminal::DrawTooSmallNotice() {
   curs_set(0);
   wrefresh(stdscr);
   overlays_.clear();
+  must_draw_ = true;  // the notice covered the rows drawn before
 }
 
 }  // namespace teno

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,13 @@ class Terminal : public Keyboard {
 
   Terminal(const Pc98Screen& screen, KeypadDialect dialect);
 
-  void Draw();
+  // Draws the rows that changed since the last draw, or every row where
+  // what the terminal shows is not known (at start, after a resize or the
+  // too-small notice).
+  void Draw(bool every_row);
+  // Puts the row's cells, only those that differ from `drawn` where given.
+  void DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
+               const std::array<ScreenCell, Pc98Screen::kColumns>* drawn);
   void DrawCell(int row, int column, const ScreenCell& cell);
   void DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail);
   void Put(int row, int column, wchar_t glyph, Look look);
@@ -89,11 +97,17 @@ class Terminal : public Keyboard {
   KeyDecoder decoder_;
   bool linux_console_;
   bool colors_ = false;
-  std::vector<Overlay> overlays_;  // of the last draw
+  // A row as it was last drawn, and whether it holds an overlay.
+  struct DrawnRow {
+    std::array<ScreenCell, Pc98Screen::kColumns> cells;
+    bool overlaid = false;
+  };
+  std::array<DrawnRow, Pc98Screen::kRows> drawn_rows_{};
+  std::vector<Overlay> overlays_;  // of the rows the last draw drew
   std::deque<int> keys_;
   int64_t last_byte_ms_ = 0;  // monotonic clock
   bool input_ended_ = false;  // the terminal hung up
-  bool must_draw_ = true;
+  bool must_draw_ = true;     // the next draw draws every row
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
 };

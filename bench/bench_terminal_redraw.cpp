@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// The terminal's draw after one key (a character echoed and a message on
+// the status row), and after a change of every row, through ncursesw onto a
+// pseudo-terminal of 80 x 25 whose output is read and thrown away.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "console/devices/terminal.h"
+#include "console/pc98_screen.h"
+
+namespace {
+
+// Standard input and output on a pseudo-terminal for the whole run; a
+// thread reads what curses writes so the writes never block.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    winsize size{};
+    size.ws_row = teno::Pc98Screen::kRows;
+    size.ws_col = teno::Pc98Screen::kColumns;
+    int secondary = -1;
+    if (openpty(&primary_, &secondary, nullptr, nullptr, &size) != 0) {
+      std::perror("openpty");
+      std::exit(1);
+    }
+    saved_stdin_ = dup(STDIN_FILENO);
+    saved_stdout_ = dup(STDOUT_FILENO);
+    dup2(secondary, STDIN_FILENO);
+    dup2(secondary, STDOUT_FILENO);
+    close(secondary);
+    reader_ = std::thread([this] { Drain(); });
+  }
+  ~PseudoTerminal() {
+    stop_ = true;
+    reader_.join();
+    dup2(saved_stdin_, STDIN_FILENO);
+    dup2(saved_stdout_, STDOUT_FILENO);
+    close(primary_);
+  }
+
+ private:
+  void Drain() {
+    char bytes[4096];
+    while (!stop_) {
+      pollfd wait{primary_, POLLIN, 0};
+      if (poll(&wait, 1, 10) > 0 && read(primary_, bytes, sizeof bytes) < 0) return;
+    }
+  }
+
+  int primary_ = -1;
+  int saved_stdin_ = -1;
+  int saved_stdout_ = -1;
+  std::atomic<bool> stop_ = false;
+  std::thread reader_;
+};
+
+struct TerminalRun {
+  TerminalRun() {
+    setenv("TERM", "xterm-256color", 1);
+    std::string error;
+    terminal = teno::Terminal::Open(screen, error);
+    if (terminal == nullptr) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    for (int row = 3; row <= 23; ++row) WriteTextLine(row);
+    screen.MoveCursor(1, 25);
+    screen.Write("\x1b[46m 点字書側点番号式 \x1b[m");
+    terminal->DrawIfChanged();
+  }
+  ~TerminalRun() { terminal->Close(); }
+
+  // A line of text unlike its neighbours, so a scroll changes every row.
+  void WriteTextLine(int row) {
+    screen.MoveCursor(1, row);
+    screen.Write("きょうは はれ。ﾃﾝｷｰ abc 漢字の行 " + std::to_string(++lines_written));
+  }
+
+  int lines_written = 0;
+
+  PseudoTerminal pty;
+  teno::Pc98Screen screen;
+  std::unique_ptr<teno::Terminal> terminal;
+};
+
+// One key: a character at the end of the text and a message on the status row.
+void BM_RedrawAfterOneKey(benchmark::State& state) {
+  TerminalRun run;
+  int column = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    column = column % 70 + 1;
+    run.screen.MoveCursor(column, 23);
+    run.screen.Write(column % 2 == 0 ? "か" : "ﾃ");
+    run.screen.MoveCursor(45, 24);
+    run.screen.Write(column % 2 == 0 ? "\x1b[22m改行\x1b[m" : "\x1b[22m空白\x1b[m");
+    state.ResumeTiming();
+    run.terminal->DrawIfChanged();
+  }
+}
+BENCHMARK(BM_RedrawAfterOneKey);
+
+// Every row changed: the text area scrolled.
+void BM_RedrawAfterScroll(benchmark::State& state) {
+  TerminalRun run;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.screen.MoveCursor(1, 3);
+    run.screen.DeleteLine();
+    run.screen.MoveCursor(1, 23);
+    run.screen.InsertLine();
+    run.WriteTextLine(23);
+    state.ResumeTiming();
+    run.terminal->DrawIfChanged();
+  }
+}
+BENCHMARK(BM_RedrawAfterScroll);
+
+}  // namespace
+
+BENCHMARK_MAIN();
