@@ -70,7 +70,7 @@ void ShowHintLine(Teno& t) {
   t.screen().DirectWrite(
       "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
   t.screen().SetTextColor(Color::kWhite);
-  t.state.HintLinePending = 1;
+  t.HintLinePending = 1;
 }
 
 void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
@@ -93,7 +93,7 @@ void BuzzMessage(Teno& t, int message) {
 }
 
 bool RefusedInSearchEntry(Teno& t) {
-  if (!t.state.SearchOpen) return false;
+  if (!t.search.SearchOpen) return false;
   PlayCue(t, Cue::T06);
   BuzzMessage(t, msg::kNotHere);
   return true;

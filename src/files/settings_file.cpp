@@ -82,6 +82,9 @@ constexpr std::array kKeys{
                            ? std::nullopt
                            : ConvertExactly(value, kUtf8Charset, codeset.c_str());
           if (!s.SaveFile) s.SaveFile = std::string(value);
+          // "~/" as a shell would read it.
+          const std::optional<std::string> home = dos.GetEnvironment("HOME");
+          if (s.SaveFile->starts_with("~/") && home) s.SaveFile->replace(0, 1, *home);
           return true;
         }},
     Key{"encoding", "shift-jis or utf-8",

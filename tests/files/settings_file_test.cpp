@@ -30,8 +30,8 @@ TEST(SettingsFile, EveryKeySetsItsField) {
       {"switches = /z1d6", [](const UserSettings& s) { return s.Switches == "/z1d6 "; }},
       {"switches = m3Z2", [](const UserSettings& s) { return s.Switches == "/m3Z2 "; }},
       {"switches = -g2", [](const UserSettings& s) { return s.Switches == "-g2 "; }},
-      {U8(u8"save-file = ~/メモ.txt"),
-       [](const UserSettings& s) { return s.SaveFile == U8(u8"~/メモ.txt"); }},
+      {U8(u8"save-file = メモ.txt"),
+       [](const UserSettings& s) { return s.SaveFile == U8(u8"メモ.txt"); }},
       {"encoding = utf-8", [](const UserSettings& s) { return s.Encoding == TextEncoding::kUtf8; }},
       {"encoding = shift-jis",
        [](const UserSettings& s) { return s.Encoding == TextEncoding::kShiftJis; }},
@@ -104,6 +104,11 @@ TEST(SettingsFile, CommentsBlankLinesAndTheMarkAreNoSettings) {
 TEST(SettingsFile, ASaveFileNameIsKeptInTheLocalesEncoding) {
   EXPECT_EQ(Parse(U8(u8"save-file = メモ.txt"), "").SaveFile, U8(u8"メモ.txt"));
   EXPECT_EQ(Parse(U8(u8"save-file = caf\u00E9.txt"), "ISO-8859-1").SaveFile, "caf\xE9.txt");
+  FakeSystem dos;
+  dos.environment["HOME"] = "/home/me";
+  EXPECT_EQ(ParseSettings("save-file = ~/memo.txt", "teno.conf", dos).SaveFile,
+            "/home/me/memo.txt");
+  EXPECT_EQ(ParseSettings("save-file = a~/memo.txt", "teno.conf", dos).SaveFile, "a~/memo.txt");
 }
 
 class SettingsRun : public ::testing::Test {

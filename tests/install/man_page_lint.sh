@@ -7,7 +7,7 @@ set -u
 source_dir=$(realpath "$(dirname "$0")/../..")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 failures=0
-pages=("$source_dir"/man/*.1)
+pages=("$source_dir"/man/*.[1-8])
 [ -f "${pages[0]}" ] || { echo "FAIL: no man page"; exit 1; }
 for page in "${pages[@]}"; do
   warnings=$(groff -ww -z -b -t -man -K utf8 -Tutf8 "$page" 2>&1)
