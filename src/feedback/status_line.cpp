@@ -15,8 +15,12 @@ namespace {
 constexpr int kLastSilentMessage = 40;   // up to here the buzz shows msg::kError
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
 
+// `erase` erases the row and resets the attributes at most: on a blank row,
+// with the cursor shown and the attributes plain, it would change nothing,
+// which is the status row between messages on most keys.
 void EraseRow(Teno& t, int row, std::string_view erase) {
-  {
+  const Pc98Screen& screen = t.screen();
+  if (!screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
     CursorKeeper keeper(t.screen());
     t.screen().MoveCursor(1, row);
     t.screen().Write(erase);
