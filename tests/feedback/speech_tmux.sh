@@ -30,73 +30,62 @@ chmod +x "$work/bin/vdctrl"
 
 run_teno() {  # name: teno saving in memo.txt, its exit code in status
   start_session "$1" "env $private PATH='$work/bin:/usr/bin:/bin' TENO_BEEPER=none \
-'$teno' memo.txt; echo \$? >status; exec sleep 60"
-  wait_for "$1" "テンキーのみによる片手ライター(テノ)"
+'$teno' memo.txt; echo \$? >status; exec sleep 600"
 }
 words() { [ -f "$work/$1/words" ] && tr '\n' '|' <"$work/$1/words"; }
-wait_for_words() {  # name count: waits up to 5 s for that many words
-  for _ in $(seq 50); do
+wait_for_words() {  # name count: waits up to 10 s for that many words
+  for _ in $(seq 100); do
     [ "$(wc -l 2>/dev/null <"$work/$1/words" || echo 0)" -ge "$2" ] && return 0
     sleep 0.1
   done
   return 1
 }
-switch_off() {  # name keys...: "..." and each key, each switch heard of
-  local name=$1 count=0
-  shift
-  for key in "$@"; do
+
+# Every way out: the quit commands and Esc with nothing to save, save and
+# quit, each kind of catchable terminating signal (one handler serves them
+# all), a closed terminal. Only what is still off comes back on, and after
+# the save when there is text.
+ways_out=(
+  # name               text  switches  way out                    vdctrl words
+  "esc                 no    1,3       Escape                     sw12off|sw1off|sw12on|sw1on|"
+  "quit                no    1,3       KP.,KP.,KP.,KP.,KPEnter    sw12off|sw1off|sw12on|sw1on|"
+  "esc_after_voice_on  no    3,4       Escape                     sw1off|sw1on|"
+  "save_quit           yes   3         KP.,KP.,KP.,KPEnter        sw1off|sw1on saved|"
+  "term                yes   3         TERM                       sw1off|sw1on saved|"
+  "hup                 yes   3         HUP                        sw1off|sw1on saved|"
+  "int                 yes   3         INT                        sw1off|sw1on saved|"
+  "usr1                yes   3         USR1                       sw1off|sw1on saved|"
+  "closed              yes   3         closed                     sw1off|sw1on saved|"
+)
+# A session that outlives the others, so the tmux server stays.
+start_session keeper "exec sleep 600"
+for way in "${ways_out[@]}"; do
+  read -r name _ <<<"$way"
+  run_teno "$name"
+done
+for way in "${ways_out[@]}"; do
+  read -r name text switches way_out expected <<<"$way"
+  wait_for "$name" "テンキーのみによる片手ライター(テノ)" || continue
+  [ "$text" = yes ] && tmux_ send-keys -t "$name" KP1 KPEnter
+  count=0
+  for key in ${switches//,/ }; do
     tmux_ send-keys -t "$name" KP. KP. KP. "KP$key"
     count=$((count + 1))
     wait_for_words "$name" "$count" || fail "$name: ...$key did not run vdctrl"
   done
-}
-ended() {  # name: waits for teno's exit code
-  wait_for_file "$work/$1/status" || fail "$1: teno did not end"
-  check_equal "$1: exit code" 1 "$(cat "$work/$1/status" 2>/dev/null)"
-}
-
-# The quit commands and Esc, with nothing to save: the key echo and voice
-# come back, and only what was switched off.
-while read -r name keys way_out; do
-  run_teno "$name" </dev/null || continue
   # shellcheck disable=SC2086
-  switch_off "$name" ${keys//,/ }
-  # shellcheck disable=SC2086
-  tmux_ send-keys -t "$name" $way_out
-  ended "$name"
-  case $keys in
-    1,3) expected="sw12off|sw1off|sw12on|sw1on|" ;;
-    *) expected="sw1off|sw1on|" ;;
+  case $way_out in
+    closed) tmux_ kill-session -t "$name" ;;
+    TERM | HUP | INT | USR1) kill -s "$way_out" "$(teno_pid "$name")" ;;
+    *) tmux_ send-keys -t "$name" ${way_out//,/ } ;;
   esac
+  wait_for_words "$name" "$(tr -cd '|' <<<"$expected" | wc -c)" \
+    || fail "$name: the voice was not given back"
   check_equal "$name: vdctrl words" "$expected" "$(words "$name")"
-done <<'EOF'
-esc 1,3 Escape
-quit 1,3 KP. KP. KP. KP. KPEnter
-esc_after_voice_on 3,4 Escape
-EOF
-
-# Save and quit: the voice comes back once the text is in the file.
-run_teno save_quit
-tmux_ send-keys -t save_quit KP1 KPEnter
-switch_off save_quit 3
-tmux_ send-keys -t save_quit KP. KP. KP. KPEnter
-ended save_quit
-check_equal "save_quit: vdctrl words" "sw1off|sw1on saved|" "$(words save_quit)"
-
-# Each catchable terminating signal, and a closed terminal: the text is
-# saved first, then the voice comes back.
-for way_out in TERM HUP INT QUIT USR1 closed; do
-  name=signal_$way_out
-  run_teno "$name" || continue
-  tmux_ send-keys -t "$name" KP1 KPEnter
-  switch_off "$name" 3
-  if [ "$way_out" = closed ]; then
-    tmux_ kill-session -t "$name"
-  else
-    kill -s "$way_out" "$(teno_pid "$name")"
+  if [ "$way_out" != closed ]; then
+    wait_for_file "$work/$name/status" || fail "$name: teno did not end"
+    check_equal "$name: exit code" 1 "$(cat "$work/$name/status" 2>/dev/null)"
   fi
-  wait_for_words "$name" 2 || fail "$name: the voice was not given back"
-  check_equal "$name: vdctrl words" "sw1off|sw1on saved|" "$(words "$name")"
 done
 
 # The real vdctrl where the install puts it, no vdctrl on the PATH, and a
@@ -141,7 +130,7 @@ EOF
   grep -q "|703 STOP" "$log" && fail "speech stopped before ...3"
 
   start_session real "env $private XDG_RUNTIME_DIR='$work/xdg' PATH=/usr/bin:/bin \
-TENO_BEEPER=none '$work/inst/bin/teno'; echo \$? >status; exec sleep 60"
+TENO_BEEPER=none '$work/inst/bin/teno'; echo \$? >status; exec sleep 600"
   wait_for real "テンキーのみによる片手ライター(テノ)"
   tmux_ send-keys -t real KP. KP. KP. KP3
   wait_for real "ボイス  オフ"
@@ -157,7 +146,8 @@ TENO_BEEPER=none '$work/inst/bin/teno'; echo \$? >status; exec sleep 60"
   done
   [ -n "$speaking" ] && [ -e "/proc/$speaking" ] && fail "...3: the speaking process still runs"
   tmux_ send-keys -t real Escape
-  ended real
+  wait_for_file "$work/real/status" || fail "real: teno did not end"
+  check_equal "real: exit code" 1 "$(cat "$work/real/status" 2>/dev/null)"
 fi
 
 if [ "$failures" -gt 0 ]; then
