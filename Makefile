@@ -4,9 +4,9 @@
 
 # What building and running the program needs (`make run`), and what the
 # tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
-RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libbrlapi-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db \
-                 dpkg-dev lintian python3 speech-dispatcher
+                 dpkg-dev lintian brltty python3 speech-dispatcher
 DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0
 ifeq ($(SAN),1)

@@ -21,6 +21,11 @@ constexpr bool FullWidthOutput(const EntrySettings& settings) {
 // comes back as it was. Stops at the last whole character that fits.
 Chunk FullWidthText(std::string_view half_width, KanaForm form);
 
+// The single-byte form of one full-width character: the half-width kana (a
+// voiced kana as the kana and its mark) or the ASCII byte; empty when it has
+// none (a kanji).
+std::string_view HalfWidthForm(std::string_view character);
+
 // Rewrites the OutputChunk in full-width characters of the KanaForm
 // (width_kana::kFullHiragana or kFullKatakana).
 void ConvertChunkWidth(Teno& t);

@@ -45,6 +45,8 @@ TEST(SettingsFile, EveryKeySetsItsField) {
       {"esc-wait-ms = 300", [](const UserSettings& s) { return s.EscWaitMs == 300; }},
       {"data-encoding = utf-8",
        [](const UserSettings& s) { return s.DataEncoding == TextEncoding::kUtf8; }},
+      {"braille = off", [](const UserSettings& s) { return !s.Braille; }},
+      {"braille = on", [](const UserSettings& s) { return s.Braille; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -71,6 +73,7 @@ TEST(SettingsFile, ALineNotUnderstoodKeepsTheDefaultAndIsNamed) {
       {"encoding = euc-jp", "encoding takes shift-jis or utf-8, not \"euc-jp\""},
       {"line-ends = CRLF", "line-ends takes"},
       {"data-encoding =", "data-encoding takes"},
+      {"braille = yes", "braille takes on or off, not \"yes\""},
       {"switches = /z", "switches takes"},
       {"switches = /q1", "switches takes"},
       {"save-file =", "save-file takes"},
