@@ -106,6 +106,10 @@ install: program
 	TENO_FOLDER_RECORD="$(abspath $(INSTALLED_FOLDERS))" DESTDIR="$(DESTDIR)" \
 	  cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt >>$(INSTALLED_FILES)
+	@# Run as root (sudo), the build and the install records were written by
+	@# root into the user's build tree: they go back to the tree's owner, so
+	@# the next `make test` can write there.
+	@if [ "$$(id -u)" = 0 ]; then chown -R --reference=. $(BUILD_DIR); fi
 
 uninstall:
 	cmake -DFILES="$(INSTALLED_FILES)" -DFOLDERS="$(INSTALLED_FOLDERS)" -P cmake/uninstall.cmake

@@ -43,7 +43,8 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   if (!braille_warning.empty()) std::fprintf(stderr, "%s\n", braille_warning.c_str());
   std::string error;
   const int escape_delay_ms =
-      EscapeDelayMs(system_.GetEnvironment("ESCDELAY"), KeyDecoder::kDefaultEscapeDelayMs);
+      EscapeDelayMs(system_.GetEnvironment("ESCDELAY"),
+                    choices.esc_wait_ms.value_or(KeyDecoder::kDefaultEscapeDelayMs));
   terminal_ = Terminal::Open(screen_, escape_delay_ms, error);
   if (terminal_ == nullptr) {
     std::fprintf(stderr, "%s\n", error.c_str());
