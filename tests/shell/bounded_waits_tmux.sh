@@ -52,10 +52,12 @@ check_equal "esc: the recovery file" "b60d0a" "$(hex "$recovery")"
 grep -qF "kept in $recovery" "$work/esc/err" || fail "esc: stderr: $(cat "$work/esc/err")"
 
 # ESC, 80 ms, "Op" (keypad 0 as a slow link delivers it): the key, not Esc.
+# The pause is the tmux server's own, so no client start-up adds to it.
+split_keys() {  # name
+  tmux_ send-keys -t "$1" -H 1b \; run-shell "sleep 0.08" \; send-keys -t "$1" -l Op
+}
 start split ""
-tmux_ send-keys -t split -H 1b
-sleep 0.08
-tmux_ send-keys -t split -l Op
+split_keys split
 sleep 0.5
 running split || fail "split: a keypad key split by 80 ms was taken as Esc"
 grep -q "cue T50" "$work/split/cues.log" && fail "split: the quit cue played"
@@ -63,9 +65,7 @@ tmux_ send-keys -t split Escape
 ends_within_a_second split "a lone Esc"
 # With ESCDELAY=20 the same split is an Esc, as the user asked.
 start short "ESCDELAY=20"
-tmux_ send-keys -t short -H 1b
-sleep 0.08
-tmux_ send-keys -t short -l Op
+split_keys short
 ends_within_a_second short "ESC after ESCDELAY"
 
 # The user dictionary is /dev/zero: "cannot be opened", and teno goes on.
