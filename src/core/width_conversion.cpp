@@ -161,10 +161,9 @@ void ConvertChunkWidth(Teno& t) {
       IsShiftJisLeadByte(t.OutputChunk[0])) {
     return;
   }
-  t.OutputChunk =
-      FullWidthText(t.OutputChunk.view(), t.settings.WidthKana == width_kana::kFullKatakana
-                                              ? KanaForm::kKatakana
-                                              : KanaForm::kHiragana);
+  t.OutputChunk = FullWidthText(
+      t.OutputChunk.view(),
+      t.settings.WidthKana == WidthKana::kFullKatakana ? KanaForm::kKatakana : KanaForm::kHiragana);
 }
 
 }  // namespace teno

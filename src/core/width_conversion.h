@@ -11,8 +11,8 @@ enum class KanaForm { kHiragana, kKatakana };
 
 // The two full-width WidthKana write full-width characters.
 constexpr bool FullWidthOutput(const EntrySettings& settings) {
-  return settings.WidthKana == width_kana::kFullHiragana ||
-         settings.WidthKana == width_kana::kFullKatakana;
+  return settings.WidthKana == WidthKana::kFullHiragana ||
+         settings.WidthKana == WidthKana::kFullKatakana;
 }
 
 // Single-byte text (ASCII and half-width katakana) in full-width characters:
@@ -27,7 +27,7 @@ Chunk FullWidthText(std::string_view half_width, KanaForm form);
 std::string_view HalfWidthForm(std::string_view character);
 
 // Rewrites the OutputChunk in full-width characters of the KanaForm
-// (width_kana::kFullHiragana or kFullKatakana).
+// (WidthKana::kFullHiragana or kFullKatakana).
 void ConvertChunkWidth(Teno& t);
 
 }  // namespace teno

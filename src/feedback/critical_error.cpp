@@ -53,8 +53,8 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   PlayCue(t, Cue::kFileProblem);
   t.cell.PendingPrefix = 0;
   t.CriticalErrorRaised = true;
-  std::string line = "\r\e[0K\e[17m  ";
-  line.append(text).append(" ").append(WithoutControlBytes(where)).append(":\r\e[m");
+  std::string line = "\r\x1b[0K\x1b[17m  ";
+  line.append(text).append(" ").append(WithoutControlBytes(where)).append(":\r\x1b[m");
   t.screen().Write(line);
   t.tones().Wait(kCriticalErrorPause);
 }

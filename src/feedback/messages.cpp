@@ -46,7 +46,7 @@ class StatusRow {
  private:
   static bool IsPrintable(char byte) { return !IsControlByte(static_cast<unsigned char>(byte)); }
 
-  // One escape sequence ("\e[" up to its final byte), one control byte, or
+  // One escape sequence ("\x1b[" up to its final byte), one control byte, or
   // one character (a Shift-JIS pair or a single byte).
   static size_t PieceLength(std::string_view text, size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
@@ -95,7 +95,7 @@ class StatusRow {
 // The keys as pressed when the embossed-side NABCC layout stored them
 // mirrored: the embossed key map is its own inverse.
 char ShownKey(const Teno& t, char stored) {
-  if (t.settings.CellCode != cell_code::kNabcc || t.settings.EmbossedSide != 1) return stored;
+  if (t.settings.CellCode != CellCode::kNabcc || t.settings.EmbossedSide != 1) return stored;
   return static_cast<char>(KeyMapEmbossed(stored));
 }
 
@@ -126,7 +126,7 @@ void WriteRemovedCell(Teno& t, StatusRow& row) {
     const char key = ShownKey(t, static_cast<char>(t.cell.RemovedCell[i]));
     row.Write(" \x1b[21m");
     row.WriteData(std::string_view(&key, 1));
-    row.Write("\x1b[m");
+    row.Write(sequence::kPlainColours);
   }
   if (t.cell.keys.empty()) {
     row.Write(" 桝クリア");
@@ -141,7 +141,7 @@ void WriteLastDot(Teno& t, StatusRow& row) {
   row.Write("終点削除 ");
   row.WriteData(std::string_view(&key, 1));
   row.Write(" ");
-  const bool braille = t.settings.CellCode == cell_code::kBraille;
+  const bool braille = t.settings.CellCode == CellCode::kBraille;
   if (braille && key != '0') row.Write("の点");
   if (t.cell.keys.size() == 1) {
     row.Write(braille ? " \x1b[21m桝クリア\x1b[m" : " \x1b[21m文字クリア\x1b[m");
@@ -180,8 +180,8 @@ struct Message {
   Cue then_cue = kNoCue;  // after the wait
 };
 
-// Colours: "\e[17m" red for errors, "\e[21m" yellow for notices; the rest
-// stays in the line's light blue. A leading "\e[nD" starts a long text n
+// Colours: "\x1b[17m" red for errors, "\x1b[21m" yellow for notices; the rest
+// stays in the line's light blue. A leading "\x1b[nD" starts a long text n
 // columns left of column 45.
 constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = 0},

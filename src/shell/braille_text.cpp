@@ -93,7 +93,7 @@ class Writer {
       Ascii(character);
       return 1;
     }
-    if (settings_.CellCode == cell_code::kPager) return Pager(character);
+    if (settings_.CellCode == CellCode::kPager) return Pager(character);
     if (const auto kana = KanaCellsAt(text)) {
       run_ = Run::kNone;
       if (kana->prefix != 0) Cell(kana->prefix);
@@ -105,7 +105,7 @@ class Writer {
 
   void Ascii(char character) {
     const EntrySettings& settings = settings_;
-    if (settings.CellCode == cell_code::kNabcc) {
+    if (settings.CellCode == CellCode::kNabcc) {
       const int cell = NabccCellOf(character);  // no cell: the grave accent, braces, tilde...
       if (cell == 0) {
         Unknown(1);
@@ -113,7 +113,7 @@ class Writer {
       }
       return Cell(cell);
     }
-    if (settings.CellCode == cell_code::kPager) {
+    if (settings.CellCode == CellCode::kPager) {
       Pager(character);
       return;
     }
@@ -127,7 +127,7 @@ class Writer {
       Unknown(1);
       return;
     }
-    if (settings.LetterSet == letter_set::kForeignTwo) {
+    if (settings.LetterSet == LetterSet::kForeignTwo) {
       run_ = Run::kNone;
       if (character >= 'A' && character <= 'Z') Cell(kEnglishCapitalSign);
     } else {

@@ -16,9 +16,9 @@ namespace {
 // whose keys are digits.
 uint8_t TypedDots(const Teno& t) {
   switch (t.settings.CellCode) {
-    case cell_code::kBraille:
+    case CellCode::kBraille:
       return DotsOfCell(CellNumber(SortDotKeys(t.cell.keys.view()).view()));
-    case cell_code::kNabcc:
+    case CellCode::kNabcc:
       return static_cast<uint8_t>(NabccDotsOfKeys(t.cell.keys.view()));
     default:
       return 0;

@@ -140,16 +140,20 @@ TEST_F(SettingsRun, TheFileIsFoundInTheConfigFolderOrUnderHome) {
 TEST_F(SettingsRun, TheSwitchesComeBeforeTheCommandLinesWhichWin) {
   WriteSettings("switches = /z1g2\n");
   run.Run({}, "");
-  EXPECT_EQ(run.teno.settings.WidthKana, 1);
-  EXPECT_EQ(run.teno.settings.LetterSet, 2);
+  EXPECT_EQ(run.teno.settings.WidthKana, WidthKana::kFullHiragana);
+  ;
+  EXPECT_EQ(run.teno.settings.LetterSet, LetterSet::kForeignTwo);
+  ;
   TenoRun again;
   again.platform.system.environment = run.platform.system.environment;
   std::filesystem::create_directories(again.platform.system.PathOf("config/teno"));
   again.platform.system.WriteFile("config/teno/teno.conf", "switches = /z1g2\n");
   again.platform.system.environment["XDG_CONFIG_HOME"] = again.platform.system.PathOf("config");
   again.Run({"/z2"}, "");
-  EXPECT_EQ(again.teno.settings.WidthKana, 2);
-  EXPECT_EQ(again.teno.settings.LetterSet, 2);
+  EXPECT_EQ(again.teno.settings.WidthKana, WidthKana::kFullKatakana);
+  ;
+  EXPECT_EQ(again.teno.settings.LetterSet, LetterSet::kForeignTwo);
+  ;
 }
 
 TEST_F(SettingsRun, ASaveFileNameStandsInForTenotxt) {
