@@ -81,12 +81,12 @@ class TextReader {
   int PeekRaw();
   int NextRaw();
   bool Fill();
-  // Reads the rest of the file into the buffer, converted when it is UTF-8.
+  // Reads the file into the buffer, whole and converted when it is UTF-8.
   void TakeUtf8(TextSource source);
 
   int fd_ = -1;
   bool ended_ = false;
-  bool whole_ = false;  // the buffer holds all the file has left
+  bool whole_ = false;  // the buffer holds the whole file, converted
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
 };
