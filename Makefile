@@ -58,9 +58,9 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
-	    flock /tmp/teno-apt.lock sh -c "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing"; \
+	    flock /tmp/teno-apt.lock sh -c "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing"; \
 	  else \
-	    echo "Missing packages. Run:  sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; \
+	    echo "Missing packages. Run:  sudo apt-get update && sudo apt-get install -y --no-install-recommends$$missing"; exit 1; \
 	  fi; \
 	fi
 

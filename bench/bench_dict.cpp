@@ -39,7 +39,7 @@ void LoadFullDictionary(benchmark::State& state) {
     const LoadResult result = LoadDictionary(run.teno, Cue::T36);
     benchmark::DoNotOptimize(result);
   }
-  state.counters["characters"] = static_cast<double>(run.teno.DictText.size());
+  state.counters["characters"] = static_cast<double>(run.teno.dict.DictText.size());
 }
 BENCHMARK(LoadFullDictionary)->Unit(benchmark::kMicrosecond);
 
@@ -49,7 +49,7 @@ void LookUpInFullDictionary(benchmark::State& state) {
   run.platform.system.WriteFile("teno.dic", FullDictionary());
   run.teno.DictionaryPath = run.platform.system.PathOf("teno.dic");
   LoadDictionary(run.teno, Cue::T36);
-  const std::string_view text = run.teno.DictText.view();
+  const std::string_view text = run.teno.dict.DictText.view();
   const std::string last_code(text.substr(text.size() - 6, 3));
   const std::string key = state.range(0) ? "ZZZZ" : last_code;
   for (auto _ : state) benchmark::DoNotOptimize(FindKanji(text, key));
@@ -67,8 +67,8 @@ void SearchTenMegabytes(benchmark::State& state) {
   file += "ｻｻｷ 佐々木\r\n";
   run.platform.system.WriteFile("tenomy.dic", file);
   run.teno.UserDictionaryPath = run.platform.system.PathOf("tenomy.dic");
-  run.teno.SearchKey.Assign("ｻｷ");
-  run.teno.state.SearchMode = static_cast<int>(state.range(0));
+  run.teno.search.SearchKey.Assign("ｻｷ");
+  run.teno.search.SearchMode = static_cast<int>(state.range(0));
   for (auto _ : state) {
     run.platform.beeper.Clear();
     benchmark::DoNotOptimize(SearchUserDict(run.teno));

@@ -52,7 +52,7 @@ void WriteCells(benchmark::State& state, const Code& code) {
   for (auto _ : state) {
     state.PauseTiming();
     run.teno.text.Clear();
-    run.teno.state.ColumnCount = 0;
+    run.teno.ColumnCount = 0;
     run.platform.beeper.Clear();
     run.platform.keyboard.Push(batch);
     state.ResumeTiming();

@@ -46,25 +46,25 @@ std::string_view ContractionWord(int number, int first) {
 }
 
 void Refuse(Teno& t) {
-  t.state.EndPendingPrefix();
+  t.cell.EndPendingPrefix();
   ErrorBuzz(t);
 }
 
 void StoreFirstCell(Teno& t, int number) {
   if (number == kOpeningParenthesisCell) {
-    t.state.ReserveFlag = 0;
+    t.cell.ReserveFlag = 0;
     return t.OutputChunk.Assign(FindEnglishCell(number)->text);
   }
   if (!IsEnglishFirstCell(number)) return Refuse(t);
-  t.state.PendingPrefix = number;
+  t.cell.PendingPrefix = number;
   if (std::ranges::find(kFirstCellsKeepingReserve, number) == kFirstCellsKeepingReserve.end()) {
-    t.state.ReserveFlag = 0;
+    t.cell.ReserveFlag = 0;
   }
   PlayCue(t, Cue::T28);
 }
 
 void SetCapitals(Teno& t, int capital_state, int message) {
-  t.state.EndPendingPrefix();
+  t.cell.EndPendingPrefix();
   t.settings.CapitalState = capital_state;
   AnnounceSetting(t, Cue::T29, message);
 }
@@ -72,7 +72,7 @@ void SetCapitals(Teno& t, int capital_state, int message) {
 // The capital sign steps on: a capital, all capitals, none. Typed with the
 // dot-6 key twice in the cell, it goes straight to all capitals.
 void CapitalSign(Teno& t) {
-  const bool typed_twice = t.keys.size() >= 2 && t.keys[1] == '6';
+  const bool typed_twice = t.cell.keys.size() >= 2 && t.cell.keys[1] == '6';
   const int state = t.settings.CapitalState;
   if (typed_twice || state == capital_state::kNextLetter) {
     return SetCapitals(t, capital_state::kAllLetters, msg::kCapitalsOn);
@@ -85,8 +85,8 @@ void CapitalSign(Teno& t) {
 
 // Returns false when LastChunk is to stay as it was (a capital sign).
 bool ReadCell(Teno& t, int number) {
-  if (const TwoCellReading* reading = FindTwoCellReading(t.state.PendingPrefix, number)) {
-    t.state.PendingPrefix = 0;
+  if (const TwoCellReading* reading = FindTwoCellReading(t.cell.PendingPrefix, number)) {
+    t.cell.PendingPrefix = 0;
     if (reading->text.empty()) {
       ErrorBuzz(t);
     } else {
@@ -121,7 +121,7 @@ bool ReadCell(Teno& t, int number) {
 
 RepeatVerdict DecodeEnglishCell(Teno& t, int number) {
   t.OutputChunk.Clear();
-  if (t.state.ReserveFlag != 0) {
+  if (t.cell.ReserveFlag != 0) {
     StoreFirstCell(t, number);
     return RepeatVerdict::kRemember;
   }
@@ -130,7 +130,7 @@ RepeatVerdict DecodeEnglishCell(Teno& t, int number) {
 
 RepeatVerdict DecodeEnglishContraction(Teno& t) {
   t.OutputChunk.Clear();
-  const std::string_view word = ContractionWord(CellNumber(t.DotString), t.state.PendingPrefix);
+  const std::string_view word = ContractionWord(CellNumber(t.cell.DotString), t.cell.PendingPrefix);
   if (word.empty()) {
     // Number mode has no contractions either: it ends here.
     Refuse(t);
@@ -140,10 +140,10 @@ RepeatVerdict DecodeEnglishContraction(Teno& t) {
     // drops the first cell.
     if (t.settings.CharacterMonitor == 0) {
       PlayCue(t, Cue::T18);
-      t.state.PendingPrefix = 0;
+      t.cell.PendingPrefix = 0;
     }
   }
-  t.state.ReserveFlag = 0;
+  t.cell.ReserveFlag = 0;
   return RepeatVerdict::kRemember;
 }
 

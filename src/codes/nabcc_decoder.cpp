@@ -39,11 +39,11 @@ int DotsOfKeys(std::string_view keys) {
 
 RepeatVerdict DecodeNabccCell(Teno& t) {
   t.OutputChunk.Clear();
-  if (t.NabccKeyString.empty()) {
+  if (t.cell.NabccKeyString.empty()) {
     // No cell key among the keys (HELP or HOME alone): not the blank cell.
     ErrorBuzz(t);
   } else {
-    t.OutputChunk.Append(kCharacterOfDots[DotsOfKeys(t.NabccKeyString)]);
+    t.OutputChunk.Append(kCharacterOfDots[DotsOfKeys(t.cell.NabccKeyString)]);
   }
   return RepeatVerdict::kRemember;
 }

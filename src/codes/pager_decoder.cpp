@@ -49,7 +49,7 @@ std::string_view CharacterOf(int code) {
 
 RepeatVerdict DecodePagerCode(Teno& t) {
   t.OutputChunk.Clear();
-  const std::optional<int> code = CodeOf(t.keys.view());
+  const std::optional<int> code = CodeOf(t.cell.keys.view());
   const std::string_view character = code ? CharacterOf(*code) : std::string_view();
   if (character.empty()) {
     ErrorBuzz(t);

@@ -2,7 +2,9 @@
 #include "console/pc98_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "console/shift_jis.h"
@@ -15,6 +17,9 @@ constexpr int kTabWidth = 8;         // columns between the console's tab stops
 constexpr int kMaxParameter = 9999;  // larger counts move as far as the screen allows
 
 constexpr ScreenCell kBlank{};
+constexpr std::array<ScreenCell, Pc98Screen::kColumns> kBlankRow{};
+// Cells compare as bytes.
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
 
 // "\e[16m" to "\e[23m": the PC-98's own order.
 constexpr Color kPc98Colors[] = {Color::kBlack, Color::kRed,    Color::kBlue, Color::kMagenta,
@@ -105,6 +110,14 @@ void Pc98Screen::DeleteLine() {
 }
 
 bool Pc98Screen::CursorVisible() const { return cursor_visible_; }
+
+bool Pc98Screen::PlainPen() const {
+  return write_pen_.color == Pen{}.color && write_pen_.reverse == Pen{}.reverse;
+}
+
+bool Pc98Screen::RowIsBlank(int row) const {
+  return std::memcmp(RowCells(row).data(), kBlankRow.data(), sizeof kBlankRow) == 0;
+}
 
 bool Pc98Screen::FunctionKeyRowVisible() const { return function_key_row_visible_; }
 
@@ -362,6 +375,10 @@ void Pc98Screen::NextRow() {
 }
 
 void Pc98Screen::EraseToEndOfRow() {
+  // Most erases find the rest of the row blank already (the status row
+  // between messages): one comparison instead of a cell at a time.
+  const int count = kColumns - column_ + 1;
+  if (std::memcmp(&At(column_, row_), kBlankRow.data(), count * sizeof(ScreenCell)) == 0) return;
   ReleaseHalves(column_, 1);
   for (int column = column_; column <= kColumns; ++column) SetCell(At(column, row_), kBlank);
 }

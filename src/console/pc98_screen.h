@@ -67,6 +67,10 @@ class Pc98Screen {
   void DeleteLine();
 
   bool CursorVisible() const;
+  // True when the console write draws plain white, as after "\x1b[m".
+  bool PlainPen() const;
+  // True when every cell of the row (1-25) is a plain blank.
+  bool RowIsBlank(int row) const;
   bool FunctionKeyRowVisible() const;
 
   const ScreenCell& Cell(int column, int row) const;

@@ -2,6 +2,7 @@
 #include "core/key_maps.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace teno {
@@ -40,10 +41,17 @@ int MapKey(const std::array<KeyPair, N>& map, int key) {
 }
 
 DotCells SortKeys(std::string_view keys, std::string_view order) {
-  const std::string_view first_six = keys.substr(0, 6);
+  // Which key bytes occur among the first six: a set of 256 bits, so the
+  // cell costs one pass over its keys, not one search per dot.
+  std::array<uint64_t, 4> present{};
+  for (const char key : keys.substr(0, 6)) {
+    const auto byte = static_cast<unsigned char>(key);
+    present[byte / 64] |= uint64_t{1} << (byte % 64);
+  }
   DotCells sorted;
-  for (char dot : order) {
-    if (first_six.find(dot) != std::string_view::npos) sorted.Append(dot);
+  for (const char dot : order) {
+    const auto byte = static_cast<unsigned char>(dot);
+    if (present[byte / 64] & (uint64_t{1} << (byte % 64))) sorted.Append(dot);
   }
   return sorted;
 }

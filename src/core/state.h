@@ -50,6 +50,13 @@ struct EntrySettings {
   int SavedWidthKana = 0;
   int SavedLetterSet = 0;
   int CharacterMonitor = 0;
+
+  // The one writer of the code and the layout, which keeps NabccActive true.
+  void SetInputMode(int cell_code, int same_shape) {
+    CellCode = cell_code;
+    NabccActive = cell_code == cell_code::kNabcc ? 1 : 0;
+    SameShapeLayout = same_shape;
+  }
 };
 
 // PendingPrefix: 0, the cell number of a pending prefix cell, or this.
@@ -87,45 +94,42 @@ constexpr int kTwoLines = 3;
 constexpr int kClearText = 4;
 }  // namespace delete_item
 
-// The transient state of the cell and command being typed. All 0 at start.
-struct EntryState {
-  int DotPrefixCount = 0;    // dot_prefix::
-  int EditCommandCount = 0;  // delete_item::
-  int DateTimeCount = 0;
+constexpr int kTextCapacity = 5000;   // bytes, the terminator included
+constexpr int kChunkSize = 24;        // 23 bytes of text and the terminator
+constexpr int kKeyEntrySize = 31;     // 30 keys and the terminator
+constexpr int kMemoLimit = 22;        // bytes of text in the string memo
+constexpr int kNameEntryLimit = 30;   // characters of a typed save name
+constexpr int kSaveNameSize = 4096;   // any path Linux accepts
+constexpr int kDictTextSize = 45000;  // bytes of a loaded kanji dictionary, the terminator included
+
+using TextBuffer = FixedString<kTextCapacity>;
+using Chunk = FixedString<kChunkSize>;
+using KeyEntry = FixedString<kKeyEntrySize>;
+using DotCells = FixedString<7>;
+using SaveName = FixedString<kSaveNameSize>;
+using NameEntryText = FixedString<kNameEntryLimit + 1>;
+using DictionaryText = FixedString<kDictTextSize>;
+
+// The cell being typed, with the prefixes and armed commands it acts on.
+// All 0 at start.
+struct CellEntry {
+  KeyEntry keys;  // the KeyEntry of the cell in progress, as typed
+  KeyEntry PreviousKeyEntry;
+  KeyEntry RemovedCell;  // the cell cut off by ".-", in reverse typing order
+  DotCells DotString;
+  DotCells NabccKeyString;
+  // dot_prefix::, the "." keys counted by DotPrefix for the blank cell; only
+  // DotPrefix counts it up, and the blank cell and the resets below end it.
+  int DotPrefixCount = 0;
+  int EditCommandCount = 0;  // delete_item::, armed by "9" for the blank cell
+  int DateTimeCount = 0;     // 1 date, 2 time, 3 both: armed by "-" for the blank cell
+  // 1: the cell was completed with the + key, so it is to become the pending
+  // prefix (a cell that is none is refused).
   int ReserveFlag = 0;
-  int PendingPrefix = 0;
-  int ColumnCount = 0;
+  int PendingPrefix = 0;  // 0, the cell number of a pending prefix, or kNumberModePrefix
+  // 1: the cell was completed with the 0 key in the English set, so it is
+  // read as a contraction; the next turn starts it at 0 again.
   int EnglishCell = 0;
-  int AutoSaveRequest = 0;
-  int MemoRecording = 0;
-  int NameEntryActive = 0;
-  int SearchOpen = 0;
-  int SearchMode = 0;
-  int CursorRestorePending = 0;
-  int HintLinePending = 0;
-  int SaveNameState = 0;      // save_name_state::
-  int DefaultNameReason = 0;  // default_name_reason::
-  int EnvironmentNameRefused = 0;
-  int EnteredNameRefused = 0;
-  int DictLoaded = 0;
-  int DictSwap = 0;
-  int UserDictSeen = 0;
-  int DictKind = 0;  // dict_kind::, set by msg::kDictionaryLoading
-
-  // One-shot signals, each taken (std::exchange) by the code that tests it.
-  bool CriticalErrorRaised = false;                 // a device fault, already shown
-  int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8
-
-  // The kanji dictionaries and the search entry.
-  int DictRequest = dict_kind::kSixDot;  // the dictionary asked for
-  int SearchSavedWidthKana = 0;
-  int SearchSavedDictOn = 0;
-  int SearchCursorColumn = 0;  // where the text cursor stood when the entry opened
-  int SearchCursorRow = 0;
-
-  // The save-name entry takes out exactly what it put in: the TextBuffer's
-  // length when it began.
-  int NameEntryStart = 0;
 
   // A spent prefix: the pending prefix cell and its reservation end (the
   // prefix combined, was refused, or a space came).
@@ -140,7 +144,7 @@ struct EntryState {
   void DropPendingPrefixes() {
     EndPendingPrefix();
     EditCommandCount = 0;
-    DotPrefixCount = 0;
+    EndDotPrefix();
   }
   // Ends the armed delete and date commands: a written character or a key
   // that starts a cell leaves no blank cell for them, and kept armed they would
@@ -153,6 +157,59 @@ struct EntryState {
   void EndNumberMode() {
     if (PendingPrefix == kNumberModePrefix) PendingPrefix = 0;
   }
+  // The command the "." keys counted for was carried out or refused.
+  void EndDotPrefix() { DotPrefixCount = 0; }
+};
+
+// The search entry (".+"), open on the notice row over the text.
+struct SearchEntry {
+  int SearchOpen = 0;
+  int SearchMode = 0;  // the index of the mode's name: fuzzy, forward, backward
+  Chunk SearchKey;
+  // The settings and the text cursor as they were when the entry opened,
+  // given back when it closes.
+  int SearchSavedWidthKana = 0;
+  int SearchSavedDictOn = 0;
+  int SearchCursorColumn = 0;
+  int SearchCursorRow = 0;
+  // 1 once the user dictionary was found readable; not looked for again.
+  int UserDictSeen = 0;
+};
+
+// The save-name entry ("..-"), typed on the pad's last line.
+struct NameEntry {
+  int NameEntryActive = 0;
+  // The save-name entry takes out exactly what it put in: the TextBuffer's
+  // length when it began.
+  int NameEntryStart = 0;
+  NameEntryText NameEntryBuffer;
+};
+
+// The string memo ("./" records, ".=" writes).
+struct Memo {
+  int MemoRecording = 0;
+  Chunk MemoText;  // at most kMemoLimit bytes
+};
+
+// The kanji dictionaries.
+struct Dictionaries {
+  int DictKind = 0;  // dict_kind:: of the one loaded, set by msg::kDictionaryLoading
+  int DictRequest = dict_kind::kSixDot;  // the dictionary asked for
+  int DictLoaded = 0;                    // 1 once a dictionary is in
+  // 1 while "...7" swaps one dictionary for the other; nothing reads it yet.
+  int DictSwap = 0;
+  int StartupDictionaryRequest = dict_kind::kNone;  // the switches d6 and d8, taken once
+  DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
+};
+
+// The name the text is saved under, and why.
+struct SaveNames {
+  SaveName SaveFileName;
+  int SaveNameState = 0;      // save_name_state::
+  int DefaultNameReason = 0;  // default_name_reason::
+  int EnvironmentNameRefused = 0;
+  int EnteredNameRefused = 0;
+  SaveName EnteredName;  // the name the save-name entry registered
 };
 
 // What a decoded cell does to LastChunk, the chunk that "=" repeats.
@@ -162,22 +219,6 @@ enum class RepeatVerdict {
   kForget,    // LastChunk is cleared (a line end)
 };
 
-constexpr int kTextCapacity = 5000;   // bytes, the terminator included
-constexpr int kChunkSize = 24;        // 23 bytes of text and the terminator
-constexpr int kKeyEntrySize = 31;     // 30 keys and the terminator
-constexpr int kMemoLimit = 22;        // bytes of text in the string memo
-constexpr int kNameEntryLimit = 30;   // characters of a typed save name
-constexpr int kSaveNameSize = 4096;   // any path Linux accepts
-constexpr int kDictTextSize = 45000;  // bytes of a loaded kanji dictionary, the terminator included
-
-using TextBuffer = FixedString<kTextCapacity>;
-using Chunk = FixedString<kChunkSize>;
-using KeyEntry = FixedString<kKeyEntrySize>;
-using DotCells = FixedString<7>;
-using SaveName = FixedString<kSaveNameSize>;
-using NameEntry = FixedString<kNameEntryLimit + 1>;
-using DictionaryText = FixedString<kDictTextSize>;
-
 // What the speech switches have turned off and not on again: every way out
 // of the program turns it back on.
 struct SwitchedOffSpeech {
@@ -185,7 +226,8 @@ struct SwitchedOffSpeech {
   bool voice = false;
 };
 
-// The whole program state, one per run, passed by reference to every routine.
+// The whole program state, one per run. The key loop and the output
+// pipeline take it whole; a routine that needs less takes the records it uses.
 struct Teno {
   explicit Teno(Platform& platform_in) : platform(platform_in) {}
   Teno(const Teno&) = delete;
@@ -197,23 +239,27 @@ struct Teno {
 
   Platform& platform;
   EntrySettings settings;
-  EntryState state;
+  CellEntry cell;
+  SearchEntry search;
+  NameEntry name;
+  Memo memo;
+  Dictionaries dict;
+  SaveNames save;
 
-  TextBuffer text;  // the TextBuffer, the document: Shift-JIS, LF line ends
+  TextBuffer text;  // the TextBuffer, the pad: Shift-JIS, LF line ends
+  // Bytes on the line being written (a double-byte character counts 2): the
+  // cursor's column less one.
+  int ColumnCount = 0;
   Chunk OutputChunk;
   Chunk LastChunk;
-  KeyEntry keys;  // the KeyEntry of the cell in progress
-  KeyEntry PreviousKeyEntry;
-  KeyEntry RemovedCell;  // the cell cut off by ".-", in reverse typing order
-  DotCells DotString;
-  DotCells NabccKeyString;
-  Chunk MemoText;  // at most kMemoLimit bytes
-  Chunk SearchKey;
-  SaveName SaveFileName;
-  NameEntry NameEntryBuffer;
-  SaveName EnteredName;
-  DictionaryText DictText;  // the loaded kanji dictionary: its entries, each ended by a space
   int MessageNumber = 0;
+  int AutoSaveRequest = 0;  // 1: the pad is full, and the next turn saves it
+  // 1: a save notice hid the cursor on the status row; the next key puts it
+  // back at the text and clears the notice.
+  int CursorRestorePending = 0;
+  // 1: the hint line stands above the cursor row; the next key erases it.
+  int HintLinePending = 0;
+  bool CriticalErrorRaised = false;  // a device fault, already shown; taken once
   SwitchedOffSpeech SpeechOff;
 
   // Made at start-up.

@@ -45,15 +45,15 @@ void AnnounceCut(Teno& t) {
 // request is loaded. False when its file is missing.
 bool SwitchOn(Teno& t) {
   LoadResult result = LoadResult::kWhole;
-  if (!t.state.DictLoaded) {
-    result = LoadDictionary(t, AnnounceCue(t.state.DictRequest));
+  if (!t.dict.DictLoaded) {
+    result = LoadDictionary(t, AnnounceCue(t.dict.DictRequest));
     if (result == LoadResult::kMissing) {
       PlayCue(t, Cue::T04);
       ShowMessage(t, msg::kNoDictionary);
       return false;
     }
   }
-  t.state.DictLoaded = 1;
+  t.dict.DictLoaded = 1;
   DictionarySwitch(t) = 1;
   PlayCue(t, Cue::T64);
   t.settings.WidthKana = width_kana::kFullHiragana;
@@ -71,11 +71,11 @@ bool SwapTo(Teno& t, int other) {
   PlayCue(t, Cue::T11);
   ShowMessage(t, msg::kDictionariesSwapped);
   t.tones().Wait(kPauseMs);
-  const int previous = t.state.DictRequest;
-  t.state.DictRequest = other;
+  const int previous = t.dict.DictRequest;
+  t.dict.DictRequest = other;
   const LoadResult result = LoadDictionary(t, AnnounceCue(other));
   if (result == LoadResult::kMissing) {
-    t.state.DictRequest = previous;
+    t.dict.DictRequest = previous;
     return false;
   }
   if (result == LoadResult::kCut) {
@@ -97,7 +97,7 @@ std::string DictionaryFileOf(const Teno& t, int request) {
 
 LoadResult LoadDictionary(Teno& t, Cue announce) {
   TextReader reader;
-  if (!t.dos().OpenText(reader, System::FindCaseBlind(DictionaryFileOf(t, t.state.DictRequest)))) {
+  if (!t.dos().OpenText(reader, System::FindCaseBlind(DictionaryFileOf(t, t.dict.DictRequest)))) {
     TakeCriticalErrorSignal(t);
     return LoadResult::kMissing;
   }
@@ -116,7 +116,7 @@ LoadResult LoadDictionary(Teno& t, Cue announce) {
     if ((loaded->size() - 1) % kTickInterval == 0) Tick(t);
   }
   reader.Close();
-  t.DictText = *loaded;
+  t.dict.DictText = *loaded;
   return result;
 }
 
@@ -135,27 +135,26 @@ void ToggleDictionary(Teno& t) {
 
 void LoadEightDotDictionary(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
-  t.state.DictRequest = dict_kind::kEightDot;
+  t.dict.DictRequest = dict_kind::kEightDot;
   PlayCue(t, Cue::T77);
-  if (!SwitchOn(t)) t.state.DictRequest = dict_kind::kSixDot;
+  if (!SwitchOn(t)) t.dict.DictRequest = dict_kind::kSixDot;
 }
 
 void SwapDictionary(Teno& t) {
-  EntryState& st = t.state;
-  if (st.DictKind == dict_kind::kNone) {
+  if (t.dict.DictKind == dict_kind::kNone) {
     ShowMessage(t, msg::kNoDictionaryLoaded);
     PlayCue(t, Cue::T11);
     ErrorBuzz(t);
     return;
   }
-  st.DictSwap = 1;
-  const bool six_dot = st.DictKind == dict_kind::kSixDot;
+  t.dict.DictSwap = 1;
+  const bool six_dot = t.dict.DictKind == dict_kind::kSixDot;
   if (!SwapTo(t, six_dot ? dict_kind::kEightDot : dict_kind::kSixDot)) {
     TakeCriticalErrorSignal(t);
     ShowMessage(t, msg::kNoSwapDictionary);
     PlayCue(t, Cue::T04);
   }
-  st.DictSwap = 0;
+  t.dict.DictSwap = 0;
 }
 
 }  // namespace teno

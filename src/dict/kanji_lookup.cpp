@@ -56,9 +56,9 @@ std::optional<std::string_view> FindKanji(std::string_view dict_text, std::strin
 
 RepeatVerdict LookUpKanji(Teno& t) {
   t.OutputChunk.Clear();
-  const std::optional<KanjiKey> key = KanjiKeyOf(t.keys.view());
+  const std::optional<KanjiKey> key = KanjiKeyOf(t.cell.keys.view());
   const std::optional<std::string_view> kanji =
-      key ? FindKanji(t.DictText.view(), key->view()) : std::nullopt;
+      key ? FindKanji(t.dict.DictText.view(), key->view()) : std::nullopt;
   if (kanji) {
     // A dictionary is a file like any other: its control bytes never reach
     // the screen.

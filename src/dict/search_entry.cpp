@@ -30,9 +30,9 @@ constexpr std::array<int, 3> kSearchModeMessages = {msg::kFuzzyMatch, msg::kPref
 }  // namespace
 
 bool EndsSearchEntry(const Teno& t, int key) {
-  if (!t.state.SearchOpen) return false;
-  const bool too_long = t.state.ColumnCount > static_cast<int>(kSearchKeyLimit);
-  return (key == key::kReturn && (t.keys.empty() || too_long)) || (key == '=' && too_long);
+  if (!t.search.SearchOpen) return false;
+  const bool too_long = t.ColumnCount > static_cast<int>(kSearchKeyLimit);
+  return (key == key::kReturn && (t.cell.keys.empty() || too_long)) || (key == '=' && too_long);
 }
 
 void ShowSearchMode(Teno& t) {
@@ -41,29 +41,28 @@ void ShowSearchMode(Teno& t) {
   screen.MoveCursor(kSearchModeColumn, kNoticeRow);
   screen.Write("\x1b[0K");
   screen.SetTextColor(Color::kCyan);
-  screen.DirectWrite(kSearchModeNames[t.state.SearchMode]);
+  screen.DirectWrite(kSearchModeNames[t.search.SearchMode]);
   screen.SetTextColor(Color::kWhite);
 }
 
 void OpenSearchEntry(Teno& t) {
-  EntryState& st = t.state;
-  if (!st.UserDictSeen) {
+  if (!t.search.UserDictSeen) {
     if (!t.dos().CanOpenForReading(System::FindCaseBlind(t.UserDictionaryPath))) {
       TakeCriticalErrorSignal(t);
       PlayCue(t, Cue::T04);
       ShowMessage(t, msg::kNoUserDictionary);
       return;
     }
-    st.UserDictSeen = 1;
+    t.search.UserDictSeen = 1;
   }
-  if (st.SearchOpen) {
+  if (t.search.SearchOpen) {
     ShowMessage(t, msg::kSearchEntry);
     PlayCue(t, Cue::T06);
     return;
   }
   Pc98Screen& screen = t.screen();
-  st.SearchCursorColumn = screen.CursorColumn();
-  st.SearchCursorRow = screen.CursorRow();
+  t.search.SearchCursorColumn = screen.CursorColumn();
+  t.search.SearchCursorRow = screen.CursorRow();
   screen.Write("\x1b[>5h");
   screen.MoveCursor(1, kNoticeRow);
   screen.Write("\x1b[>5h\x1b[47m");
@@ -73,40 +72,39 @@ void OpenSearchEntry(Teno& t) {
   screen.DirectWrite("←検索文字入力中\r");
   screen.SetTextColor(Color::kWhite);
   ShowSearchMode(t);
-  st.ColumnCount = 0;
-  st.SearchOpen = 1;
+  t.ColumnCount = 0;
+  t.search.SearchOpen = 1;
   ShowMessage(t, msg::kSearchEntry);
-  st.SearchSavedWidthKana = t.settings.WidthKana;
-  st.SearchSavedDictOn = t.settings.DictOn;
+  t.search.SearchSavedWidthKana = t.settings.WidthKana;
+  t.search.SearchSavedDictOn = t.settings.DictOn;
   t.settings.WidthKana = width_kana::kHalfKatakana;
   t.settings.DictOn = 0;
   ShowModeLine(t);
-  t.SearchKey.Clear();
+  t.search.SearchKey.Clear();
   PlayCue(t, Cue::T06);
 }
 
 void StepSearchMode(Teno& t) {
-  int& mode = t.state.SearchMode;
+  int& mode = t.search.SearchMode;
   mode = (mode + 1) % static_cast<int>(kSearchModeNames.size());
   ShowMessage(t, kSearchModeMessages[mode]);
   ShowSearchMode(t);
 }
 
 bool CloseSearchEntry(Teno& t) {
-  EntryState& st = t.state;
-  st.DotPrefixCount = 0;
-  st.SearchOpen = 0;
+  t.cell.EndDotPrefix();  // "..(CR)" in the entry closes it and saves nothing
+  t.search.SearchOpen = 0;
   t.screen().Write("\x1b[m");
-  t.screen().MoveCursor(st.SearchCursorColumn, st.SearchCursorRow);
-  const bool too_long = st.ColumnCount > static_cast<int>(kSearchKeyLimit);
-  if (too_long) t.keys.Clear();
-  st.ColumnCount = st.SearchCursorColumn - 1;
-  t.settings.WidthKana = st.SearchSavedWidthKana;
-  t.settings.DictOn = st.SearchSavedDictOn;
-  st.ReserveFlag = 0;
-  st.PendingPrefix = 0;
+  t.screen().MoveCursor(t.search.SearchCursorColumn, t.search.SearchCursorRow);
+  const bool too_long = t.ColumnCount > static_cast<int>(kSearchKeyLimit);
+  if (too_long) t.cell.keys.Clear();
+  t.ColumnCount = t.search.SearchCursorColumn - 1;
+  t.settings.WidthKana = t.search.SearchSavedWidthKana;
+  t.settings.DictOn = t.search.SearchSavedDictOn;
+  t.cell.ReserveFlag = 0;
+  t.cell.PendingPrefix = 0;
   ShowModeLine(t);
-  if (t.SearchKey.empty()) {
+  if (t.search.SearchKey.empty()) {
     ShowMessage(t, msg::kSearchEntryAbandoned);
     ClearNoticeRow(t);
     PlayCue(t, Cue::T05);

@@ -60,7 +60,7 @@ bool SearchUserDict(Teno& t) {
     ShowMessage(t, msg::kNoUserDictionary);
     return false;
   }
-  const auto kind = static_cast<SearchKind>(t.state.SearchMode);
+  const auto kind = static_cast<SearchKind>(t.search.SearchMode);
   std::array<char, kLongestLine> line;
   std::optional<std::string_view> value;
   for (;;) {
@@ -71,7 +71,7 @@ bool SearchUserDict(Teno& t) {
     }
     // A last line without its line end is never judged.
     if (byte < 0) break;
-    value = MatchUserDictLine({line.data(), length}, t.SearchKey, kind);
+    value = MatchUserDictLine({line.data(), length}, t.search.SearchKey, kind);
     if (value) break;
   }
   reader.Close();

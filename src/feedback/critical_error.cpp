@@ -52,8 +52,8 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
                               ? code
                               : kGeneralFailure];
   PlayCue(t, Cue::T04);
-  t.state.PendingPrefix = 0;
-  t.state.CriticalErrorRaised = true;
+  t.cell.PendingPrefix = 0;
+  t.CriticalErrorRaised = true;
   std::string line = "\r\e[0K\e[17m  ";
   // The mount point is a path outside, in the locale's encoding.
   line.append(text).append(" ").append(WithoutControlBytes(ShownName(t.dos(), where)));
@@ -62,6 +62,6 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   t.tones().Wait(kCriticalErrorPause);
 }
 
-bool TakeCriticalErrorSignal(Teno& t) { return std::exchange(t.state.CriticalErrorRaised, false); }
+bool TakeCriticalErrorSignal(Teno& t) { return std::exchange(t.CriticalErrorRaised, false); }
 
 }  // namespace teno

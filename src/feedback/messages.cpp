@@ -107,7 +107,7 @@ void AnnounceClearedCell(Teno& t) {
 }
 
 void WriteSaveFileName(Teno& t, StatusRow& row) {
-  row.WriteData(ShownName(t.dos(), t.SaveFileName));
+  row.WriteData(ShownName(t.dos(), t.save.SaveFileName));
 }
 
 // msg::kSettingsProblem: the numbers of the lines not used.
@@ -118,17 +118,17 @@ void WriteProblemLines(Teno& t, StatusRow& row) {
   for (const int line : lines) row.WriteData(" " + std::to_string(line));
 }
 
-void WritePreviousKeyEntry(Teno& t, StatusRow& row) { row.DirectWrite(t.PreviousKeyEntry); }
+void WritePreviousKeyEntry(Teno& t, StatusRow& row) { row.DirectWrite(t.cell.PreviousKeyEntry); }
 
 // msg::kLastCellDeleted: the removed cell is stored last key first.
 void WriteRemovedCell(Teno& t, StatusRow& row) {
-  for (size_t i = t.RemovedCell.size(); i-- > 0;) {
-    const char key = ShownKey(t, static_cast<char>(t.RemovedCell[i]));
+  for (size_t i = t.cell.RemovedCell.size(); i-- > 0;) {
+    const char key = ShownKey(t, static_cast<char>(t.cell.RemovedCell[i]));
     row.Write(" \x1b[21m");
     row.WriteData(std::string_view(&key, 1));
     row.Write("\x1b[m");
   }
-  if (t.keys.empty()) {
+  if (t.cell.keys.empty()) {
     row.Write(" 桝クリア");
     AnnounceClearedCell(t);
   }
@@ -136,14 +136,14 @@ void WriteRemovedCell(Teno& t, StatusRow& row) {
 
 // msg::kLastDotDeleted: the last key, which the caller removes after the line is shown.
 void WriteLastDot(Teno& t, StatusRow& row) {
-  if (t.keys.empty()) return;  // no key to name: the line stays blank
-  const char key = ShownKey(t, static_cast<char>(t.keys.back()));
+  if (t.cell.keys.empty()) return;  // no key to name: the line stays blank
+  const char key = ShownKey(t, static_cast<char>(t.cell.keys.back()));
   row.Write("終点削除 ");
   row.WriteData(std::string_view(&key, 1));
   row.Write(" ");
   const bool braille = t.settings.CellCode == cell_code::kBraille;
   if (braille && key != '0') row.Write("の点");
-  if (t.keys.size() == 1) {
+  if (t.cell.keys.size() == 1) {
     row.Write(braille ? " \x1b[21m桝クリア\x1b[m" : " \x1b[21m文字クリア\x1b[m");
     AnnounceClearedCell(t);
   }
@@ -159,10 +159,10 @@ void WriteLastTextLine(Teno& t, StatusRow& row) {
   row.WriteData(text.substr(start));
 }
 
-bool AsksForEightDot(const Teno& t) { return t.state.DictRequest == dict_kind::kEightDot; }
+bool AsksForEightDot(const Teno& t) { return t.dict.DictRequest == dict_kind::kEightDot; }
 
 // msg::kDictionaryLoading tells which dictionary is being read, and records it.
-void SetDictKind(Teno& t, StatusRow&) { t.state.DictKind = t.state.DictRequest; }
+void SetDictKind(Teno& t, StatusRow&) { t.dict.DictKind = t.dict.DictRequest; }
 
 constexpr Cue kNoCue{};
 

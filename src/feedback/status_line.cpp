@@ -15,8 +15,12 @@ namespace {
 constexpr int kLastSilentMessage = 40;   // up to here the buzz shows msg::kError
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
 
+// `erase` erases the row and resets the attributes at most: on a blank row,
+// with the cursor shown and the attributes plain, it would change nothing,
+// which is the status row between messages on most keys.
 void EraseRow(Teno& t, int row, std::string_view erase) {
-  {
+  const Pc98Screen& screen = t.screen();
+  if (!screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
     CursorKeeper keeper(t.screen());
     t.screen().MoveCursor(1, row);
     t.screen().Write(erase);
@@ -70,7 +74,7 @@ void ShowHintLine(Teno& t) {
   t.screen().DirectWrite(
       "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
   t.screen().SetTextColor(Color::kWhite);
-  t.state.HintLinePending = 1;
+  t.HintLinePending = 1;
 }
 
 void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
@@ -93,7 +97,7 @@ void BuzzMessage(Teno& t, int message) {
 }
 
 bool RefusedInSearchEntry(Teno& t) {
-  if (!t.state.SearchOpen) return false;
+  if (!t.search.SearchOpen) return false;
   PlayCue(t, Cue::T06);
   BuzzMessage(t, msg::kNotHere);
   return true;

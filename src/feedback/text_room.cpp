@@ -8,7 +8,7 @@ namespace teno {
 bool RoomInText(Teno& t, size_t bytes) {
   if (bytes <= t.text.room()) return true;
   ErrorBuzz(t);
-  t.state.AutoSaveRequest = 1;
+  t.AutoSaveRequest = 1;
   return false;
 }
 

@@ -169,7 +169,7 @@ void PlayCueSteps(Teno& t, Cue cue);
 
 // T08: the second note falls with the column of the character rubbed out.
 void BackspaceTail(Teno& t) {
-  const int column = t.state.ColumnCount;
+  const int column = t.ColumnCount;
   melody::Play(t.tones(), Tone(1600 - 16 * column, 70));
   if (column > kLateBackspaceColumn) melody::Play(t.tones(), kLineNearlyFull);
 }
@@ -177,7 +177,7 @@ void BackspaceTail(Teno& t) {
 // T10
 void BlankCellTail(Teno& t) {
   if (FullWidthOutput(t.settings)) melody::Play(t.tones(), Seq(Rest(30), Tone(2200, 50)));
-  if (t.state.ColumnCount > kLateColumn) melody::Play(t.tones(), kLineNearlyFull);
+  if (t.ColumnCount > kLateColumn) melody::Play(t.tones(), kLineNearlyFull);
 }
 
 // T29: one T83 for a capital letter, two for all capitals.
@@ -230,13 +230,13 @@ void CharacterTail(Teno& t) {
       if (IsFullWidthKatakanaLetter(t.OutputChunk)) PlayCueSteps(t, Cue::T66);
     }
   }
-  if (t.state.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
+  if (t.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
-  if (t.state.PendingPrefix != kNumberModePrefix) t.state.EndPendingPrefix();
+  if (t.cell.PendingPrefix != kNumberModePrefix) t.cell.EndPendingPrefix();
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
-    if (length > kAutoSaveLength) t.state.AutoSaveRequest = 1;
+    if (length > kAutoSaveLength) t.AutoSaveRequest = 1;
     melody::Play(beeper, kTextNearlyFullWarning);
   }
 }

@@ -41,7 +41,7 @@ void RestoreLetterSetAndWidth(Teno& t) {
 // keypad may have added more lines after it. All of it goes, from the pad
 // and from the screen, and the cursor is back where the entry began.
 void RemoveTypedName(Teno& t) {
-  const size_t start = std::min<size_t>(t.state.NameEntryStart, t.text.size());
+  const size_t start = std::min<size_t>(t.name.NameEntryStart, t.text.size());
   const std::string_view added = t.text.view().substr(start);
   Pc98Screen& screen = t.screen();
   for (auto rows = std::count(added.begin(), added.end(), '\n');
@@ -54,8 +54,8 @@ void RemoveTypedName(Teno& t) {
 }
 
 void CloseEntry(Teno& t) {
-  t.state.NameEntryActive = 0;
-  t.state.ColumnCount = 0;
+  t.name.NameEntryActive = 0;
+  t.ColumnCount = 0;
   RestoreLetterSetAndWidth(t);
   ShowModeLine(t);
 }
@@ -69,8 +69,7 @@ void AnnounceRegisteredName(Teno& t) {
 }  // namespace
 
 void StartNameEntry(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  if (t.state.SearchOpen || t.state.MemoRecording) {
+  if (t.search.SearchOpen || t.memo.MemoRecording) {
     PlayCue(t, Cue::T06);
     return BuzzMessage(t, msg::kNotHere);
   }
@@ -79,10 +78,10 @@ void StartNameEntry(Teno& t) {
   }
   PlayCue(t, Cue::T57);
   PlayCue(t, Cue::T90);
-  t.NameEntryBuffer.Clear();
-  t.state.NameEntryStart = static_cast<int>(t.text.size());
+  t.name.NameEntryBuffer.Clear();
+  t.name.NameEntryStart = static_cast<int>(t.text.size());
   DrawEntryRow(t);
-  t.state.NameEntryActive = 1;
+  t.name.NameEntryActive = 1;
   t.settings.SavedLetterSet = t.settings.LetterSet;
   t.settings.SavedWidthKana = t.settings.WidthKana;
   t.settings.WidthKana = width_kana::kHalfKatakana;
@@ -92,7 +91,7 @@ void StartNameEntry(Teno& t) {
 }
 
 void FinishNameEntry(Teno& t) {
-  if (t.state.ColumnCount == 0) {
+  if (t.ColumnCount == 0) {
     t.screen().Write("\r\e[0K\e[m");
     PlayCue(t, Cue::T05);
     ShowMessage(t, msg::kNameEntryCancelled);
@@ -100,18 +99,18 @@ void FinishNameEntry(Teno& t) {
     return;
   }
   // Typed in Shift-JIS, opened in the locale's encoding.
-  if (ProbeSaveName(t, OutsideName(t.dos(), t.NameEntryBuffer.view()))) {
-    t.state.EnteredNameRefused = 0;
-    t.NameEntryBuffer.Truncate(SaveNameCutLength(t.NameEntryBuffer.view()));
-    t.EnteredName.Assign(OutsideName(t.dos(), t.NameEntryBuffer.view()));
-    t.SaveFileName.Assign(t.EnteredName.view());
-    t.state.SaveNameState = save_name_state::kChosen;
+  if (ProbeSaveName(t, OutsideName(t.dos(), t.name.NameEntryBuffer.view()))) {
+    t.save.EnteredNameRefused = 0;
+    t.name.NameEntryBuffer.Truncate(SaveNameCutLength(t.name.NameEntryBuffer.view()));
+    t.save.EnteredName.Assign(OutsideName(t.dos(), t.name.NameEntryBuffer.view()));
+    t.save.SaveFileName.Assign(t.save.EnteredName.view());
+    t.save.SaveNameState = save_name_state::kChosen;
     AnnounceRegisteredName(t);
   } else {
     PlayCue(t, Cue::T04);
     ShowMessage(t, msg::kEnteredNameInvalid);
-    t.state.EnteredNameRefused = 1;
-    t.state.SaveNameState = save_name_state::kStandard;
+    t.save.EnteredNameRefused = 1;
+    t.save.SaveNameState = save_name_state::kStandard;
   }
   t.screen().Write("\r\e[0K");
   RemoveTypedName(t);
@@ -121,8 +120,8 @@ void FinishNameEntry(Teno& t) {
 
 void EndNameEntryByLength(Teno& t) {
   t.screen().Write("\r\e[0K");
-  t.SaveFileName.Assign(OutsideName(t.dos(), t.NameEntryBuffer.view()));
-  t.state.SaveNameState = save_name_state::kChosen;
+  t.save.SaveFileName.Assign(OutsideName(t.dos(), t.name.NameEntryBuffer.view()));
+  t.save.SaveNameState = save_name_state::kChosen;
   RemoveTypedName(t);
   AnnounceRegisteredName(t);
   CloseEntry(t);

@@ -91,9 +91,9 @@ void LoadScriptName(Teno& t, int line) {
       ReadEntry(t, t.NameScriptPath, msg::kNoNameScript, line, kShortestNameRead, piece);
   if (!name) return;
 
-  t.SaveFileName.Assign(OutsideName(t.dos(), *name));
+  t.save.SaveFileName.Assign(OutsideName(t.dos(), *name));
   PlayCue(t, Cue::T57);
-  t.state.SaveNameState = save_name_state::kChosen;
+  t.save.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, msg::kScriptNameOk);
 }
 

@@ -78,7 +78,7 @@ void WriteNameNotice(Teno& t, const NameNotice& notice) {
   Pc98Screen& screen = t.screen();
   // Without its control bytes, which would move the cursor off the row or
   // change the colours.
-  const std::string name = WithoutControlBytes(ShownName(t.dos(), t.SaveFileName.view()));
+  const std::string name = WithoutControlBytes(ShownName(t.dos(), t.save.SaveFileName.view()));
   const size_t room = Pc98Screen::kColumns - Columns(notice.head) - Columns(notice.tail);
   screen.Write(notice.head);
   if (name.size() <= room) {
@@ -114,11 +114,10 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end, const NameNotice& notice) 
   screen.Write("\e[0K");
   WriteNameNotice(t, notice);
   screen.MoveCursor(text_end.column, text_end.row);
-  t.state.CursorRestorePending = 1;
-  t.state.DotPrefixCount = 0;
+  t.CursorRestorePending = 1;
   // Left raised, the request would retry at once and without end; the next
   // character raises it again.
-  t.state.AutoSaveRequest = 0;
+  t.AutoSaveRequest = 0;
 }
 
 enum class AfterSave { kWriteOn, kQuit };
@@ -127,14 +126,13 @@ enum class AfterSave { kWriteOn, kQuit };
 bool Save(Teno& t, AfterSave after) {
   // Only a termination request saves while a name is being typed; the name
   // on the pad's last line is no text.
-  if (t.state.NameEntryActive) AbandonNameEntry(t);
+  if (t.name.NameEntryActive) AbandonNameEntry(t);
   // The final LF goes to the file only, so a failed save leaves the pad
   // exactly as it was; a good one empties it anyway.
   FixedString<kTextCapacity + 1> file_text(t.text.view());
   if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
   if (file_text.empty()) {
     BuzzMessage(t, msg::kNoTextToSave);
-    t.state.DotPrefixCount = 0;
     t.LastChunk.Clear();
     return false;
   }
@@ -142,7 +140,7 @@ bool Save(Teno& t, AfterSave after) {
   ResolveSaveTimeName(t);
   Pc98Screen& screen = t.screen();
   const CursorPlace text_end{screen.CursorColumn(), screen.CursorRow()};
-  const std::string path(t.SaveFileName.view());
+  const std::string path(t.save.SaveFileName.view());
   const UserSettings& format = t.user_settings;
   if (const std::optional<TextEncoding> other = OtherEncodingInFile(path, format.Encoding)) {
     ReportSaveFailure(t, text_end,
@@ -156,8 +154,8 @@ bool Save(Teno& t, AfterSave after) {
   }
 
   t.text.Clear();
-  t.state.ColumnCount = 0;
-  t.state.DropPendingPrefixes();
+  t.ColumnCount = 0;
+  t.cell.DropPendingPrefixes();
 
   screen.Write("\n");
   PlaySavedCues(t);
@@ -168,11 +166,11 @@ bool Save(Teno& t, AfterSave after) {
   WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);
   if (quitting) t.tones().Wait(kQuitNoticeMs);
   screen.MoveCursor(1, kFirstTextRow);
-  t.state.CursorRestorePending = 1;
+  t.CursorRestorePending = 1;
 
-  if (t.state.AutoSaveRequest) {
+  if (t.AutoSaveRequest) {
     PlaySavedCues(t);
-    t.state.AutoSaveRequest = 0;
+    t.AutoSaveRequest = 0;
     ShowHintLine(t);
     return false;
   }
@@ -188,14 +186,14 @@ using NameChoice = bool (*)(Teno&);
 constexpr NameChoice kTerminationNames[] = {
     [](Teno&) { return true; },  // as chosen
     [](Teno& t) {
-      t.state.SaveNameState = save_name_state::kStandard;
+      t.save.SaveNameState = save_name_state::kStandard;
       return true;
     },
     [](Teno& t) {
       const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
       if (!home) return false;
-      t.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
-      t.state.SaveNameState = save_name_state::kChosen;
+      t.save.SaveFileName.Assign(*home + "/" + std::string(StandardSaveName(t)));
+      t.save.SaveNameState = save_name_state::kChosen;
       return true;
     },
 };
@@ -209,9 +207,9 @@ void SaveInTemporaryFile(Teno& t) {
       t.dos().CreateUniqueFile((directory.empty() ? "/tmp" : directory) + "/teno-",
                                std::string(standard.substr(standard.rfind('.'))));
   if (!path) return;
-  t.SaveFileName.Assign(*path);
-  t.state.SaveNameState = save_name_state::kChosen;
-  if (t.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
+  t.save.SaveFileName.Assign(*path);
+  t.save.SaveNameState = save_name_state::kChosen;
+  if (t.save.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
   if (!t.text.empty()) t.dos().DeleteFile(*path);
 }
 
@@ -225,21 +223,22 @@ std::string ShownPath(std::string_view name) {
 }  // namespace
 
 bool SaveText(Teno& t) {
-  return Save(t, t.state.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit
-                                                                    : AfterSave::kWriteOn);
+  return Save(t, t.cell.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit
+                                                                   : AfterSave::kWriteOn);
 }
 
 void SaveBeforeTermination(Teno& t) {
   // The name on the pad's last line is no text.
-  if (t.state.NameEntryActive) AbandonNameEntry(t);
+  if (t.name.NameEntryActive) AbandonNameEntry(t);
   if (t.text.empty()) return;
   for (const NameChoice choose : kTerminationNames) {
     if (choose(t)) Save(t, AfterSave::kWriteOn);
     if (t.text.empty()) break;
   }
   if (!t.text.empty()) SaveInTemporaryFile(t);
-  t.platform.LeaveNote(t.text.empty() ? "teno: the text was saved in " + ShownPath(t.SaveFileName)
-                                      : "teno: the text could not be saved anywhere and is lost");
+  t.platform.LeaveNote(t.text.empty()
+                           ? "teno: the text was saved in " + ShownPath(t.save.SaveFileName)
+                           : "teno: the text could not be saved anywhere and is lost");
 }
 
 }  // namespace teno

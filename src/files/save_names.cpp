@@ -87,44 +87,42 @@ bool ProbeSaveName(Teno& t, const std::string& name) {
 void ResolveEnvironmentSaveName(Teno& t) {
   const std::optional<std::string> value = EnvironmentName(t);
   if (!value) {
-    t.SaveFileName.Assign(kStartupStandardName);
-    t.state.SaveNameState = save_name_state::kStandard;
-    t.state.DefaultNameReason = default_name_reason::kNoEnvironmentName;
+    t.save.SaveFileName.Assign(kStartupStandardName);
+    t.save.SaveNameState = save_name_state::kStandard;
+    t.save.DefaultNameReason = default_name_reason::kNoEnvironmentName;
     return;
   }
   if (ProbeSaveName(t, *value)) {
-    t.SaveFileName.Assign(*value);
-    t.state.SaveNameState = save_name_state::kChosen;
+    t.save.SaveFileName.Assign(*value);
+    t.save.SaveNameState = save_name_state::kChosen;
     return;
   }
   t.MessageNumber = msg::kEnvironmentNameWarning;
-  t.state.EnvironmentNameRefused = 1;
-  t.state.SaveNameState = save_name_state::kStandard;
+  t.save.EnvironmentNameRefused = 1;
+  t.save.SaveNameState = save_name_state::kStandard;
 }
 
 void ResolveArgumentSaveName(Teno& t, const std::string& argument) {
   if (ProbeSaveName(t, argument)) {
-    t.SaveFileName.Assign(argument);
-    t.state.SaveNameState = save_name_state::kChosen;
+    t.save.SaveFileName.Assign(argument);
+    t.save.SaveNameState = save_name_state::kChosen;
     return;
   }
   t.MessageNumber = msg::kCommandLineNameWarning;
-  t.state.DefaultNameReason = default_name_reason::kCommandLineRefused;
-  t.state.SaveNameState = save_name_state::kStandard;
+  t.save.DefaultNameReason = default_name_reason::kCommandLineRefused;
+  t.save.SaveNameState = save_name_state::kStandard;
 }
 
 void UseStandardName(Teno& t) {
-  t.state.DotPrefixCount = 0;
-  t.state.SaveNameState = save_name_state::kStandard;
+  t.save.SaveNameState = save_name_state::kStandard;
   PlayCue(t, Cue::T58);
   ShowMessage(t, msg::kStandardName);
   if (t.settings.NabccActive) PlayCue(t, Cue::T59);
 }
 
 void UseDateTimeName(Teno& t) {
-  t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T81);
-  t.state.SaveNameState = save_name_state::kDateTime;
+  t.save.SaveNameState = save_name_state::kDateTime;
   ShowMessage(t, msg::kDateTimeNameOk);
 }
 
@@ -145,15 +143,14 @@ constexpr Cue kNoCue{};
 // The three T83 cues and the buzz for a name refused before, the buzz alone
 // for a source without a name; otherwise the name is the SaveFileName.
 void UseNameFrom(Teno& t, const NameSource& source) {
-  t.state.DotPrefixCount = 0;
   if (source.refused(t)) return RefuseRefusedName(t, source.refused_message);
   const std::optional<std::string> name = source.name(t);
   if (!name) return BuzzMessage(t, source.missing_message);
   for (const Cue cue : source.cues) {
     if (cue != kNoCue) PlayCue(t, cue);
   }
-  t.SaveFileName.Assign(*name);
-  t.state.SaveNameState = save_name_state::kChosen;
+  t.save.SaveFileName.Assign(*name);
+  t.save.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, source.message);
 }
 
@@ -161,7 +158,7 @@ void UseNameFrom(Teno& t, const NameSource& source) {
 // two tests does not matter there.
 constexpr NameSource kCommandLineSource{
     [](const Teno& t) {
-      return t.state.DefaultNameReason == default_name_reason::kCommandLineRefused;
+      return t.save.DefaultNameReason == default_name_reason::kCommandLineRefused;
     },
     [](Teno& t) { return ArgumentName(t); },
     msg::kCommandLineNameInvalid,
@@ -171,7 +168,7 @@ constexpr NameSource kCommandLineSource{
 };
 
 constexpr NameSource kEnvironmentSource{
-    [](const Teno& t) { return t.state.EnvironmentNameRefused != 0; },
+    [](const Teno& t) { return t.save.EnvironmentNameRefused != 0; },
     [](Teno& t) { return EnvironmentName(t); },
     msg::kEnvironmentNameInvalid,
     msg::kNoEnvironmentName,
@@ -180,10 +177,10 @@ constexpr NameSource kEnvironmentSource{
 };
 
 constexpr NameSource kEnteredSource{
-    [](const Teno& t) { return t.state.EnteredNameRefused != 0; },
+    [](const Teno& t) { return t.save.EnteredNameRefused != 0; },
     [](Teno& t) -> std::optional<std::string> {
-      if (t.EnteredName.empty()) return std::nullopt;
-      return std::string(t.EnteredName.view());
+      if (t.save.EnteredName.empty()) return std::nullopt;
+      return std::string(t.save.EnteredName.view());
     },
     msg::kEnteredNameInvalid,
     msg::kNoEnteredName,
@@ -198,24 +195,25 @@ void UseEnvironmentName(Teno& t) { UseNameFrom(t, kEnvironmentSource); }
 void UseEnteredName(Teno& t) { UseNameFrom(t, kEnteredSource); }
 
 void ResolveSaveTimeName(Teno& t) {
-  if (t.state.SaveNameState == save_name_state::kDateTime) {
+  if (t.save.SaveNameState == save_name_state::kDateTime) {
     const LocalDateTime now = t.dos().Now();
     char name[48];
     std::snprintf(name, sizeof name, "%02d%02d%02d%02d%s", now.month, now.day, now.hour, now.minute,
                   t.settings.NabccActive ? ".txn" : ".txt");
-    t.SaveFileName.Assign(name);
-  } else if (t.state.SaveNameState == save_name_state::kStandard) {
-    if (t.state.DefaultNameReason == default_name_reason::kCommandLineRefused) {
+    t.save.SaveFileName.Assign(name);
+  } else if (t.save.SaveNameState == save_name_state::kStandard) {
+    if (t.save.DefaultNameReason == default_name_reason::kCommandLineRefused) {
       SaveTimeWarning(t, msg::kCommandLineNameFallback);
-    } else if (t.state.DefaultNameReason == default_name_reason::kNone) {
+    } else if (t.save.DefaultNameReason == default_name_reason::kNone) {
       // Probed rather than only opened, so a test of a missing file leaves
       // no empty file behind.
       const std::optional<std::string> value = EnvironmentName(t);
       if (value && !ProbeSaveName(t, *value)) SaveTimeWarning(t, msg::kEnvironmentNameFallback);
     }
-    t.SaveFileName.Assign(StandardSaveName(t));
+    t.save.SaveFileName.Assign(StandardSaveName(t));
   }
-  t.SaveFileName.Truncate(SaveNameCutLength(t.SaveFileName.view(), OutsideCharacterWidth(t.dos())));
+  t.save.SaveFileName.Truncate(
+      SaveNameCutLength(t.save.SaveFileName.view(), OutsideCharacterWidth(t.dos())));
 }
 
 }  // namespace teno

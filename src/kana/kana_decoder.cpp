@@ -43,7 +43,7 @@ void Output(Teno& t, std::string_view text) { t.OutputChunk.Assign(text); }
 
 // A prefix that does not combine: the user retypes it.
 void ErrorOutcome(Teno& t) {
-  t.state.EndPendingPrefix();
+  t.cell.EndPendingPrefix();
   ErrorBuzz(t);
 }
 
@@ -53,7 +53,7 @@ void SwitchToKatakana(Teno& t) {
 }
 
 void SwitchKanaForm(Teno& t) {
-  if (t.state.PendingPrefix != 0) return ErrorOutcome(t);
+  if (t.cell.PendingPrefix != 0) return ErrorOutcome(t);
   switch (t.settings.WidthKana) {
     case width_kana::kFullHiragana:
       return SwitchToKatakana(t);
@@ -66,13 +66,13 @@ void SwitchKanaForm(Teno& t) {
 }
 
 void KatakanaSign(Teno& t) {
-  t.state.EndPendingPrefix();
+  t.cell.EndPendingPrefix();
   if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
-  t.state.EndPendingPrefix();
+  t.cell.EndPendingPrefix();
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
   t.settings.CapitalState = capital_state::kNone;
@@ -80,28 +80,28 @@ void StartTemporaryEnglish(Teno& t) {
 }
 
 void NumberSign(Teno& t) {
-  t.state.PendingPrefix = kNumberModePrefix;
+  t.cell.PendingPrefix = kNumberModePrefix;
   PlayCue(t, Cue::T28);
 }
 
 void BecomePendingPrefix(Teno& t, const KanaCell& cell) {
   if (cell.role == CellRole::kTemporaryEnglishSign) return StartTemporaryEnglish(t);
-  t.state.PendingPrefix = cell.number;
-  if (cell.role == CellRole::kPrefixEndingReserve) t.state.ReserveFlag = 0;
+  t.cell.PendingPrefix = cell.number;
+  if (cell.role == CellRole::kPrefixEndingReserve) t.cell.ReserveFlag = 0;
   PlayCue(t, Cue::T28);
 }
 
 void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
-  const int prefix = t.state.PendingPrefix;
+  const int prefix = t.cell.PendingPrefix;
   if (cell.role == CellRole::kKanaFormSwitch) return SwitchKanaForm(t);
   if (cell.number == kKatakanaSignCell && prefix == kKatakanaSignPrefix) return KatakanaSign(t);
-  const bool reserved = t.state.ReserveFlag != 0;
+  const bool reserved = t.cell.ReserveFlag != 0;
   if (prefix == 0) {
     if (reserved) return BecomePendingPrefix(t, cell);
     return Output(t, cell.kana);
   }
   if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-    t.state.EndPendingPrefix();
+    t.cell.EndPendingPrefix();
     return Output(t, text);
   }
   // A further reserved prefix replaces the pending one.
@@ -110,10 +110,10 @@ void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
 }
 
 void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
-  const int prefix = t.state.PendingPrefix;
+  const int prefix = t.cell.PendingPrefix;
   if (prefix != 0 && std::ranges::find(kBracketCells, cell.number) != kBracketCells.end()) {
     if (const std::string_view text = PrefixedText(cell, prefix); !text.empty()) {
-      t.state.EndPendingPrefix();
+      t.cell.EndPendingPrefix();
       return Output(t, text);
     }
   }
@@ -121,29 +121,28 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   // Any other pending prefix is ignored; the character cue drops it. Its
   // reserve goes now, or the next kana cell would be refused as a non-prefix
   // cell completed with the + key.
-  t.state.ReserveFlag = 0;
+  t.cell.ReserveFlag = 0;
   Output(t, cell.foreign);
 }
 
 std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
-  EntryState& state = t.state;
   const KanaCell* cell = FindKanaCell(number);
   if (cell == nullptr) {
     ErrorOutcome(t);
     return RepeatVerdict::kRemember;
   }
-  if (state.PendingPrefix == kNumberModePrefix && cell->digit.empty()) state.PendingPrefix = 0;
-  if (state.PendingPrefix == 0 && state.ReserveFlag != 0 &&
+  if (t.cell.PendingPrefix == kNumberModePrefix && cell->digit.empty()) t.cell.PendingPrefix = 0;
+  if (t.cell.PendingPrefix == 0 && t.cell.ReserveFlag != 0 &&
       t.settings.LetterSet == letter_set::kKana && !IsPrefixCell(*cell)) {
     // The + key asked for a prefix, and this cell is none.
-    state.ReserveFlag = 0;
+    t.cell.ReserveFlag = 0;
     ErrorBuzz(t);
     return RepeatVerdict::kLeave;
   }
   if (cell->role == CellRole::kNumberSign) {
     NumberSign(t);
-  } else if (state.PendingPrefix == kNumberModePrefix) {
-    state.ReserveFlag = 0;
+  } else if (t.cell.PendingPrefix == kNumberModePrefix) {
+    t.cell.ReserveFlag = 0;
     Output(t, cell->digit);
   } else if (t.settings.LetterSet == letter_set::kKana) {
     DecodeInKanaSet(t, *cell);
@@ -157,21 +156,20 @@ std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
 
 void Period(Teno& t) {
   Output(t, t.settings.LetterSet == letter_set::kKana ? "｡" : ".");
-  t.state.DotPrefixCount = 0;
   // The character cue also ends a reserved prefix, whose flag would refuse
   // the next character.
   PlayCue(t, Cue::T30);
 }
 
 void DropReservedBlankCell(Teno& t) {
-  t.state.DropPendingPrefixes();
+  t.cell.DropPendingPrefixes();
   ErrorBuzz(t);
 }
 
 RepeatVerdict LineEnd(Teno& t) {
   // A line end the pad has no room for changes nothing; only the refusal
   // sounds.
-  if (!t.state.SearchOpen && !RoomInText(t, 1)) return RepeatVerdict::kLeave;
+  if (!t.search.SearchOpen && !RoomInText(t, 1)) return RepeatVerdict::kLeave;
   Output(t, "\n");
   if (t.settings.TemporaryLetterSet != 0) {
     EndTemporaryLetterSet(t);
@@ -180,18 +178,18 @@ RepeatVerdict LineEnd(Teno& t) {
   }
   ShowMessage(t, msg::kLineBreak);
   PlayCue(t, Cue::T12);
-  t.state.DropPendingPrefixes();
-  t.state.ColumnCount = 0;
+  t.cell.DropPendingPrefixes();
+  t.ColumnCount = 0;
   return RepeatVerdict::kForget;
 }
 
 // The blank cell once the key loop has run any command armed for it.
 RepeatVerdict DecodeBlankCell(Teno& t) {
-  if (t.state.DotPrefixCount == dot_prefix::kPeriod) {
+  if (t.cell.DotPrefixCount == dot_prefix::kPeriod) {
     Period(t);
     return RepeatVerdict::kRemember;
   }
-  if (t.state.ReserveFlag != 0) {
+  if (t.cell.ReserveFlag != 0) {
     DropReservedBlankCell(t);
     return RepeatVerdict::kRemember;
   }
@@ -202,8 +200,8 @@ RepeatVerdict DecodeBlankCell(Teno& t) {
 
 std::optional<RepeatVerdict> DecodeKanaCell(Teno& t) {
   t.OutputChunk.Clear();
-  if (t.DotString.empty()) return DecodeBlankCell(t);
-  return DecodeCell(t, CellNumber(t.DotString));
+  if (t.cell.DotString.empty()) return DecodeBlankCell(t);
+  return DecodeCell(t, CellNumber(t.cell.DotString));
 }
 
 }  // namespace teno

@@ -21,7 +21,7 @@ void ConfirmQuit(Teno& t) {
   ShowMessage(t, msg::kQuitPrompt);
   // A termination request is no answer: it saves the text and ends the run.
   if (ReadKey(t) == key::kReturn) Shutdown(t);
-  t.state.DotPrefixCount = 0;
+  t.cell.EndDotPrefix();
   PlayCue(t, Cue::T07);
   ShowMessage(t, msg::kCancel);
 }
@@ -29,24 +29,25 @@ void ConfirmQuit(Teno& t) {
 }  // namespace
 
 std::optional<RepeatVerdict> RunBlankCellCommand(Teno& t) {
-  EntryState& state = t.state;
   // The save-name entry, the saves and the quit keep or clear the repeat
   // chunk themselves.
-  if (state.NameEntryActive != 0) {
+  if (t.name.NameEntryActive != 0) {
     FinishNameEntry(t);
     return RepeatVerdict::kLeave;
   }
-  if (state.DateTimeCount > 0 || state.EditCommandCount > 0) {
+  if (t.cell.DateTimeCount > 0 || t.cell.EditCommandCount > 0) {
     RunArmedEditingCommand(t);
     return RepeatVerdict::kForget;
   }
-  switch (state.DotPrefixCount) {
+  switch (t.cell.DotPrefixCount) {
     case dot_prefix::kQuit:
       ConfirmQuit(t);
       return RepeatVerdict::kLeave;
     case dot_prefix::kSaveAndQuit:
     case dot_prefix::kSave:
       if (SaveText(t)) Shutdown(t);
+      // Saved or not, the "." keys' command is done.
+      t.cell.EndDotPrefix();
       return RepeatVerdict::kLeave;
   }
   return std::nullopt;

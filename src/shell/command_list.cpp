@@ -94,7 +94,6 @@ void RedrawTextArea(Teno& t) {
 
 void ShowCommandList(Teno& t) {
   Pc98Screen& screen = t.screen();
-  t.state.DotPrefixCount = 0;
   PlayCue(t, Cue::T91);
   screen.ClearWindow();
   WriteCommandList(t);
@@ -106,7 +105,7 @@ void ShowCommandList(Teno& t) {
   screen.MoveCursor(1, kModeRow);
   screen.DirectWrite(kModeLineLabel);
   // The notice row is blank now: no hint line is left to erase.
-  t.state.HintLinePending = 0;
+  t.HintLinePending = 0;
   RedrawTextArea(t);
   ShowModeLine(t);
   PlayCue(t, Cue::T01);

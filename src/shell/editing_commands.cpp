@@ -59,7 +59,7 @@ bool LineAboveScrolledOff(Teno& t) { return t.screen().CursorRow() <= kFirstText
 
 void DeletePhrase(Teno& t) {
   if (RefusedWithoutText(t) || RefusedAtLineStart(t)) return;
-  const int columns_before = t.state.ColumnCount;
+  const int columns_before = t.ColumnCount;
   for (;;) {
     const std::string_view line = CurrentLine(t);
     if (line.empty()) break;
@@ -67,12 +67,12 @@ void DeletePhrase(Teno& t) {
     if (IsPhraseDelimiter(line.substr(line.size() - width))) break;
     for (size_t i = 0; i < width; ++i) {
       t.text.PopBack();
-      --t.state.ColumnCount;
+      --t.ColumnCount;
       t.screen().Write("\e[1D \e[1D");
     }
   }
   PlayCue(t, Cue::T39);
-  if (t.state.ColumnCount == columns_before) ErrorBuzz(t);
+  if (t.ColumnCount == columns_before) ErrorBuzz(t);
 }
 
 void DeleteLine(Teno& t) {
@@ -80,7 +80,7 @@ void DeleteLine(Teno& t) {
   t.text.Truncate(t.text.size() - CurrentLine(t).size());
   t.screen().Write("\r\e[0K");
   PlayCue(t, Cue::T40);
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
 }
 
 void DeleteTwoLines(Teno& t) {
@@ -101,13 +101,13 @@ void DeleteTwoLines(Teno& t) {
     t.screen().Write("\r\e[0K\e[1A\e[0K");
   }
   PlayCue(t, Cue::T41);
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
 }
 
 void ClearText(Teno& t) {
   if (RefusedWithoutText(t)) return;
   t.text.Clear();
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
   ClearTextRowsUp(t);
   PlayCue(t, Cue::T42);
 }
@@ -132,7 +132,7 @@ void JoinLine(Teno& t) {
     t.screen().Write(move);
     if (joined == 0) t.screen().Write("\e[1D");
   }
-  t.state.ColumnCount = joined;
+  t.ColumnCount = joined;
   PlayCue(t, Cue::T43);
   ShowMessage(t, joined > kLongJoinedLine ? msg::kLinesJoinedLong : msg::kLinesJoined);
 }
@@ -162,7 +162,7 @@ void InsertDateStamp(Teno& t, DateStampKind kind) {
   if (!RoomInText(t, stamp.size())) return;
   WriteText(t, stamp);
   t.text.Append(stamp);
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
   PlayCue(t, cue);
 }
 
@@ -171,17 +171,17 @@ void InsertPhrase(Teno& t, int line) {
   if (!phrase || !MakeRoomOnLine(t, phrase->size(), phrase->size())) return;
   t.screen().Write(phrase->view());
   t.text.Append(phrase->view());
-  t.state.ColumnCount += static_cast<int>(phrase->size());
-  t.state.EndArmedCommands();
+  t.ColumnCount += static_cast<int>(phrase->size());
+  t.cell.EndArmedCommands();
   PlayCue(t, Cue::T56);
 }
 
 void RunArmedEditingCommand(Teno& t) {
-  const int date_time = t.state.DateTimeCount;
-  const int edit = t.state.EditCommandCount;
+  const int date_time = t.cell.DateTimeCount;
+  const int edit = t.cell.EditCommandCount;
   // The blank cell is spent on the command, with whatever else was armed.
-  t.state.EndArmedCommands();
-  t.state.DropPendingPrefixes();
+  t.cell.EndArmedCommands();
+  t.cell.DropPendingPrefixes();
   if (date_time > 0) return InsertDateStamp(t, static_cast<DateStampKind>(date_time));
   switch (edit) {
     case delete_item::kClearText:

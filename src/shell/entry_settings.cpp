@@ -14,16 +14,10 @@ namespace {
 
 // A switch to the pager or NABCC codes drops the cell in progress.
 void LeaveBraille(Teno& t) {
-  t.state.DropPendingPrefixes();
-  t.DotString.Clear();
+  t.cell.DropPendingPrefixes();
+  t.cell.DotString.Clear();
   t.OutputChunk.Clear();
-  t.keys.Clear();
-}
-
-void SetInputMode(Teno& t, int cell_code, int same_shape) {
-  t.settings.CellCode = cell_code;
-  t.settings.NabccActive = cell_code == cell_code::kNabcc ? 1 : 0;
-  t.settings.SameShapeLayout = same_shape;
+  t.cell.keys.Clear();
 }
 
 // The "/" key goes round the input modes in this order.
@@ -74,7 +68,7 @@ void SwitchInputMode(Teno& t) {
   PlayCue(t, mode.cue);
   ShowMessage(t, mode.message);
   s.CapitalState = capital_state::kNone;
-  SetInputMode(t, mode.cell_code, mode.same_shape);
+  t.settings.SetInputMode(mode.cell_code, mode.same_shape);
   if (!to_braille) LeaveBraille(t);
   ShowModeLine(t);
 }
@@ -82,8 +76,8 @@ void SwitchInputMode(Teno& t) {
 void SwitchLetterSet(Teno& t) {
   EntrySettings& s = t.settings;
   // A prefix or first cell belongs to the set it was typed in.
-  t.state.PendingPrefix = 0;
-  t.state.ReserveFlag = 0;
+  t.cell.PendingPrefix = 0;
+  t.cell.ReserveFlag = 0;
   s.TemporaryLetterSet = 0;
   ++s.LetterSet;
   s.CapitalState = capital_state::kNone;
@@ -144,15 +138,15 @@ struct Switch {
 // one written is in force and no mix of two modes arises. The dictionary
 // requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { SetInputMode(t, cell_code::kPager, 0); }},
-    {'m', '3', [](Teno& t) { SetInputMode(t, cell_code::kNabcc, 0); }},
-    {'m', '4', [](Teno& t) { SetInputMode(t, cell_code::kBraille, 1); }},
+    {'m', '2', [](Teno& t) { t.settings.SetInputMode(cell_code::kPager, 0); }},
+    {'m', '3', [](Teno& t) { t.settings.SetInputMode(cell_code::kNabcc, 0); }},
+    {'m', '4', [](Teno& t) { t.settings.SetInputMode(cell_code::kBraille, 1); }},
     {'g', '1', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignOne; }},
     {'g', '2', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignTwo; }},
     {'z', '1', [](Teno& t) { t.settings.WidthKana = width_kana::kFullHiragana; }},
     {'z', '2', [](Teno& t) { t.settings.WidthKana = width_kana::kFullKatakana; }},
-    {'d', '6', [](Teno& t) { t.state.StartupDictionaryRequest = dict_kind::kSixDot; }},
-    {'d', '8', [](Teno& t) { t.state.StartupDictionaryRequest = dict_kind::kEightDot; }},
+    {'d', '6', [](Teno& t) { t.dict.StartupDictionaryRequest = dict_kind::kSixDot; }},
+    {'d', '8', [](Teno& t) { t.dict.StartupDictionaryRequest = dict_kind::kEightDot; }},
 };
 
 }  // namespace

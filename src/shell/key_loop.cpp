@@ -84,18 +84,17 @@ Step Buzz(Teno& t, int message) {
 
 Step Cancel(Teno& t) {
   EntrySettings& s = t.settings;
-  EntryState& st = t.state;
   ClearStatusLine(t);
   PlayCue(t, Cue::T05);
-  t.state.EndArmedCommands();
-  t.state.DropPendingPrefixes();
+  t.cell.EndArmedCommands();
+  t.cell.DropPendingPrefixes();
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
   if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   ShowModeLine(t);
-  if (st.MemoRecording && t.MemoText.empty()) {
-    st.MemoRecording = 0;
+  if (t.memo.MemoRecording && t.memo.MemoText.empty()) {
+    t.memo.MemoRecording = 0;
     BuzzMessage(t, msg::kMemoAbandoned);
-  } else if (st.NameEntryActive && t.keys.empty()) {
+  } else if (t.name.NameEntryActive && t.cell.keys.empty()) {
     AbandonNameEntry(t);
   } else {
     ShowMessage(t, msg::kCancel);
@@ -104,10 +103,10 @@ Step Cancel(Teno& t) {
 }
 
 Step AddKey(Teno& t, int key, int limit) {
-  t.state.EndArmedCommands();
+  t.cell.EndArmedCommands();
   PlayCue(t, Cue::T02);
-  t.keys.Append(static_cast<char>(key));
-  return static_cast<int>(t.keys.size()) < limit ? kReadNext : kComplete;
+  t.cell.keys.Append(static_cast<char>(key));
+  return static_cast<int>(t.cell.keys.size()) < limit ? kReadNext : kComplete;
 }
 
 Step RepeatLastChunk(Teno& t) {
@@ -134,10 +133,10 @@ void KeepForRepeat(Teno& t, RepeatVerdict verdict) {
 
 // A cell of the braille codes; in every code the blank cell is one.
 RepeatVerdict DecodeBrailleCell(Teno& t) {
-  t.DotString = SortDotKeys(t.keys);
-  if (std::exchange(t.state.EnglishCell, 0) == 1) return DecodeEnglishContraction(t);
+  t.cell.DotString = SortDotKeys(t.cell.keys);
+  if (std::exchange(t.cell.EnglishCell, 0) == 1) return DecodeEnglishContraction(t);
   const std::optional<RepeatVerdict> kana = DecodeKanaCell(t);
-  return kana ? *kana : DecodeEnglishCell(t, CellNumber(t.DotString));
+  return kana ? *kana : DecodeEnglishCell(t, CellNumber(t.cell.DotString));
 }
 
 void DecodeAndOutput(Teno& t) {
@@ -145,11 +144,11 @@ void DecodeAndOutput(Teno& t) {
 }
 
 void CompleteCell(Teno& t) {
-  if (!t.keys.empty()) t.PreviousKeyEntry = t.keys;
+  if (!t.cell.keys.empty()) t.cell.PreviousKeyEntry = t.cell.keys;
   // A recalled kanji code completed with the 0 key in English is an English
   // cell all the same.
-  if (t.settings.DictOn && t.state.EnglishCell == 0 &&
-      t.keys.view().find('0') != std::string_view::npos) {
+  if (t.settings.DictOn && t.cell.EnglishCell == 0 &&
+      t.cell.keys.view().find('0') != std::string_view::npos) {
     KeepForRepeat(t, LookUpKanji(t));
     RunOutputPipeline(t, PipelineStep::kLineLength);
     return;
@@ -159,23 +158,23 @@ void CompleteCell(Teno& t) {
 
 // ".*": the previous cell comes back and can be completed again or added to.
 Step RecallPreviousCell(Teno& t) {
-  if (t.PreviousKeyEntry.empty()) return Buzz(t, msg::kNoString);
+  if (t.cell.PreviousKeyEntry.empty()) return Buzz(t, msg::kNoString);
   PlayCue(t, Cue::T76);
   ShowMessage(t, msg::kPreviousCellReady);
-  t.keys = t.PreviousKeyEntry;
+  t.cell.keys = t.cell.PreviousKeyEntry;
   return kReadNext;
 }
 
 // ".-": the last cell of a kanji code goes, up to its "0" separator. A
 // pager number is one cell whose "0" keys are digits: it goes whole.
 Step ClearLastCell(Teno& t) {
-  if (t.keys.empty()) return Buzz(t, msg::kNoString);
+  if (t.cell.keys.empty()) return Buzz(t, msg::kNoString);
   const bool zero_separates = t.settings.CellCode == cell_code::kBraille;
-  t.RemovedCell.Clear();
+  t.cell.RemovedCell.Clear();
   do {
-    t.RemovedCell.Append(static_cast<char>(t.keys.back()));
-    t.keys.PopBack();
-  } while (!t.keys.empty() && !(zero_separates && t.keys.back() == '0'));
+    t.cell.RemovedCell.Append(static_cast<char>(t.cell.keys.back()));
+    t.cell.keys.PopBack();
+  } while (!t.cell.keys.empty() && !(zero_separates && t.cell.keys.back() == '0'));
   PlayCue(t, Cue::T75);
   ShowMessage(t, msg::kLastCellDeleted);
   return kReadNext;
@@ -183,16 +182,16 @@ Step ClearLastCell(Teno& t) {
 
 // "9" then "1": the last key of the cell in progress goes.
 Step DeleteLastKey(Teno& t) {
-  if (t.keys.empty()) return Buzz(t, msg::kNoCharacter);
+  if (t.cell.keys.empty()) return Buzz(t, msg::kNoCharacter);
   PlayCue(t, Cue::T07);
   ShowMessage(t, msg::kLastDotDeleted);
-  t.keys.PopBack();
+  t.cell.keys.PopBack();
   return kReadNext;
 }
 
 // "7": the backspace, or with the delete menu's first item the line join.
 Step JoinOrBackspace(Teno& t) {
-  int& count = t.state.EditCommandCount;
+  int& count = t.cell.EditCommandCount;
   const int item = count;
   count = 0;
   if (item > delete_item::kPhrase) return Buzz(t);
@@ -269,10 +268,8 @@ const MenuAction* FindDeleteMenuAction(MenuLayout layout, int key) {
 }
 
 Step DeleteMenu(Teno& t) {
-  EntryState& st = t.state;
-  if (st.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
-  if (st.SearchOpen) {
-    st.DotPrefixCount = 0;
+  if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
+  if (t.search.SearchOpen) {
     RefusedInSearchEntry(t);
     return kEndTurn;
   }
@@ -280,7 +277,7 @@ Step DeleteMenu(Teno& t) {
                                                {Cue::T33, msg::kDeleteLine},
                                                {Cue::T34, msg::kDeleteTwoLines},
                                                {Cue::T35, msg::kClearText}}};
-  int& count = st.EditCommandCount;
+  int& count = t.cell.EditCommandCount;
   const MenuLayout layout = DeleteMenuLayout(t.settings);
   NextMenuItem(t, count, kItems);
   for (;;) {
@@ -306,7 +303,7 @@ Step DeleteMenu(Teno& t) {
         count = 0;
         return DeleteLastKey(t);
       case MenuAction::kDispatch:
-        if (key == key::kReturn) t.keys.Clear();
+        if (key == key::kReturn) t.cell.keys.Clear();
         ClearStatusLine(t);
         return Redispatch(key);
     }
@@ -314,10 +311,10 @@ Step DeleteMenu(Teno& t) {
 }
 
 Step DateTimeMenu(Teno& t) {
-  if (t.state.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
+  if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
   constexpr std::array<MenuItem, 3> kItems = {
       {{Cue::T44, msg::kDate}, {Cue::T45, msg::kTime}, {Cue::T46, msg::kDateAndTime}}};
-  int& count = t.state.DateTimeCount;
+  int& count = t.cell.DateTimeCount;
   NextMenuItem(t, count, kItems);
   for (;;) {
     const int key = ReadKey(t);
@@ -330,7 +327,7 @@ Step DateTimeMenu(Teno& t) {
       if (key == '8') return Cancel(t);
     }
     if (key == key::kReturn || key == '8' || key == '-') {
-      if (key == key::kReturn) t.keys.Clear();
+      if (key == key::kReturn) t.cell.keys.Clear();
       return Redispatch(key);
     }
     ErrorBuzz(t);
@@ -379,7 +376,7 @@ constexpr PrefixCommand kPrefixCommands[] = {
      [](Teno& t, int) {
        if (RefusedInSearchEntry(t)) return kEndTurn;
        // Once a dictionary is in, "...7" is the way to the other one.
-       if (t.state.DictLoaded) return Cancel(t);
+       if (t.dict.DictLoaded) return Cancel(t);
        return EndWith(LoadEightDotDictionary, t);
      }},
     {2, '1', '7',
@@ -424,7 +421,7 @@ Step DotPrefix(Teno& t) {
                                                 {Cue::T25, msg::kPrefixTwice},
                                                 {Cue::T26, msg::kPrefixThrice},
                                                 {Cue::T27, msg::kPrefixFourTimes}}};
-  int& count = t.state.DotPrefixCount;
+  int& count = t.cell.DotPrefixCount;
   NextMenuItem(t, count, kCounts);
   for (;;) {
     const int key = ReadKey(t);
@@ -442,7 +439,7 @@ Step DotPrefix(Teno& t) {
       return command->run(t, key);
     }
     if (key == key::kReturn) {
-      t.keys.Clear();
+      t.cell.keys.Clear();
       return Redispatch(key);
     }
     if (key == '8' || key == '.') return Redispatch(key);
@@ -455,17 +452,17 @@ Step DotPrefix(Teno& t) {
 Step ZeroKey(Teno& t, int limit) {
   EntrySettings& s = t.settings;
   if (RefusedInSearchEntry(t)) return kEndTurn;
-  if (s.LetterSet == letter_set::kForeignTwo && !t.keys.empty()) {
-    t.state.EnglishCell = 1;
+  if (s.LetterSet == letter_set::kForeignTwo && !t.cell.keys.empty()) {
+    t.cell.EnglishCell = 1;
     return kComplete;
   }
   if (s.TemporaryLetterSet == 1 && s.LetterSet != letter_set::kKana) {
-    t.state.PendingPrefix = 0;
+    t.cell.PendingPrefix = 0;
     EndTemporaryLetterSet(t);
     ShowModeLine(t);
     ShowMessage(t, msg::kKanaSet);
   }
-  if (s.DictOn && !t.keys.empty()) return AddKey(t, '0', limit);
+  if (s.DictOn && !t.cell.keys.empty()) return AddKey(t, '0', limit);
   WriteSpace(t);
   return kEndTurn;
 }
@@ -474,7 +471,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
   switch (key) {
     case key::kReturn:
       // A completed NABCC cell is kept for ".*" as every other cell is.
-      return t.keys.empty() ? kDecode : kComplete;
+      return t.cell.keys.empty() ? kDecode : kComplete;
     case '0':
       if (!RefusedInSearchEntry(t)) WriteSpace(t);
       return kEndTurn;
@@ -500,17 +497,16 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
 
 Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   EntrySettings& s = t.settings;
-  EntryState& st = t.state;
   if (EndsSearchEntry(t, key)) {
     if (CloseSearchEntry(t)) RunOutputPipeline(t, PipelineStep::kLineLength);
     return kEndTurn;
   }
-  if (st.SearchOpen && (key == ',' || key == '-')) {
+  if (t.search.SearchOpen && (key == ',' || key == '-')) {
     RefusedInSearchEntry(t);
     return kEndTurn;
   }
-  if (st.HintLinePending) {
-    st.HintLinePending = 0;
+  if (t.HintLinePending) {
+    t.HintLinePending = 0;
     EraseHintLine(t);
   }
   const bool braille_keys = s.TenKeyMode == 0;
@@ -520,8 +516,8 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
     }
     if (s.SameShapeLayout) key = KeyMapSameShape(key);
   }
-  if (st.CursorRestorePending) {
-    st.CursorRestorePending = 0;
+  if (t.CursorRestorePending) {
+    t.CursorRestorePending = 0;
     t.screen().Write("\e[>5l");
     ClearStatusLine(t);
   }
@@ -542,8 +538,8 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
   if (key == '8' && dot_keys) return Cancel(t);
   if (key == '1' && s.CellCode == cell_code::kBraille &&
-      st.EditCommandCount == delete_item::kPhrase) {
-    st.EditCommandCount = 0;
+      t.cell.EditCommandCount == delete_item::kPhrase) {
+    t.cell.EditCommandCount = 0;
     return DeleteLastKey(t);
   }
   if (key == '*' && braille_keys) {
@@ -552,15 +548,15 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (key == '+' && braille_keys) {
     if (s.CellCode != cell_code::kBraille) return EndWith(Backspace, t);
-    if (st.SearchOpen && t.keys.empty()) return EndWith(StepSearchMode, t);
+    if (t.search.SearchOpen && t.cell.keys.empty()) return EndWith(StepSearchMode, t);
     if (s.LetterSet == letter_set::kForeignOne) return Buzz(t);
-    st.ReserveFlag = 1;
+    t.cell.ReserveFlag = 1;
     return kDecode;
   }
   if (key == ',') return EndWith(ToggleTenKeyMode, t);
   if (key == '.') {
     if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
-    if (st.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
+    if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
     return DotPrefix(t);
   }
   if (key == '9' && dot_keys) return DeleteMenu(t);
@@ -589,16 +585,16 @@ void RunTurn(Teno& t) {
     t.FirstTurn = false;
     ShowReadyNotice(t);
   }
-  t.keys.Clear();
-  t.state.EnglishCell = 0;
+  t.cell.keys.Clear();
+  t.cell.EnglishCell = 0;
   if (t.screen().CursorRow() > kLastTextRow) ScrollTextArea(t);
-  if (t.state.AutoSaveRequest) {
-    t.state.ReserveFlag = 0;
-    t.state.DotPrefixCount = dot_prefix::kSave;
+  if (t.AutoSaveRequest) {
+    t.cell.ReserveFlag = 0;
+    t.cell.DotPrefixCount = dot_prefix::kSave;
     DecodeAndOutput(t);
     return;
   }
-  const int limit = (t.settings.DictOn || t.state.SearchOpen) ? kLongCellKeyLimit : kCellKeyLimit;
+  const int limit = (t.settings.DictOn || t.search.SearchOpen) ? kLongCellKeyLimit : kCellKeyLimit;
   Step step = kReadNext;
   for (;;) {
     const int key = step.next == Next::kRedispatch ? step.key : ReadKey(t);
@@ -626,19 +622,20 @@ void RunTurn(Teno& t) {
 bool DecodeTypedCell(Teno& t) {
   const int code = t.settings.CellCode;
   RepeatVerdict verdict;
-  if (code == cell_code::kPager && !t.keys.empty()) {
+  if (code == cell_code::kPager && !t.cell.keys.empty()) {
     verdict = DecodePagerCode(t);
-  } else if (code == cell_code::kNabcc && !t.keys.empty()) {
-    t.NabccKeyString = SortNabccKeys(t.keys);
+  } else if (code == cell_code::kNabcc && !t.cell.keys.empty()) {
+    t.cell.NabccKeyString = SortNabccKeys(t.cell.keys);
     verdict = DecodeNabccCell(t);
-  } else if (t.state.EnglishCell == 0 && SortDotKeys(t.keys).empty()) {
-    t.state.EndNumberMode();
+  } else if (t.cell.EnglishCell == 0 && SortDotKeys(t.cell.keys).empty()) {
+    t.cell.EndNumberMode();
     t.OutputChunk.Clear();
     if (const std::optional<RepeatVerdict> command = RunBlankCellCommand(t)) {
       KeepForRepeat(t, *command);
       return false;
     }
     verdict = DecodeBrailleCell(t);
+    t.cell.EndDotPrefix();  // the period was the "." key's command
   } else {
     verdict = DecodeBrailleCell(t);
   }

@@ -40,7 +40,7 @@ bool IsUppercase(unsigned char byte) { return byte >= 'A' && byte <= 'Z'; }
 void BreakLine(Teno& t) {
   NewTextLine(t);
   t.text.Append('\n');
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
   PlayCue(t, Cue::T12);
 }
 
@@ -69,20 +69,20 @@ void ApplyCapitals(Teno& t) {
 // Every addition to the memo stops the recording when it would pass the
 // memo's room; the memo keeps what it holds.
 void AddToMemo(Teno& t, std::string_view bytes) {
-  if (!t.state.MemoRecording) return;
-  if (t.MemoText.size() + bytes.size() > kMemoLimit) {
+  if (!t.memo.MemoRecording) return;
+  if (t.memo.MemoText.size() + bytes.size() > kMemoLimit) {
     PlayCue(t, Cue::T70);
     ShowMessage(t, msg::kMemoFull);
-    t.state.MemoRecording = 0;
+    t.memo.MemoRecording = 0;
   } else {
-    t.MemoText.Append(bytes);
+    t.memo.MemoText.Append(bytes);
   }
 }
 
 void WriteSinkColour(Teno& t) {
-  if (t.state.NameEntryActive) t.screen().Write("\e[46m");
-  if (t.state.MemoRecording) t.screen().Write("\e[22m");
-  if (t.state.SearchOpen) t.screen().Write("\e[47m");
+  if (t.name.NameEntryActive) t.screen().Write("\e[46m");
+  if (t.memo.MemoRecording) t.screen().Write("\e[22m");
+  if (t.search.SearchOpen) t.screen().Write("\e[47m");
 }
 
 // A chunk can hold a line end (the memo written back, say): the line it
@@ -95,9 +95,9 @@ size_t BytesBeforeLineEnd(std::string_view chunk) {
 void CountColumns(Teno& t, std::string_view chunk) {
   const size_t line_end = chunk.rfind('\n');
   if (line_end == std::string_view::npos) {
-    t.state.ColumnCount += static_cast<int>(chunk.size());
+    t.ColumnCount += static_cast<int>(chunk.size());
   } else {
-    t.state.ColumnCount = static_cast<int>(chunk.size() - line_end - 1);
+    t.ColumnCount = static_cast<int>(chunk.size() - line_end - 1);
   }
 }
 
@@ -109,12 +109,12 @@ bool IsCodedSpace(const Teno& t, std::string_view chunk) {
 void EchoAndStore(Teno& t) {
   const Chunk chunk = t.OutputChunk;
   if (chunk.empty()) return;
-  t.state.EndArmedCommands();
+  t.cell.EndArmedCommands();
   WriteSinkColour(t);
   if (chunk.size() > 1) {
     WriteText(t, chunk.view());
-    if (t.state.SearchOpen) {
-      t.SearchKey.AppendCut(chunk.view());
+    if (t.search.SearchOpen) {
+      t.search.SearchKey.AppendCut(chunk.view());
     } else {
       t.text.Append(chunk.view());
     }
@@ -126,22 +126,22 @@ void EchoAndStore(Teno& t) {
   const char byte = static_cast<char>(chunk[0]);
   const bool below_notice_row = t.screen().CursorRow() > kNoticeRow;
   WriteText(t, std::string_view(&byte, 1));
-  if (t.state.SearchOpen) {
-    t.SearchKey.Append(byte);
+  if (t.search.SearchOpen) {
+    t.search.SearchKey.Append(byte);
   } else if (below_notice_row) {
     t.text.Append(byte);
   }
   if (byte == '\n') {
-    t.state.ColumnCount = 0;
+    t.ColumnCount = 0;
   } else {
     if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
-    ++t.state.ColumnCount;
+    ++t.ColumnCount;
   }
 }
 
 bool TextEndsInDoubleByte(const Teno& t) {
   const std::string_view text = t.text.view();
-  const size_t line_length = std::min<size_t>(t.state.ColumnCount, text.size());
+  const size_t line_length = std::min<size_t>(t.ColumnCount, text.size());
   return LastCharacterWidth(text.substr(text.size() - line_length)) == 2;
 }
 
@@ -158,7 +158,7 @@ void WriteText(Teno& t, std::string_view text) {
 }
 
 bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
-  const bool breaks_line = static_cast<int>(line_bytes) + t.state.ColumnCount > kLineLimit;
+  const bool breaks_line = static_cast<int>(line_bytes) + t.ColumnCount > kLineLimit;
   if (!RoomInText(t, stored + (breaks_line ? 1 : 0))) return false;
   if (breaks_line) BreakLine(t);
   return true;
@@ -170,23 +170,23 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
     ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
-  const size_t stored = t.state.SearchOpen ? 0 : t.OutputChunk.size();
+  const size_t stored = t.search.SearchOpen ? 0 : t.OutputChunk.size();
   if (!MakeRoomOnLine(t, BytesBeforeLineEnd(t.OutputChunk), stored)) {
     t.OutputChunk.Clear();
     return;
   }
   if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
-  if (t.state.NameEntryActive) {
+  if (t.name.NameEntryActive) {
     t.settings.WidthKana = width_kana::kHalfKatakana;
     ShowModeLine(t);
-    t.NameEntryBuffer.AppendCut(t.OutputChunk.view());
-    if (t.state.ColumnCount >= kNameEntryLimit) {
+    t.name.NameEntryBuffer.AppendCut(t.OutputChunk.view());
+    if (t.ColumnCount >= kNameEntryLimit) {
       EndNameEntryByLength(t);
       t.OutputChunk.Clear();
       return;
     }
   }
-  if (t.settings.CharacterMonitor && !t.keys.empty()) CharacterMonitorTones(t);
+  if (t.settings.CharacterMonitor && !t.cell.keys.empty()) CharacterMonitorTones(t);
   EchoAndStore(t);
 }
 
@@ -200,28 +200,28 @@ void WriteSpace(Teno& t) {
   AddToMemo(t, space);
   t.screen().Write(space);
   t.text.Append(space);
-  t.state.ColumnCount += static_cast<int>(space.size());
-  t.state.EndPendingPrefix();  // the space ends a reserved prefix too
+  t.ColumnCount += static_cast<int>(space.size());
+  t.cell.EndPendingPrefix();  // the space ends a reserved prefix too
 }
 
 void EraseLastByte(Teno& t) {
   t.screen().Write("\e[1D \e[1D");
-  if (t.state.SearchOpen) {
+  if (t.search.SearchOpen) {
     // Bytes typed past the key's room were counted but never stored.
-    if (t.state.ColumnCount <= static_cast<int>(t.SearchKey.size())) t.SearchKey.PopBack();
+    if (t.ColumnCount <= static_cast<int>(t.search.SearchKey.size())) t.search.SearchKey.PopBack();
   } else {
     t.text.PopBack();
   }
-  t.state.DropPendingPrefixes();
-  --t.state.ColumnCount;
-  if (t.state.MemoRecording) t.MemoText.PopBack();
-  if (t.state.NameEntryActive) t.NameEntryBuffer.PopBack();
+  t.cell.DropPendingPrefixes();
+  --t.ColumnCount;
+  if (t.memo.MemoRecording) t.memo.MemoText.PopBack();
+  if (t.name.NameEntryActive) t.name.NameEntryBuffer.PopBack();
 }
 
 void Backspace(Teno& t) {
-  if (t.state.ColumnCount == 0) {
+  if (t.ColumnCount == 0) {
     t.MessageNumber = t.text.empty() ? msg::kTextTop : msg::kLineTop;
-    if (t.screen().CursorRow() == kNoticeRow || t.state.NameEntryActive) {
+    if (t.screen().CursorRow() == kNoticeRow || t.name.NameEntryActive) {
       t.MessageNumber = msg::kWindowTop;
     }
     ErrorBuzz(t);
@@ -229,17 +229,17 @@ void Backspace(Teno& t) {
   }
   PlayCue(t, Cue::T08);
   t.screen().Write("\e[>5h");
-  if (!t.state.SearchOpen && TextEndsInDoubleByte(t)) {
+  if (!t.search.SearchOpen && TextEndsInDoubleByte(t)) {
     const std::string_view text = t.text.view();
     t.screen().Write("\e[2D");
     t.screen().Write(text.substr(text.size() - 2));
     EraseLastByte(t);
     PlayCue(t, Cue::T92);
   }
-  if (t.state.SearchOpen) {
-    if (!t.SearchKey.empty()) {
+  if (t.search.SearchOpen) {
+    if (!t.search.SearchKey.empty()) {
       t.screen().Write("\e[1D");
-      WriteByte(t, static_cast<char>(t.SearchKey.back()));
+      WriteByte(t, static_cast<char>(t.search.SearchKey.back()));
     }
   } else if (!t.text.empty() && !IsShiftJisLeadByte(t.text.back())) {
     t.screen().Write("\e[1D");
@@ -252,7 +252,7 @@ void Backspace(Teno& t) {
 namespace {
 
 void EndTenKeyLine(Teno& t) {
-  if (t.state.ColumnCount > kLineLimit && RoomInText(t, 1)) BreakLine(t);
+  if (t.ColumnCount > kLineLimit && RoomInText(t, 1)) BreakLine(t);
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ void WriteTenKeyCharacter(Teno& t, int key) {
   t.text.Append(byte);
   AddToMemo(t, std::string_view(&byte, 1));
   PlayCue(t, Cue::T30);
-  ++t.state.ColumnCount;
+  ++t.ColumnCount;
   EndTenKeyLine(t);
 }
 
@@ -273,8 +273,8 @@ void WriteTenKeySpace(Teno& t) {
   PlayCue(t, Cue::T10);
   t.screen().Write(" ");
   t.text.Append(' ');
-  ++t.state.ColumnCount;
-  if (t.state.PendingPrefix == kNumberModePrefix) t.state.PendingPrefix = 0;
+  ++t.ColumnCount;
+  if (t.cell.PendingPrefix == kNumberModePrefix) t.cell.PendingPrefix = 0;
   AddToMemo(t, " ");
   EndTenKeyLine(t);
 }
@@ -282,29 +282,29 @@ void WriteTenKeySpace(Teno& t) {
 // Half a double-byte character would spoil the text and the byte typed
 // after it: a kanji-width character typed before the switch goes whole.
 void TenKeyBackspace(Teno& t) {
-  if (t.state.ColumnCount == 0) {
+  if (t.ColumnCount == 0) {
     ErrorBuzz(t);
     return;
   }
   PlayCue(t, Cue::T08);
   const bool double_byte = TextEndsInDoubleByte(t);
   t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
-  t.state.DropPendingPrefixes();
+  t.cell.DropPendingPrefixes();
   const int width = double_byte ? 2 : 1;
-  t.state.ColumnCount -= width;
+  t.ColumnCount -= width;
   t.text.Truncate(t.text.size() - std::min<size_t>(width, t.text.size()));
   if (double_byte) PlayCue(t, Cue::T92);
 }
 
 void ToggleStringMemo(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
-  if (!t.state.MemoRecording || t.MemoText.empty()) {
-    t.state.MemoRecording = 1;
-    t.MemoText.Clear();
+  if (!t.memo.MemoRecording || t.memo.MemoText.empty()) {
+    t.memo.MemoRecording = 1;
+    t.memo.MemoText.Clear();
     PlayCue(t, Cue::T69);
     ShowMessage(t, msg::kMemoStart);
   } else {
-    t.state.MemoRecording = 0;
+    t.memo.MemoRecording = 0;
     PlayCue(t, Cue::T70);
     ShowMessage(t, msg::kMemoEnd);
   }
@@ -331,7 +331,7 @@ Chunk WholeCharacters(std::string_view text) {
 }  // namespace
 
 void WriteMemoText(Teno& t) {
-  const Chunk memo = WholeCharacters(t.MemoText.view());
+  const Chunk memo = WholeCharacters(t.memo.MemoText.view());
   if (memo.empty()) {
     BuzzMessage(t, msg::kNoString);
     return;

@@ -46,15 +46,15 @@ bool AsksForHelp(std::string_view word) {
 
 void ClearBuffers(Teno& t) {
   t.text.Clear();
-  t.PreviousKeyEntry.Clear();
+  t.cell.PreviousKeyEntry.Clear();
   t.LastChunk.Clear();
-  t.MemoText.Clear();
+  t.memo.MemoText.Clear();
   t.OutputChunk.Clear();
-  t.EnteredName.Clear();
+  t.save.EnteredName.Clear();
 }
 
 void AnswerStartupDictionaryRequest(Teno& t) {
-  switch (std::exchange(t.state.StartupDictionaryRequest, dict_kind::kNone)) {
+  switch (std::exchange(t.dict.StartupDictionaryRequest, dict_kind::kNone)) {
     case dict_kind::kSixDot:
       ToggleDictionary(t);
       break;

@@ -215,8 +215,8 @@ TEST_F(EnglishTest, RefusedContractionsWriteNothingAndDropTheFirstCell) {
       "10"
       "5+12360");
   EXPECT_EQ(Cues(), "T02 T18 T30 T02 T28 T02 T02 T02 T02 T03");
-  EXPECT_EQ(teno().state.PendingPrefix, 0);
-  EXPECT_EQ(teno().state.ReserveFlag, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
+  EXPECT_EQ(teno().cell.ReserveFlag, 0);
   EXPECT_TRUE(teno().LastChunk.empty());  // nothing stale for "="
 }
 
@@ -227,7 +227,7 @@ TEST_F(EnglishTest, ContractionCues) {
   Write({"/g2"}, "...6120");
   EXPECT_EQ(teno().text.view(), "but");
   EXPECT_EQ(Cues(), "T24 T25 T26 T71 T02 T02 T30");
-  EXPECT_EQ(teno().state.PendingPrefix, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
 }
 
 TEST_F(EnglishTest, PlusKeyStoresAFirstCell) {
@@ -350,7 +350,7 @@ TEST_F(EnglishTest, TheTemporarySetEndsWithItsCapitals) {
 TEST_F(EnglishTest, AnEnglishCellNeverGoesToTheKanjiLookup) {
   English("");
   teno().settings.DictOn = 1;
-  teno().PreviousKeyEntry.Assign("120");  // a kanji code: two cells and the separator
+  teno().cell.PreviousKeyEntry.Assign("120");  // a kanji code: two cells and the separator
   run->Continue(".*0");
   EXPECT_EQ(teno().text.view(), "but");
 }

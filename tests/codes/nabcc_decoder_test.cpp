@@ -48,7 +48,7 @@ TEST_F(NabccTest, TheEmbossedSideTakesTheSameKeysAsTheCellIsRead) {
 TEST_F(NabccTest, OnlyTheFirstSixKeysCount) {
   // The seventh key completes the cell without RETURN and is not looked at.
   EXPECT_EQ(Write({"/m3"}, "8888885"), "A");
-  EXPECT_TRUE(teno().keys.empty());
+  EXPECT_TRUE(teno().cell.keys.empty());
 }
 
 TEST_F(NabccTest, FullWidthOutput) {

@@ -85,7 +85,7 @@ TEST_F(PagerTest, KeysOfTheMode) {
 TEST_F(PagerTest, TheDeleteMenuIsDotNine) {
   Write({"/m2"}, "11\r.9");
   EXPECT_EQ(Cues(), "T02 T02 T30 T24 T32");
-  EXPECT_EQ(teno().state.EditCommandCount, 1);
+  EXPECT_EQ(teno().cell.EditCommandCount, 1);
 }
 
 TEST_F(PagerTest, SavedAfterTheModeKey) { EXPECT_EQ(Saved({}, "/11\r10\r100\r"), "ｱEe\r\n"); }

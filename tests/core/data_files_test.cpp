@@ -146,7 +146,7 @@ TEST_F(DataFilesTest, EachDictionaryIsFoundOnItsOwn) {
   run.Run({}, ".9...7");
   EXPECT_EQ(DictionaryFileOf(t, 6), dos.PathOf("home/.config/teno/TENO.DIC"));
   EXPECT_EQ(DictionaryFileOf(t, 8), dos.PathOf("teno8.dic"));
-  EXPECT_EQ(t.DictText.view(), "B字 ");
+  EXPECT_EQ(t.dict.DictText.view(), "B字 ");
 }
 
 }  // namespace

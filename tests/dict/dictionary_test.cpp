@@ -38,10 +38,10 @@ class DictionaryTest : public ::testing::Test {
 TEST_F(DictionaryTest, LoadingDropsSpacesAndEndsEachLineWithOneSpace) {
   Write("teno.dic", "A B 漢\r\n\r\nC字\r\n");
   run.Run({}, ".9");
-  EXPECT_EQ(run.teno.DictText.view(), "AB漢  C字 ");
+  EXPECT_EQ(run.teno.dict.DictText.view(), "AB漢  C字 ");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T36 T64");
   EXPECT_EQ(run.teno.settings.DictOn, 1);
-  EXPECT_EQ(run.teno.state.DictKind, 6);
+  EXPECT_EQ(run.teno.dict.DictKind, 6);
   EXPECT_TRUE(StatusShows("辞書ＯＮ"));
   EXPECT_NE(run.platform.screen.RowBytes(25).find("漢字入力可能"), std::string::npos);
   EXPECT_EQ(Ticks(), 1);  // the first character stored
@@ -55,7 +55,7 @@ TEST_F(DictionaryTest, AFileOfExactlyTheLimitLoadsWholeAndOneMoreIsCut) {
     TenoRun fresh;
     fresh.platform.system.WriteFile("teno.dic", " " + limit + (one_more ? "B" : "") + " ");
     fresh.Run({}, ".9");
-    EXPECT_EQ(fresh.teno.DictText.view(), limit);
+    EXPECT_EQ(fresh.teno.dict.DictText.view(), limit);
     EXPECT_EQ(fresh.teno.settings.DictOn, 1);
     EXPECT_EQ(CuesAfterStartup(fresh), one_more ? "T24 T36 T64 T03 T03" : "T24 T36 T64");
     EXPECT_EQ(fresh.platform.screen.RowBytes(24).find("辞書読み込み限界") != std::string::npos,
@@ -80,7 +80,7 @@ TEST_F(DictionaryTest, AMissingDictionaryLeavesItOff) {
     fresh.Run({}, ".9");
     EXPECT_EQ(CuesAfterStartup(fresh), "T24 T04");
     EXPECT_EQ(fresh.teno.settings.DictOn, 0);
-    EXPECT_EQ(fresh.teno.state.DictLoaded, 0);
+    EXPECT_EQ(fresh.teno.dict.DictLoaded, 0);
     EXPECT_NE(fresh.platform.screen.RowBytes(24).find("辞書ファイル TENO.DIC がありません。"),
               std::string::npos);
   }
@@ -94,7 +94,7 @@ TEST_F(DictionaryTest, SwitchingOnWritesFullWidthHiraganaAndOffOnlySwitches) {
   run.platform.beeper.Clear();
   run.Continue(".9.9");
   EXPECT_EQ(run.platform.beeper.CueLog(), "T24 T65 T24 T64");
-  EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
+  EXPECT_EQ(run.teno.dict.DictText.view(), "A漢 ");
   EXPECT_EQ(run.teno.settings.DictOn, 1);
 }
 
@@ -102,8 +102,8 @@ TEST_F(DictionaryTest, EightAsksForTheKanTenjiDictionary) {
   Write("teno8.dic", "A漢\r\n");
   run.Run({}, ".8");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T77 T37 T64");
-  EXPECT_EQ(run.teno.state.DictKind, 8);
-  EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
+  EXPECT_EQ(run.teno.dict.DictKind, 8);
+  EXPECT_EQ(run.teno.dict.DictText.view(), "A漢 ");
 }
 
 TEST_F(DictionaryTest, EightWithoutItsFileNamesItAndReturnsToSixDot) {
@@ -112,7 +112,7 @@ TEST_F(DictionaryTest, EightWithoutItsFileNamesItAndReturnsToSixDot) {
   EXPECT_TRUE(StatusShows("辞書ファイル TENO8.DIC がありません。"));
   EXPECT_EQ(run.teno.settings.DictOn, 0);
   run.Continue(".9");
-  EXPECT_EQ(run.teno.state.DictKind, 6);
+  EXPECT_EQ(run.teno.dict.DictKind, 6);
 }
 
 TEST_F(DictionaryTest, EightOnceADictionaryIsLoadedIsTheCancel) {
@@ -120,14 +120,14 @@ TEST_F(DictionaryTest, EightOnceADictionaryIsLoadedIsTheCancel) {
   Write("teno8.dic", "B字\r\n");
   run.Run({}, ".9.8");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T36 T64 T24 T05");
-  EXPECT_EQ(run.teno.state.DictKind, 6);
-  EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
+  EXPECT_EQ(run.teno.dict.DictKind, 6);
+  EXPECT_EQ(run.teno.dict.DictText.view(), "A漢 ");
 }
 
 TEST_F(DictionaryTest, TheDictionaryFileIsFoundIgnoringCase) {
   Write("TENO.DIC", "A漢\r\n");
   run.Run({}, ".9");
-  EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
+  EXPECT_EQ(run.teno.dict.DictText.view(), "A漢 ");
 }
 
 TEST_F(DictionaryTest, SwapRefusals) {
@@ -149,7 +149,7 @@ TEST_F(DictionaryTest, SwapRefusals) {
     fresh.Run({}, c.keys);
     EXPECT_EQ(CuesAfterStartup(fresh), c.cues);
     EXPECT_NE(fresh.platform.screen.RowBytes(24).find(c.message), std::string::npos);
-    EXPECT_EQ(fresh.teno.state.DictSwap, 0);
+    EXPECT_EQ(fresh.teno.dict.DictSwap, 0);
   }
 }
 
@@ -158,12 +158,12 @@ TEST_F(DictionaryTest, SwapReplacesTheLoadedDictionaryBothWays) {
   Write("teno8.dic", "B字\r\n");
   run.Run({}, ".9...7");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T36 T64 T24 T25 T26 T11 T37 T88");
-  EXPECT_EQ(run.teno.state.DictKind, 8);
-  EXPECT_EQ(run.teno.DictText.view(), "B字 ");
+  EXPECT_EQ(run.teno.dict.DictKind, 8);
+  EXPECT_EQ(run.teno.dict.DictText.view(), "B字 ");
   EXPECT_TRUE(StatusShows("入力 ＯＫ"));
   run.Continue("...7");
-  EXPECT_EQ(run.teno.state.DictKind, 6);
-  EXPECT_EQ(run.teno.DictText.view(), "A漢 ");
+  EXPECT_EQ(run.teno.dict.DictKind, 6);
+  EXPECT_EQ(run.teno.dict.DictText.view(), "A漢 ");
 }
 
 TEST_F(DictionaryTest, StartupSwitchesLoadTheDictionary) {
@@ -183,7 +183,7 @@ TEST_F(DictionaryTest, StartupSwitchesLoadTheDictionary) {
     fresh.platform.system.WriteFile("teno.dic", "A漢\r\n");
     fresh.platform.system.WriteFile("teno8.dic", "B字\r\n");
     fresh.Run({c.word}, "");
-    EXPECT_EQ(fresh.teno.state.DictKind, c.kind);
+    EXPECT_EQ(fresh.teno.dict.DictKind, c.kind);
     EXPECT_EQ(fresh.teno.settings.DictOn, c.on);
     EXPECT_EQ(fresh.teno.settings.SavedDictOn, c.saved_on);
   }

@@ -117,7 +117,7 @@ TEST(ShippedDictionaries, LoadWholeAndHoldTheirKanji) {
     run.platform.system.WriteFile(c.file, bytes.str());
     run.Run({}, c.keys);
     EXPECT_EQ(run.teno.text.view(), "山");
-    EXPECT_LT(run.teno.DictText.size(), kDictTextLimit);
+    EXPECT_LT(run.teno.dict.DictText.size(), kDictTextLimit);
   }
 }
 

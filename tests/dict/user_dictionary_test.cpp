@@ -68,8 +68,8 @@ TEST_F(SearchEntryTest, TheFoundValueIsWrittenWhereTheCursorWas) {
   Run("1\r.+12\r14\r\r");
   EXPECT_EQ(run.teno.text.view(), "ｱ愛雨");
   EXPECT_EQ(run.platform.screen.RowBytes(3), "ｱ愛雨");
-  EXPECT_EQ(run.teno.state.SearchOpen, 0);
-  EXPECT_EQ(run.teno.state.ColumnCount, 5);
+  EXPECT_EQ(run.teno.search.SearchOpen, 0);
+  EXPECT_EQ(run.teno.ColumnCount, 5);
   EXPECT_TRUE(CuesAfterStartup(run).ends_with("T09 T30")) << CuesAfterStartup(run);
 }
 
@@ -79,7 +79,7 @@ TEST_F(SearchEntryTest, TheEntryShowsItsBarAndKeyOnTheNoticeRow) {
   EXPECT_EQ(row.rfind("ｲ", 0), 0u) << row;
   EXPECT_NE(row.find("←検索文字入力中"), std::string::npos);
   EXPECT_NE(row.find("曖昧検索"), std::string::npos);
-  EXPECT_EQ(run.teno.state.SearchOpen, 1);
+  EXPECT_EQ(run.teno.search.SearchOpen, 1);
 }
 
 TEST_F(SearchEntryTest, TheEntryWritesHalfWidthAndPutsTheSettingsBack) {
@@ -87,7 +87,7 @@ TEST_F(SearchEntryTest, TheEntryWritesHalfWidthAndPutsTheSettingsBack) {
   Run(".9.+12\r\r");
   EXPECT_EQ(run.teno.settings.WidthKana, 1);
   EXPECT_EQ(run.teno.settings.DictOn, 1);
-  EXPECT_EQ(run.teno.SearchKey.view(), "ｲ");
+  EXPECT_EQ(run.teno.search.SearchKey.view(), "ｲ");
 }
 
 TEST_F(SearchEntryTest, ALastLineWithoutItsEndIsNotFound) {
@@ -98,7 +98,7 @@ TEST_F(SearchEntryTest, ALastLineWithoutItsEndIsNotFound) {
 
 TEST_F(SearchEntryTest, ThePlusKeyStepsTheModeRound) {
   Run(".++++");
-  EXPECT_EQ(run.teno.state.SearchMode, 0);
+  EXPECT_EQ(run.teno.search.SearchMode, 0);
   EXPECT_TRUE(CuesAfterStartup(run).ends_with("T15 T16 T17")) << CuesAfterStartup(run);
   EXPECT_NE(run.platform.screen.RowBytes(2).find("曖昧検索"), std::string::npos);
 }
@@ -106,7 +106,7 @@ TEST_F(SearchEntryTest, ThePlusKeyStepsTheModeRound) {
 TEST_F(SearchEntryTest, TheForwardModeLooksAtTheKeysStart) {
   Run(".++14\r\r");  // ｳ: inside ｱｲｳ, but at the start of no key
   EXPECT_EQ(run.teno.text.view(), "");
-  EXPECT_EQ(run.teno.state.SearchMode, 1);
+  EXPECT_EQ(run.teno.search.SearchMode, 1);
 }
 
 TEST_F(SearchEntryTest, Outcomes) {
@@ -171,8 +171,8 @@ TEST_F(SearchEntryTest, BackspaceTakesTheStoredBytesOnceTheCountIsDownToThem) {
   std::string keys = ".+";
   for (int i = 0; i < 24; ++i) keys += "1\r";
   Run(keys + "77");
-  EXPECT_EQ(run.teno.SearchKey.size(), 22u);
-  EXPECT_EQ(run.teno.state.ColumnCount, 22);
+  EXPECT_EQ(run.teno.search.SearchKey.size(), 22u);
+  EXPECT_EQ(run.teno.ColumnCount, 22);
 }
 
 TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
@@ -187,7 +187,7 @@ TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
     EXPECT_NE(fresh.platform.screen.RowBytes(24).find(
                   "ユーザーズ辞書 ファイル TENOMY.DIC がありません。"),
               std::string::npos);
-    EXPECT_EQ(fresh.teno.state.SearchOpen, 0);
+    EXPECT_EQ(fresh.teno.search.SearchOpen, 0);
   }
 }
 
@@ -197,7 +197,7 @@ TEST_F(SearchEntryTest, AUserDictionaryGoneSinceTheEntryOpenedWritesNothing) {
   run.Continue("\r");
   EXPECT_EQ(run.teno.text.view(), "");
   EXPECT_TRUE(StatusShows("ユーザーズ辞書 ファイル TENOMY.DIC がありません。"));
-  EXPECT_EQ(run.teno.state.SearchOpen, 0);
+  EXPECT_EQ(run.teno.search.SearchOpen, 0);
 }
 
 }  // namespace

@@ -74,16 +74,16 @@ TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
       {24, Nothing, 45, "辞書ＯＮ", Color::kCyan},
       {25, Nothing, 45, "辞書ＯＦＦ", Color::kCyan},
       {26, Nothing, 45, "ＥＲＲＯＲ", Color::kRed},
-      {27, [](Teno& t) { t.SaveFileName.Assign("memo.txt"); }, 29,
+      {27, [](Teno& t) { t.save.SaveFileName.Assign("memo.txt"); }, 29,
        "セーブファイル名変更ＯＫ  memo.txt", Color::kCyan},
       {28, Nothing, 41, "セーブファイル名標準  TENOMEMO.TXT(TXN)", Color::kCyan},
       {29, Nothing, 45, "一時外字２", Color::kCyan},
       {30, Nothing, 45, "キャンセル", Color::kCyan},
       {31, Nothing, 45, "ファイル TENO.TBL がありません。", Color::kRed},
       {32, Nothing, 45, "ファイル TENO.NAM がありません。", Color::kRed},
-      {33, [](Teno& t) { t.state.DictRequest = 8; }, 35, "辞書ファイル TENO8.DIC がありません。",
+      {33, [](Teno& t) { t.dict.DictRequest = 8; }, 35, "辞書ファイル TENO8.DIC がありません。",
        Color::kRed},
-      {33, [](Teno& t) { t.keys.Assign("9"); }, 35, "辞書ファイル TENO.DIC がありません。",
+      {33, [](Teno& t) { t.cell.keys.Assign("9"); }, 35, "辞書ファイル TENO.DIC がありません。",
        Color::kRed},
       {34, Nothing, 25, "ユーザーズ辞書 ファイル TENOMY.DIC がありません。", Color::kRed},
       {35, Nothing, 45, "辞書読み込み限界", Color::kRed},
@@ -108,7 +108,7 @@ TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
       {66, Nothing, 45, "行結合", Color::kCyan},
       {67, Nothing, 45, "行結合 行末", Color::kYellow},
       {68, Nothing, 45, "文頭 大文字", Color::kCyan},
-      {69, [](Teno& t) { t.state.DictRequest = 8; }, 45, "漢点字用辞書読み込み中", Color::kCyan},
+      {69, [](Teno& t) { t.dict.DictRequest = 8; }, 45, "漢点字用辞書読み込み中", Color::kCyan},
       {69, Nothing, 45, "６点漢字用辞書読み込み中", Color::kCyan},
       {70, Nothing, 45, "以後大文字", Color::kCyan},
       {71, Nothing, 45, "以後小文字", Color::kCyan},
@@ -116,22 +116,22 @@ TEST_F(StatusLineTest, CatalogueEntriesStandAtTheirColumnsInTheirColours) {
        Color::kYellow},
       {73, Nothing, 13, "コマンドオプションからのセーブファイル名は指定されていません。",
        Color::kRed},
-      {74, [](Teno& t) { t.SaveFileName.Assign("a.txt"); }, 10,
+      {74, [](Teno& t) { t.save.SaveFileName.Assign("a.txt"); }, 10,
        "セーブファイル名変更ＯＫ コマンドオプションからの a.txt", Color::kCyan},
       {75, Nothing, 3, "コマンドオプションからの指定セーブファイル名は 不正です。", Color::kRed},
       {76, Nothing, 3,
        "コマンドオプションからの指定セーブファイル名が不正のため、標準名に変更します。",
        Color::kRed},
       {77, Nothing, 13, "環境変数からの指定セーブファイル名は 不正です。", Color::kRed},
-      {78, [](Teno& t) { t.SaveFileName.Assign("env.txt"); }, 15,
+      {78, [](Teno& t) { t.save.SaveFileName.Assign("env.txt"); }, 15,
        "セーブファイル名変更ＯＫ 環境変数からの env.txt", Color::kCyan},
       {79, Nothing, 18, "環境変数からのセーブファイル名は指定されていません。", Color::kRed},
       {80, Nothing, 8, "環境変数からの指定セーブファイル名が不正のため、標準名に変更します。",
        Color::kRed},
       {81, Nothing, 18, "注意  環境変数からの指定セーブファイル名は、不正です。", Color::kYellow},
-      {82, [](Teno& t) { t.SaveFileName.Assign("b.txt"); }, 5,
+      {82, [](Teno& t) { t.save.SaveFileName.Assign("b.txt"); }, 5,
        "セーブファイル名登録ＯＫ テノ実行中からの b.txt", Color::kCyan},
-      {83, [](Teno& t) { t.SaveFileName.Assign("c.txt"); }, 5,
+      {83, [](Teno& t) { t.save.SaveFileName.Assign("c.txt"); }, 5,
        "セーブファイル名変更ＯＫ テノ実行中からの c.txt", Color::kCyan},
       {84, Nothing, 18, "テノ実行中からのセーブファイル名は指定されていません。", Color::kRed},
       {85, Nothing, 19, "セーブファイル名入力には、改行をしてから実行してください。", Color::kRed},
@@ -216,7 +216,7 @@ TEST_F(StatusLineTest, AMessageLeavesTheCursorAndTheColourAsTheyWere) {
 }
 
 TEST_F(StatusLineTest, PreviousKeysTakeTheDirectWriteColour) {
-  run.teno.PreviousKeyEntry.Assign("145");
+  run.teno.cell.PreviousKeyEntry.Assign("145");
   run.platform.screen.SetTextColor(2);
   Show(62);
   EXPECT_EQ(Row(24), At(29, "前字スタンバイ  145"));
@@ -243,8 +243,8 @@ TEST_F(StatusLineTest, RemovedCellIsShownInTypingOrderAndAsPressed) {
     TenoRun fresh;
     fresh.teno.settings.CellCode = c.cell_code;
     fresh.teno.settings.EmbossedSide = c.embossed;
-    fresh.teno.RemovedCell.Assign(c.stored);
-    fresh.teno.keys.Assign("3");
+    fresh.teno.cell.RemovedCell.Assign(c.stored);
+    fresh.teno.cell.keys.Assign("3");
     fresh.teno.MessageNumber = 63;
     fresh.Call([&] { ShowStatusLine(fresh.teno); });
     EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
@@ -254,7 +254,7 @@ TEST_F(StatusLineTest, RemovedCellIsShownInTypingOrderAndAsPressed) {
 }
 
 TEST_F(StatusLineTest, RemovingTheWholeCellSaysSoAndPlaysTheCancelCue) {
-  run.teno.RemovedCell.Assign("41");
+  run.teno.cell.RemovedCell.Assign("41");
   Show(63);
   EXPECT_EQ(Row(24), At(45, "終桝削除 1 4 桝クリア"));
   EXPECT_EQ(Outline(run.platform.beeper.Events()), "hold 200, T05");
@@ -281,13 +281,13 @@ TEST_F(StatusLineTest, LastDotMessageNamesTheKeyAndTheClearedCell) {
     TenoRun fresh;
     fresh.teno.settings.CellCode = c.cell_code;
     fresh.teno.settings.EmbossedSide = c.embossed;
-    fresh.teno.keys.Assign(c.keys);
+    fresh.teno.cell.keys.Assign(c.keys);
     fresh.teno.MessageNumber = 65;
     fresh.Call([&] { ShowStatusLine(fresh.teno); });
     EXPECT_EQ(fresh.platform.screen.RowBytes(24), c.row);
     EXPECT_EQ(Outline(fresh.platform.beeper.Events()), c.heard);
     // The caller removes the key afterwards.
-    EXPECT_EQ(fresh.teno.keys, c.keys);
+    EXPECT_EQ(fresh.teno.cell.keys, c.keys);
   }
 }
 
@@ -313,12 +313,12 @@ TEST_F(StatusLineTest, CurrentLineIsTheTextAfterTheLastLineFeed) {
 }
 
 TEST_F(StatusLineTest, DictionaryMessageRecordsTheKind) {
-  run.teno.state.DictRequest = 8;
+  run.teno.dict.DictRequest = 8;
   Show(69);
-  EXPECT_EQ(run.teno.state.DictKind, 8);
-  run.teno.state.DictRequest = 6;
+  EXPECT_EQ(run.teno.dict.DictKind, 8);
+  run.teno.dict.DictRequest = 6;
   Show(69);
-  EXPECT_EQ(run.teno.state.DictKind, 6);
+  EXPECT_EQ(run.teno.dict.DictKind, 6);
 }
 
 TEST_F(StatusLineTest, SomeMessagesPlayTheirOwnCuesAndPauses) {
@@ -357,7 +357,7 @@ TEST_F(StatusLineTest, LongSaveNamesAreCutAtColumn80) {
     TenoRun fresh;
     std::string save_name = c.save_name != nullptr ? c.save_name : "";
     while (c.save_name == nullptr && save_name.size() < 4000) save_name += "/tmp";
-    fresh.teno.SaveFileName.Assign(save_name);
+    fresh.teno.save.SaveFileName.Assign(save_name);
     fresh.Call([&] {
       DrawInitialModeLine(fresh.teno);
       ShowModeLine(fresh.teno);
@@ -374,7 +374,7 @@ TEST_F(StatusLineTest, LongSaveNamesAreCutAtColumn80) {
 }
 
 TEST_F(StatusLineTest, ControlBytesInASaveNameAreNotObeyed) {
-  run.teno.SaveFileName.Assign("a\x1b[2Jb\rc");
+  run.teno.save.SaveFileName.Assign("a\x1b[2Jb\rc");
   run.platform.screen.MoveCursor(1, 10);
   run.platform.screen.Write("text");
   Show(82);

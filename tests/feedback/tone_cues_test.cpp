@@ -209,7 +209,7 @@ TEST_F(ToneCueTest, BackspaceCueFallsWithTheColumn) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.column);
-    run.teno.state.ColumnCount = c.column;
+    run.teno.ColumnCount = c.column;
     EXPECT_EQ(Play(Cue::T08), c.steps);
   }
 }
@@ -229,7 +229,7 @@ TEST_F(ToneCueTest, BlankCellCueTellsFullWidthAndALongLine) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "WidthKana " << c.width_kana << " column " << c.column);
     run.teno.settings.WidthKana = c.width_kana;
-    run.teno.state.ColumnCount = c.column;
+    run.teno.ColumnCount = c.column;
     EXPECT_EQ(Play(Cue::T10), c.steps);
   }
 }
@@ -260,7 +260,7 @@ TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
          t.settings.WidthKana = 1;
        },
        Heard("T30", "1800/25")},
-      {"long line glides to half the pitch", [](Teno& t) { t.state.ColumnCount = 70; },
+      {"long line glides to half the pitch", [](Teno& t) { t.ColumnCount = 70; },
        Heard("T30", "2300/25, 1150/40")},
       {"full-width katakana letter",
        [](Teno& t) {
@@ -285,14 +285,14 @@ TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
       {"monitor on, a letter",
        [](Teno& t) {
          t.settings.CharacterMonitor = 1;
-         t.state.ColumnCount = 10;
+         t.ColumnCount = 10;
          t.OutputChunk.Assign("A");
        },
        "T30, end, drain"},
       {"monitor on, a full stop",
        [](Teno& t) {
          t.settings.CharacterMonitor = 1;
-         t.state.ColumnCount = 10;
+         t.ColumnCount = 10;
          t.OutputChunk.Assign(".");
        },
        Heard("T30", "2300/25")},
@@ -305,7 +305,7 @@ TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
       {"monitor on, a letter at the end of a long line",
        [](Teno& t) {
          t.settings.CharacterMonitor = 1;
-         t.state.ColumnCount = 70;
+         t.ColumnCount = 70;
          t.OutputChunk.Assign("A");
        },
        Heard("T30", "900/40")},
@@ -330,9 +330,9 @@ TEST_F(ToneCueTest, CharacterCueClearsASpentPrefixButKeepsNumberMode) {
   } kCases[] = {{28, 0}, {99, 0}, {3456, 3456}, {0, 0}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.before);
-    run.teno.state.PendingPrefix = c.before;
+    run.teno.cell.PendingPrefix = c.before;
     Play(Cue::T30);
-    EXPECT_EQ(run.teno.state.PendingPrefix, c.after);
+    EXPECT_EQ(run.teno.cell.PendingPrefix, c.after);
   }
 }
 
@@ -343,10 +343,10 @@ TEST_F(ToneCueTest, CharacterCueAsksForASaveOnlyPast4980Bytes) {
   } kCases[] = {{4960, 0}, {4980, 0}, {4981, 1}, {4999, 1}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.length);
-    run.teno.state.AutoSaveRequest = 0;
+    run.teno.AutoSaveRequest = 0;
     run.teno.text.Assign(std::string(c.length, 'a'));
     Play(Cue::T30);
-    EXPECT_EQ(run.teno.state.AutoSaveRequest, c.request);
+    EXPECT_EQ(run.teno.AutoSaveRequest, c.request);
   }
 }
 

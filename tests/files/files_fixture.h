@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "feedback/critical_error.h"
 #include "harness/fake_platform.h"
+#include "shell/key_loop.h"
 #include "shell/startup.h"
 
 namespace teno::testing {
@@ -31,13 +32,22 @@ class FilesTest : public ::testing::Test {
     screen.Write(text);
     t.text.Append(text);
     const size_t line_feed = t.text.view().rfind('\n');
-    t.state.ColumnCount = static_cast<int>(
+    t.ColumnCount = static_cast<int>(
         line_feed == std::string_view::npos ? t.text.size() : t.text.size() - line_feed - 1);
   }
 
   template <typename Body>
   RunResult Call(Body body) {
     return run.Call(body);
+  }
+
+  // The blank cell, as the key loop hands it on (with the "." keys counted
+  // for a save or the quit).
+  RunResult BlankCell() {
+    return Call([this] {
+      t.cell.keys.Clear();
+      DecodeTypedCell(t);
+    });
   }
 
   std::string Cues() const { return beeper.CueLog(); }

@@ -97,20 +97,20 @@ TEST_F(FilesByKeysTest, AutomaticSaveDuringTheNameEntryEndsTheEntryFirst) {
   for (int i = 0; i < 4912; ++i) keys += "1\r";
   keys += "\r..-1345\r135\r2345\r";  // N O T
   Run({}, keys);
-  ASSERT_EQ(t.SaveFileName, "NOT");
+  ASSERT_EQ(t.save.SaveFileName, "NOT");
   const std::optional<std::string> file = dos.ReadFile("NOT");
   ASSERT_TRUE(file);
   EXPECT_EQ(file->find('N'), std::string::npos);
   EXPECT_EQ(file->size(), 4978u + 66u);  // each LF became CR LF
   EXPECT_TRUE(t.text.empty());
-  EXPECT_EQ(t.state.NameEntryActive, 0);
+  EXPECT_EQ(t.name.NameEntryActive, 0);
 }
 
 TEST_F(FilesByKeysTest, TenotxtIsProbedWithoutLeavingAFileAndThenUsed) {
   dos.environment["TENOTXT"] = "env.txt";
   Run({}, "");
   EXPECT_FALSE(dos.ReadFile("env.txt"));
-  EXPECT_EQ(t.SaveFileName, "env.txt");
+  EXPECT_EQ(t.save.SaveFileName, "env.txt");
 }
 
 TEST_F(FilesByKeysTest, RefusedArgumentOverUsableTenotxtSavesUnderTheStandardName) {
@@ -131,8 +131,8 @@ TEST_F(FilesByKeysTest, TypedNameIsCutAndUsed) {
   // A line end, "..-", N O T E . T X T X in foreign set 1, the blank cell,
   // then ｱ in the kana set again and a save.
   Run({}, "\r..-1345\r135\r2345\r15\r256\r2345\r1346\r2345\r1346\r\r1\r..\r");
-  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
-  EXPECT_EQ(t.EnteredName, "NOTE.TXT");
+  EXPECT_EQ(t.save.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.save.EnteredName, "NOTE.TXT");
   EXPECT_EQ(dos.ReadFile("NOTE.TXT"), "\r\nｱ\r\n");
   EXPECT_FALSE(dos.ReadFile("NOTE.TXTX"));
 }

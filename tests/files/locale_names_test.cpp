@@ -42,7 +42,7 @@ TEST_F(LocaleRun, ANameTypedInKanaIsSavedUnderItsUtf8Name) {
   // "..-" opens the entry in foreign set 1; "**" turns to kana; ｱ ｲ; the
   // blank cell registers it.
   run.Run({}, "1\r\r..-**1\r12\r\r1\r..\r");
-  EXPECT_EQ(run.teno.EnteredName, U8(u8"ｱｲ"));
+  EXPECT_EQ(run.teno.save.EnteredName, U8(u8"ｱｲ"));
   EXPECT_EQ(dos.ReadFile(U8(u8"ｱｲ")), "ｱ\r\nｱ\r\n");
   EXPECT_NE(StatusRow().find(U8(u8"文書は ｱｲ でセーブしました")), std::string::npos) << StatusRow();
 }

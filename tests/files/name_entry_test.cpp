@@ -16,8 +16,8 @@ class NameEntryTest : public FilesTest {
   NameEntryTest() {
     t.settings.LetterSet = 2;
     t.settings.WidthKana = 1;
-    t.SaveFileName.Assign("OLD.TXT");
-    t.state.SaveNameState = 2;
+    t.save.SaveFileName.Assign("OLD.TXT");
+    t.save.SaveNameState = 2;
   }
 
   void Start() {
@@ -27,13 +27,13 @@ class NameEntryTest : public FilesTest {
   // The pipeline's part of the entry: the name goes to the entry buffer
   // and, echoed, to the pad.
   void TypeName(std::string_view name) {
-    t.NameEntryBuffer.AppendCut(name);
+    t.name.NameEntryBuffer.AppendCut(name);
     Type(name);
   }
 
   void ExpectClosed() {
-    EXPECT_EQ(t.state.NameEntryActive, 0);
-    EXPECT_EQ(t.state.ColumnCount, 0);
+    EXPECT_EQ(t.name.NameEntryActive, 0);
+    EXPECT_EQ(t.ColumnCount, 0);
     EXPECT_EQ(t.settings.LetterSet, 2);
     EXPECT_EQ(t.settings.WidthKana, 1);
     EXPECT_EQ(t.text, "ABC\n");
@@ -57,25 +57,23 @@ TEST_F(NameEntryTest, StartIsRefusedUnlessTheTextEndsALine) {
     beeper.Clear();
     t.text.Clear();
     Type(row.text);
-    t.state.SearchOpen = row.search_open;
-    t.state.MemoRecording = row.memo_recording;
-    t.state.DotPrefixCount = 2;
+    t.search.SearchOpen = row.search_open;
+    t.memo.MemoRecording = row.memo_recording;
     Start();
     EXPECT_EQ(t.MessageNumber, row.message);
     EXPECT_EQ(Cues(), row.cues);
-    EXPECT_EQ(t.state.NameEntryActive, 0);
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.name.NameEntryActive, 0);
     EXPECT_EQ(t.settings.LetterSet, 2);
   }
 }
 
 TEST_F(NameEntryTest, StartAfterALineEndOpensTheField) {
   Type("ABC\n");
-  t.NameEntryBuffer.Assign("STALE");
+  t.name.NameEntryBuffer.Assign("STALE");
   Start();
   EXPECT_EQ(Cues(), "T57 T90");
-  EXPECT_EQ(t.state.NameEntryActive, 1);
-  EXPECT_TRUE(t.NameEntryBuffer.empty());
+  EXPECT_EQ(t.name.NameEntryActive, 1);
+  EXPECT_TRUE(t.name.NameEntryBuffer.empty());
   EXPECT_EQ(t.settings.LetterSet, 1);
   EXPECT_EQ(t.settings.WidthKana, 0);
   EXPECT_EQ(t.settings.SavedLetterSet, 2);
@@ -98,8 +96,8 @@ TEST_F(NameEntryTest, PagerAndNabccModesShowNoLetterSetNotice) {
     Type("ABC\n");
     Start();
     EXPECT_EQ(t.MessageNumber, 0);
-    EXPECT_EQ(t.state.NameEntryActive, 1);
-    t.state.NameEntryActive = 0;
+    EXPECT_EQ(t.name.NameEntryActive, 1);
+    t.name.NameEntryActive = 0;
   }
 }
 
@@ -111,8 +109,8 @@ TEST_F(NameEntryTest, BlankCellWithNothingTypedAbandonsAndKeepsTheName) {
   Call([this] { FinishNameEntry(t); });
   EXPECT_EQ(Cues(), "T05");
   EXPECT_EQ(t.MessageNumber, 86);
-  EXPECT_EQ(t.SaveFileName, "OLD.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 2);
+  EXPECT_EQ(t.save.SaveFileName, "OLD.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 2);
   EXPECT_EQ(t.LastChunk, "C");
   ExpectClosed();
 }
@@ -126,10 +124,10 @@ TEST_F(NameEntryTest, BlankCellRegistersTheCutNameWithoutLeavingAFile) {
   Call([this] { FinishNameEntry(t); });
   EXPECT_EQ(Cues(), "T57 T80");
   EXPECT_EQ(t.MessageNumber, 82);
-  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
-  EXPECT_EQ(t.EnteredName, "NOTE.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 1);
-  EXPECT_EQ(t.state.EnteredNameRefused, 0);
+  EXPECT_EQ(t.save.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.save.EnteredName, "NOTE.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 1);
+  EXPECT_EQ(t.save.EnteredNameRefused, 0);
   EXPECT_TRUE(t.LastChunk.empty());
   EXPECT_FALSE(dos.ReadFile("NOTE.TXT1"));
   EXPECT_EQ(screen.RowBytes(screen.CursorRow()), "");
@@ -137,7 +135,7 @@ TEST_F(NameEntryTest, BlankCellRegistersTheCutNameWithoutLeavingAFile) {
 }
 
 TEST_F(NameEntryTest, BlankCellRefusesANameThatCannotBeCreated) {
-  t.EnteredName.Assign("GOOD.TXT");
+  t.save.EnteredName.Assign("GOOD.TXT");
   Type("ABC\n");
   Start();
   TypeName("NODIR/X.TXT");
@@ -145,16 +143,16 @@ TEST_F(NameEntryTest, BlankCellRefusesANameThatCannotBeCreated) {
   Call([this] { FinishNameEntry(t); });
   EXPECT_EQ(Cues(), "T04");
   EXPECT_EQ(t.MessageNumber, 87);
-  EXPECT_EQ(t.state.EnteredNameRefused, 1);
-  EXPECT_EQ(t.state.SaveNameState, 0);
-  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  EXPECT_EQ(t.save.EnteredNameRefused, 1);
+  EXPECT_EQ(t.save.SaveNameState, 0);
+  EXPECT_EQ(t.save.EnteredName, "GOOD.TXT");
   ExpectClosed();
 }
 
 TEST_F(NameEntryTest, ThirtyCharactersEndTheEntryWithoutAProbe) {
   const std::string name = "NODIR/ABCDEFGHIJKLMNOPQRS.TXTX";
   ASSERT_EQ(name.size(), 30u);
-  t.EnteredName.Assign("GOOD.TXT");
+  t.save.EnteredName.Assign("GOOD.TXT");
   Type("ABC\n");
   Start();
   TypeName(name);
@@ -162,23 +160,23 @@ TEST_F(NameEntryTest, ThirtyCharactersEndTheEntryWithoutAProbe) {
   Call([this] { EndNameEntryByLength(t); });
   EXPECT_EQ(Cues(), "T57 T80");
   EXPECT_EQ(t.MessageNumber, 82);
-  EXPECT_EQ(t.SaveFileName, name);  // cut only when it is saved
-  EXPECT_EQ(t.state.SaveNameState, 1);
-  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  EXPECT_EQ(t.save.SaveFileName, name);  // cut only when it is saved
+  EXPECT_EQ(t.save.SaveNameState, 1);
+  EXPECT_EQ(t.save.EnteredName, "GOOD.TXT");
   ExpectClosed();
 }
 
 TEST_F(NameEntryTest, CancelKeyAbandonsTheEntry) {
-  t.EnteredName.Assign("GOOD.TXT");
+  t.save.EnteredName.Assign("GOOD.TXT");
   Type("ABC\n");
   Start();
   TypeName("NO");
   beeper.Clear();
   Call([this] { AbandonNameEntry(t); });
   EXPECT_EQ(t.MessageNumber, 86);
-  EXPECT_EQ(t.SaveFileName, "OLD.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 2);
-  EXPECT_EQ(t.EnteredName, "GOOD.TXT");
+  EXPECT_EQ(t.save.SaveFileName, "OLD.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 2);
+  EXPECT_EQ(t.save.EnteredName, "GOOD.TXT");
   EXPECT_EQ(screen.RowBytes(screen.CursorRow()), "");
   ExpectClosed();
 }
@@ -195,7 +193,7 @@ TEST(NameEntryEnd, RemovesExactlyWhatTheEntryAdded) {
     TenoRun run;
     run.Run({}, std::string("1\r\r..-1\r,") + std::string(80, '2') + "," + c.end);
     EXPECT_EQ(run.teno.text, "\xB1\n");
-    EXPECT_EQ(run.teno.state.ColumnCount, 0);
+    EXPECT_EQ(run.teno.ColumnCount, 0);
     EXPECT_EQ(run.platform.screen.CursorRow(), 4);
     EXPECT_EQ(run.platform.screen.RowBytes(4), "");
     EXPECT_EQ(run.platform.screen.RowBytes(5), "");
@@ -209,8 +207,8 @@ TEST_F(NameEntryTest, AnAcceptedEntryIsTakenAgainAfterAnotherSource) {
   Call([this] { FinishNameEntry(t); });
   Call([this] { UseStandardName(t); });
   Call([this] { UseEnteredName(t); });
-  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.save.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 1);
   EXPECT_EQ(t.MessageNumber, 83);
 }
 

@@ -20,7 +20,7 @@ class PhraseFilesTest : public FilesTest {
   PhraseFilesTest() {
     t.PhraseTablePath = dos.PathOf("teno.tbl");
     t.NameScriptPath = dos.PathOf("teno.nam");
-    t.SaveFileName.Assign("OLD.TXT");
+    t.save.SaveFileName.Assign("OLD.TXT");
   }
 
   void Phrase(int line) {
@@ -36,7 +36,7 @@ TEST_F(PhraseFilesTest, PhraseIsInsertedByteForByte) {
   Type("AB");
   Phrase(3);
   EXPECT_EQ(t.text, "ABよろしく。");
-  EXPECT_EQ(t.state.ColumnCount, 2 + 10);
+  EXPECT_EQ(t.ColumnCount, 2 + 10);
   EXPECT_EQ(Cues(), "T56");
   EXPECT_EQ(screen.RowBytes(3), "ABよろしく。");
   EXPECT_TRUE(t.LastChunk.empty());
@@ -50,11 +50,11 @@ TEST_F(PhraseFilesTest, ControlBytesOfAnEntryAreDropped) {
   Type("AB");
   Phrase(1);
   EXPECT_EQ(t.text, "AB[20A[2Jupandaway");
-  EXPECT_EQ(t.state.ColumnCount, 2 + 16);
+  EXPECT_EQ(t.ColumnCount, 2 + 16);
   EXPECT_EQ(screen.CursorRow(), 3);
   EXPECT_EQ(screen.RowBytes(3), "AB[20A[2Jupandaway");
   Name(1);
-  EXPECT_EQ(t.SaveFileName, "me[2Jmo.txt");
+  EXPECT_EQ(t.save.SaveFileName, "me[2Jmo.txt");
   beeper.Clear();
   Phrase(2);  // nothing but control bytes: no entry
   EXPECT_EQ(t.MessageNumber, 41);
@@ -68,10 +68,10 @@ TEST_F(PhraseFilesTest, ALeadByteBeforeAControlByteIsDroppedWithIt) {
   dos.WriteFile("teno.nam", "me\x82\x1b\n");
   Phrase(1);
   EXPECT_EQ(t.text, "ab");
-  EXPECT_EQ(t.state.ColumnCount, 2);
+  EXPECT_EQ(t.ColumnCount, 2);
   EXPECT_EQ(screen.RowBytes(3), "ab");
   Name(1);
-  EXPECT_EQ(t.SaveFileName, "me");
+  EXPECT_EQ(t.save.SaveFileName, "me");
 }
 
 TEST_F(PhraseFilesTest, MissingOrEmptyEntryIsRefused) {
@@ -104,7 +104,7 @@ TEST_F(PhraseFilesTest, AOneByteReadAtTheEndIsAMissingPhraseButAName) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     t.text.Clear();
-    t.state.ColumnCount = 0;
+    t.ColumnCount = 0;
     t.MessageNumber = 0;
     beeper.Clear();
     dos.WriteFile("teno.tbl", row.file);
@@ -116,7 +116,7 @@ TEST_F(PhraseFilesTest, AOneByteReadAtTheEndIsAMissingPhraseButAName) {
   beeper.Clear();
   dos.WriteFile("teno.nam", "ONE.TXT\r\nA");
   Name(2);
-  EXPECT_EQ(t.SaveFileName, "A");
+  EXPECT_EQ(t.save.SaveFileName, "A");
   EXPECT_EQ(Cues(), "T57");
 }
 
@@ -138,7 +138,7 @@ TEST_F(PhraseFilesTest, EntriesAreCountedByReadsOf79Bytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     t.text.Clear();
-    t.state.ColumnCount = 0;
+    t.ColumnCount = 0;
     t.MessageNumber = 0;
     Phrase(row.line);
     if (row.inserted.empty()) {
@@ -160,7 +160,7 @@ TEST_F(PhraseFilesTest, AReadThatSplitsADoubleByteCharacterDropsBothHalves) {
   Phrase(1);
   EXPECT_EQ(t.text, "\n" + first);  // 78 bytes do not fit the line after column 0 either
   t.text.Clear();
-  t.state.ColumnCount = 0;
+  t.ColumnCount = 0;
   Phrase(2);
   EXPECT_EQ(t.text, second);
 }
@@ -182,7 +182,7 @@ TEST_F(PhraseFilesTest, PhrasePastTheLineLimitStartsANewLine) {
     Phrase(1);
     EXPECT_EQ(Cues(), row.cues);
     EXPECT_EQ(t.text, std::string(row.column, 'x') + row.text_after);
-    EXPECT_EQ(t.state.ColumnCount, row.column_after);
+    EXPECT_EQ(t.ColumnCount, row.column_after);
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(PhraseFilesTest, PhraseThatDoesNotFitThePadIsRefusedWhole) {
                          Row{"no room for the line break", 5, 72, false}}) {
     SCOPED_TRACE(row.what);
     t.text.Clear();
-    t.state.AutoSaveRequest = 0;
+    t.AutoSaveRequest = 0;
     const size_t used = TextBuffer::kCapacity - row.free_bytes;
     std::string pad(used - row.column - 1, 'x');
     pad += '\n';
@@ -211,7 +211,7 @@ TEST_F(PhraseFilesTest, PhraseThatDoesNotFitThePadIsRefusedWhole) {
       EXPECT_EQ(t.text.size(), TextBuffer::kCapacity);
     } else {
       EXPECT_EQ(t.text, pad);
-      EXPECT_EQ(t.state.AutoSaveRequest, 1);
+      EXPECT_EQ(t.AutoSaveRequest, 1);
     }
   }
 }
@@ -230,7 +230,7 @@ TEST_F(PhraseFilesTest, MissingFilesAreReportedWithoutTheBuzz) {
     EXPECT_EQ(Cues(), "T04");
     EXPECT_EQ(t.MessageNumber, row.message);
     EXPECT_TRUE(t.text.empty());
-    EXPECT_EQ(t.SaveFileName, "OLD.TXT");
+    EXPECT_EQ(t.save.SaveFileName, "OLD.TXT");
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(PhraseFilesTest, DeviceFaultOnADataFileIsReportedAndItsSignalCleared) {
   ::close(fd);
   EXPECT_EQ(Cues(), "T04 T04");  // the handler's, then the missing file's
   EXPECT_EQ(t.MessageNumber, 31);
-  EXPECT_EQ(t.state.PendingPrefix, 0);
+  EXPECT_EQ(t.cell.PendingPrefix, 0);
   EXPECT_TRUE(t.text.empty());
 }
 
@@ -255,15 +255,15 @@ TEST_F(PhraseFilesTest, DataFilesAreFoundIgnoringCase) {
   Phrase(1);
   Name(1);
   EXPECT_EQ(t.text, "ABC");
-  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.save.SaveFileName, "NOTE.TXT");
 }
 
 TEST_F(PhraseFilesTest, NameLineBecomesTheSaveName) {
   dos.WriteFile("teno.nam", "ONE.TXT\r\nTWO.TXT\r\n../notes/three.txt\r\n");
-  t.state.SaveNameState = 2;
+  t.save.SaveNameState = 2;
   Name(3);
-  EXPECT_EQ(t.SaveFileName, "../notes/three.txt");
-  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.save.SaveFileName, "../notes/three.txt");
+  EXPECT_EQ(t.save.SaveNameState, 1);
   EXPECT_EQ(t.MessageNumber, 27);
   EXPECT_EQ(Cues(), "T57");
 }
@@ -273,12 +273,12 @@ TEST_F(PhraseFilesTest, EmptyOrMissingNameLineKeepsTheSaveName) {
   for (int line : {2, 4}) {
     SCOPED_TRACE(line);
     beeper.Clear();
-    t.state.SaveNameState = 0;
+    t.save.SaveNameState = 0;
     Name(line);
     EXPECT_EQ(t.MessageNumber, 41);
     EXPECT_EQ(Cues(), "T03 T68");
-    EXPECT_EQ(t.SaveFileName, "OLD.TXT");
-    EXPECT_EQ(t.state.SaveNameState, 0);
+    EXPECT_EQ(t.save.SaveFileName, "OLD.TXT");
+    EXPECT_EQ(t.save.SaveNameState, 0);
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(PhraseFilesTest, NameScriptIsReadInPiecesOf29Bytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     Name(row.line);
-    EXPECT_EQ(t.SaveFileName, row.name);
+    EXPECT_EQ(t.save.SaveFileName, row.name);
   }
 }
 
@@ -307,15 +307,15 @@ TEST_F(PhraseFilesTest, ShippedSampleFilesHoldSevenEntriesEach) {
     SCOPED_TRACE(line);
     const int expected = line <= 7 ? 0 : 41;
     t.text.Clear();
-    t.state.ColumnCount = 0;
+    t.ColumnCount = 0;
     t.MessageNumber = 0;
     Phrase(line);
     EXPECT_EQ(t.MessageNumber, expected);
     EXPECT_EQ(t.text.empty(), line > 7);
-    t.SaveFileName.Clear();
+    t.save.SaveFileName.Clear();
     Name(line);
     EXPECT_EQ(t.MessageNumber, line <= 7 ? 27 : 41);
-    EXPECT_EQ(t.SaveFileName.empty(), line > 7);
+    EXPECT_EQ(t.save.SaveFileName.empty(), line > 7);
   }
 }
 

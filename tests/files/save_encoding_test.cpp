@@ -78,12 +78,12 @@ TEST(SaveFileBytes, TheOtherEncodingInTheFileIsFound) {
 class SaveEncodingTest : public FilesTest {
  protected:
   void Save() {
-    t.state.DotPrefixCount = 2;
-    Call([this] { SaveText(t); });
+    t.cell.DotPrefixCount = 2;
+    BlankCell();
   }
   void UseName(std::string_view name) {
-    t.SaveFileName.Assign(name);
-    t.state.SaveNameState = 1;
+    t.save.SaveFileName.Assign(name);
+    t.save.SaveNameState = 1;
   }
 };
 
@@ -124,7 +124,7 @@ TEST_F(SaveEncodingTest, AFileInTheOtherEncodingIsNotMixed) {
     EXPECT_EQ(t.text, "かな\n");
     EXPECT_EQ(screen.RowBytes(24), c.notice);
     EXPECT_EQ(Cues(), "T04");
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.cell.DotPrefixCount, 0);
   }
 }
 

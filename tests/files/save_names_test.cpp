@@ -38,8 +38,8 @@ class SaveNamesTest : public FilesTest {
 
   void SaveLine(std::string_view line) {
     Type(line);
-    t.state.DotPrefixCount = 2;
-    Call([this] { SaveText(t); });
+    t.cell.DotPrefixCount = 2;
+    BlankCell();
   }
 
   // A Unix socket: opening it fails with ENXIO, a device reason.
@@ -84,7 +84,7 @@ TEST_F(SaveNamesTest, ProbeAcceptsWhatExistsOrCouldBeCreatedAndLeavesNothingBehi
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(Probe(row.name), row.usable);
-    EXPECT_EQ(t.state.PendingPrefix, 0);
+    EXPECT_EQ(t.cell.PendingPrefix, 0);
   }
   EXPECT_EQ(dos.ReadFile("old.txt"), "old\r\n");
   EXPECT_FALSE(dos.ReadFile("new.txt"));
@@ -123,24 +123,24 @@ TEST_F(SaveNamesTest, ProbeKeepsAnExistingFileThatCannotBeRead) {
 TEST_F(SaveNamesTest, DeviceFaultRefusesWithoutASecondTryAndClearsTheSignal) {
   const std::string socket_path = MakeSocket("device");
   EXPECT_FALSE(Probe(socket_path));
-  EXPECT_EQ(t.state.PendingPrefix, 0);
+  EXPECT_EQ(t.cell.PendingPrefix, 0);
   EXPECT_EQ(Cues(), "T04");  // the handler ran once: the open for appending was not tried
 }
 
 TEST_F(SaveNamesTest, StartupWithoutTenotxtKeepsTheStandardName) {
   Resolve({});
-  EXPECT_EQ(t.SaveFileName, "TENOMEMO.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 0);
-  EXPECT_EQ(t.state.DefaultNameReason, 2);
+  EXPECT_EQ(t.save.SaveFileName, "TENOMEMO.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 0);
+  EXPECT_EQ(t.save.DefaultNameReason, 2);
   EXPECT_EQ(t.MessageNumber, 0);
 }
 
 TEST_F(SaveNamesTest, UsableTenotxtIsTakenAndItsProbeLeavesNoFile) {
   dos.environment["TENOTXT"] = "env.txt";
   Resolve({"/z1"});
-  EXPECT_EQ(t.SaveFileName, "env.txt");
-  EXPECT_EQ(t.state.SaveNameState, 1);
-  EXPECT_EQ(t.state.DefaultNameReason, 0);
+  EXPECT_EQ(t.save.SaveFileName, "env.txt");
+  EXPECT_EQ(t.save.SaveNameState, 1);
+  EXPECT_EQ(t.save.DefaultNameReason, 0);
   EXPECT_FALSE(dos.ReadFile("env.txt"));
 }
 
@@ -168,17 +168,17 @@ TEST_F(SaveNamesTest, StartupRefusals) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    t.SaveFileName.Clear();
+    t.save.SaveFileName.Clear();
     t.MessageNumber = 0;
-    t.state = EntryState{};
+    t.save = SaveNames{};
     dos.environment.clear();
     if (row.environment) dos.environment["TENOTXT"] = *row.environment;
     Resolve(row.arguments);
-    EXPECT_EQ(t.SaveFileName, row.name);
-    EXPECT_EQ(t.state.SaveNameState, row.state);
+    EXPECT_EQ(t.save.SaveFileName, row.name);
+    EXPECT_EQ(t.save.SaveNameState, row.state);
     EXPECT_EQ(t.MessageNumber, row.message);
-    EXPECT_EQ(t.state.DefaultNameReason, row.reason);
-    EXPECT_EQ(t.state.EnvironmentNameRefused, row.environment_refused);
+    EXPECT_EQ(t.save.DefaultNameReason, row.reason);
+    EXPECT_EQ(t.save.EnvironmentNameRefused, row.environment_refused);
   }
 }
 
@@ -230,13 +230,13 @@ TEST_F(SaveNamesTest, DateTimeNameIsMadeAtEverySave) {
     Call([this] { UseDateTimeName(t); });
     EXPECT_EQ(Cues(), "T81");
     EXPECT_EQ(t.MessageNumber, 60);
-    EXPECT_EQ(t.state.SaveNameState, 2);
+    EXPECT_EQ(t.save.SaveNameState, 2);
     SaveLine("ONE\n");
     dos.now.minute = 46;
     SaveLine("TWO\n");
     EXPECT_EQ(dos.ReadFile(row.first), "ONE\r\n");
     EXPECT_EQ(dos.ReadFile(row.second), "TWO\r\n");
-    EXPECT_EQ(t.state.SaveNameState, 2);
+    EXPECT_EQ(t.save.SaveNameState, 2);
   }
 }
 
@@ -245,11 +245,9 @@ TEST_F(SaveNamesTest, StandardNameCommand) {
     SCOPED_TRACE(nabcc);
     beeper.Clear();
     t.settings.NabccActive = nabcc;
-    t.state.SaveNameState = 1;
-    t.state.DotPrefixCount = 2;
+    t.save.SaveNameState = 1;
     Call([this] { UseStandardName(t); });
-    EXPECT_EQ(t.state.SaveNameState, 0);
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.save.SaveNameState, 0);
     EXPECT_EQ(t.MessageNumber, 28);
     EXPECT_EQ(Cues(), nabcc ? "T58 T59" : "T58");
   }
@@ -290,20 +288,18 @@ TEST_F(SaveNamesTest, CommandLineAndEnvironmentSources) {
   };
   for (const SourceCase& row : rows) {
     SCOPED_TRACE(row.what);
-    t.state = EntryState{};
+    t.save = SaveNames{};
     dos.environment.clear();
     if (row.environment) dos.environment["TENOTXT"] = *row.environment;
     Resolve(row.arguments);
-    t.SaveFileName.Clear();
-    t.state.SaveNameState = 0;
-    t.state.DotPrefixCount = 2;
+    t.save.SaveFileName.Clear();
+    t.save.SaveNameState = 0;
     beeper.Clear();
     Call([&] { row.command(t); });
     EXPECT_EQ(t.MessageNumber, row.message);
     EXPECT_EQ(Cues(), row.cues);
-    EXPECT_EQ(t.SaveFileName, row.name);
-    EXPECT_EQ(t.state.SaveNameState, *row.name ? 1 : 0);
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.save.SaveFileName, row.name);
+    EXPECT_EQ(t.save.SaveNameState, *row.name ? 1 : 0);
   }
 }
 
@@ -320,24 +316,24 @@ TEST_F(SaveNamesTest, EnteredNameBeforeAnyEntryAndAfterARefusedOne) {
         Row{"refused after an accepted one", "OLD.TXT", 1, 87, "T83 T83 T83 T03"}}) {
     SCOPED_TRACE(row.what);
     beeper.Clear();
-    t.EnteredName.Assign(row.entered);
-    t.state.EnteredNameRefused = row.refused;
-    t.SaveFileName.Assign("TENOMEMO.TXT");
-    t.state.SaveNameState = 0;
+    t.save.EnteredName.Assign(row.entered);
+    t.save.EnteredNameRefused = row.refused;
+    t.save.SaveFileName.Assign("TENOMEMO.TXT");
+    t.save.SaveNameState = 0;
     Call([this] { UseEnteredName(t); });
     EXPECT_EQ(t.MessageNumber, row.message);
     EXPECT_EQ(Cues(), row.cues);
-    EXPECT_EQ(t.SaveFileName, "TENOMEMO.TXT");
-    EXPECT_EQ(t.state.SaveNameState, 0);
+    EXPECT_EQ(t.save.SaveFileName, "TENOMEMO.TXT");
+    EXPECT_EQ(t.save.SaveNameState, 0);
   }
 }
 
 TEST_F(SaveNamesTest, EnteredNameIsTakenAgain) {
-  t.EnteredName.Assign("NOTE.TXT");
-  t.state.SaveNameState = 2;
+  t.save.EnteredName.Assign("NOTE.TXT");
+  t.save.SaveNameState = 2;
   Call([this] { UseEnteredName(t); });
-  EXPECT_EQ(t.SaveFileName, "NOTE.TXT");
-  EXPECT_EQ(t.state.SaveNameState, 1);
+  EXPECT_EQ(t.save.SaveFileName, "NOTE.TXT");
+  EXPECT_EQ(t.save.SaveNameState, 1);
   EXPECT_EQ(t.MessageNumber, 83);
   EXPECT_EQ(Cues(), "T57 T79");
 }
@@ -369,10 +365,10 @@ TEST(SaveNameCutTest, CutsTheLastComponentAfterThreeExtensionCharacters) {
 }
 
 TEST_F(SaveNamesTest, SaveTimeNameIsCut) {
-  t.SaveFileName.Assign("MEMO.TXTX");
-  t.state.SaveNameState = 1;
+  t.save.SaveFileName.Assign("MEMO.TXTX");
+  t.save.SaveNameState = 1;
   SaveLine("ABC\n");
-  EXPECT_EQ(t.SaveFileName, "MEMO.TXT");
+  EXPECT_EQ(t.save.SaveFileName, "MEMO.TXT");
   EXPECT_EQ(dos.ReadFile("MEMO.TXT"), "ABC\r\n");
 }
 

@@ -13,7 +13,6 @@
 #include "console/keyboard.h"
 #include "files/files_fixture.h"
 #include "files/save_names.h"
-#include "shell/key_loop.h"
 
 namespace teno::testing {
 namespace {
@@ -23,29 +22,21 @@ constexpr std::string_view kSavedNotice =
 
 class SaveTest : public FilesTest {
  protected:
-  // The blank cell, as the key loop hands it on with the "." keys counted.
-  RunResult BlankCell() {
-    return Call([this] {
-      t.keys.Clear();
-      DecodeTypedCell(t);
-    });
-  }
-
   // "..(CR)" (2) or "...(CR)" (3).
   RunResult Save(int dots) {
-    t.state.DotPrefixCount = dots;
+    t.cell.DotPrefixCount = dots;
     return BlankCell();
   }
 
   void UseName(std::string_view name) {
-    t.SaveFileName.Assign(name);
-    t.state.SaveNameState = 1;
+    t.save.SaveFileName.Assign(name);
+    t.save.SaveNameState = 1;
   }
 };
 
 TEST_F(SaveTest, TwoSavesAppendInOrderWithCrLfAfterWhatWasThere) {
   dos.WriteFile("tenomemo.txt", "old\r\n");
-  t.state.DefaultNameReason = 2;
+  t.save.DefaultNameReason = 2;
   Type("ｱｲｳ\n");
   Save(2);
   Type("かな\n");
@@ -62,22 +53,22 @@ TEST_F(SaveTest, LastLineWithoutLineEndGetsCrLf) {
 
 TEST_F(SaveTest, SaveEmptiesThePadAndReportsOnTheStatusLine) {
   Type("ABC\nDEF");
-  t.state.PendingPrefix = 3456;
-  t.state.EditCommandCount = 2;
-  t.state.ReserveFlag = 1;
+  t.cell.PendingPrefix = 3456;
+  t.cell.EditCommandCount = 2;
+  t.cell.ReserveFlag = 1;
   t.LastChunk.Assign("F");
-  t.state.DotPrefixCount = 2;
+  t.cell.DotPrefixCount = 2;
 
   // The save itself: on the blank cell the armed delete would come first.
   const RunResult result = Call([this] { EXPECT_FALSE(SaveText(t)); });
 
   EXPECT_FALSE(result.exited);
   EXPECT_TRUE(t.text.empty());
-  EXPECT_EQ(t.state.ColumnCount, 0);
-  EXPECT_EQ(t.state.PendingPrefix, 0);
-  EXPECT_EQ(t.state.EditCommandCount, 0);
-  EXPECT_EQ(t.state.ReserveFlag, 0);
-  EXPECT_EQ(t.state.DotPrefixCount, 0);
+  EXPECT_EQ(t.ColumnCount, 0);
+  EXPECT_EQ(t.cell.PendingPrefix, 0);
+  EXPECT_EQ(t.cell.EditCommandCount, 0);
+  EXPECT_EQ(t.cell.ReserveFlag, 0);
+  EXPECT_EQ(t.cell.DotPrefixCount, 0);
   EXPECT_TRUE(t.LastChunk.empty());
   EXPECT_EQ(Cues(), "T38");
   EXPECT_EQ(screen.RowBytes(24), kSavedNotice);
@@ -86,10 +77,10 @@ TEST_F(SaveTest, SaveEmptiesThePadAndReportsOnTheStatusLine) {
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 3);
   EXPECT_FALSE(screen.CursorVisible());
-  EXPECT_EQ(t.state.CursorRestorePending, 1);
-  EXPECT_EQ(t.state.HintLinePending, 1);
+  EXPECT_EQ(t.CursorRestorePending, 1);
+  EXPECT_EQ(t.HintLinePending, 1);
   EXPECT_NE(screen.RowBytes(2), "");
-  EXPECT_EQ(t.state.SaveNameState, 0);  // the next save goes to the same file
+  EXPECT_EQ(t.save.SaveNameState, 0);  // the next save goes to the same file
 }
 
 TEST_F(SaveTest, EmptyPadIsRefusedAndSaveAndQuitKeepsRunning) {
@@ -100,7 +91,7 @@ TEST_F(SaveTest, EmptyPadIsRefusedAndSaveAndQuitKeepsRunning) {
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(t.MessageNumber, 43);
     EXPECT_EQ(Cues(), "T03 T68");
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.cell.DotPrefixCount, 0);
     EXPECT_FALSE(dos.ReadFile("tenomemo.txt"));
   }
 }
@@ -137,15 +128,15 @@ TEST_F(SaveTest, AutomaticSavePlaysTheSaveCueTwiceAndKeepsTheLastChunk) {
     t.settings.NabccActive = row.nabcc;
     Type("ABC\n");
     t.LastChunk.Assign("C");
-    t.state.AutoSaveRequest = 1;
+    t.AutoSaveRequest = 1;
     const RunResult result = Save(2);
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(Cues(), row.cues);
-    EXPECT_EQ(t.state.AutoSaveRequest, 0);
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.AutoSaveRequest, 0);
+    EXPECT_EQ(t.cell.DotPrefixCount, 0);
     EXPECT_EQ(t.LastChunk, "C");
     EXPECT_TRUE(t.text.empty());
-    EXPECT_EQ(t.state.HintLinePending, 1);
+    EXPECT_EQ(t.HintLinePending, 1);
   }
   EXPECT_EQ(dos.ReadFile("tenomemo.txt"), "ABC\r\n");
   EXPECT_EQ(dos.ReadFile("tenomemo.txn"), "ABC\r\n");
@@ -153,7 +144,7 @@ TEST_F(SaveTest, AutomaticSavePlaysTheSaveCueTwiceAndKeepsTheLastChunk) {
 
 TEST_F(SaveTest, AutomaticSaveShowsTheGoOnWritingNotice) {
   Type("ABC\n");
-  t.state.AutoSaveRequest = 1;
+  t.AutoSaveRequest = 1;
   Save(2);
   EXPECT_EQ(screen.RowBytes(24), kSavedNotice);
 }
@@ -195,17 +186,17 @@ TEST_F(SaveFailureTest, PadAndFileStayAsTheyWere) {
 
       EXPECT_FALSE(result.exited);
       EXPECT_EQ(t.text, "ABC\nDE");  // not even the final LF was added
-      EXPECT_EQ(t.state.ColumnCount, 2);
+      EXPECT_EQ(t.ColumnCount, 2);
       EXPECT_EQ(t.LastChunk, "E");
-      EXPECT_EQ(t.state.DotPrefixCount, 0);
-      EXPECT_EQ(t.state.PendingPrefix, 0);
+      EXPECT_EQ(t.cell.DotPrefixCount, 0);
+      EXPECT_EQ(t.cell.PendingPrefix, 0);
       EXPECT_EQ(Cues(), c.cues);
       EXPECT_EQ(screen.RowBytes(24),
                 "  " + c.name + " にセーブできません。テキストは残っています。");
       EXPECT_EQ(screen.CursorColumn(), 3);
       EXPECT_EQ(screen.CursorRow(), 4);
-      EXPECT_EQ(t.state.CursorRestorePending, 1);
-      EXPECT_EQ(t.SaveFileName, c.name);
+      EXPECT_EQ(t.CursorRestorePending, 1);
+      EXPECT_EQ(t.save.SaveFileName, c.name);
     }
   }
   EXPECT_EQ(dos.ReadFile("plain.txt"), "old\r\n");
@@ -236,9 +227,9 @@ TEST_F(SaveFailureTest, PartialWriteIsCutBackToTheOldContent) {
 TEST_F(SaveFailureTest, AutomaticSaveThatFailsDoesNotRetryAtOnce) {
   UseName("nodir/memo.txt");
   Type("ABC\n");
-  t.state.AutoSaveRequest = 1;
+  t.AutoSaveRequest = 1;
   Save(2);
-  EXPECT_EQ(t.state.AutoSaveRequest, 0);
+  EXPECT_EQ(t.AutoSaveRequest, 0);
   EXPECT_EQ(t.text, "ABC\n");
   EXPECT_EQ(Cues(), "T04");
 }
@@ -304,7 +295,7 @@ TEST_F(SaveTest, ControlBytesOfTheNameStayOffTheScreen) {
     Save(2);
     EXPECT_EQ(screen.RowBytes(24), row.expected_status);
     EXPECT_EQ(screen.RowBytes(25), mode_line);
-    EXPECT_EQ(t.SaveFileName, row.name);
+    EXPECT_EQ(t.save.SaveFileName, row.name);
     t.text.Clear();
   }
   EXPECT_EQ(dos.ReadFile("xyz\rQ.txt"), "ABC\r\n");
@@ -315,7 +306,7 @@ class ConfirmQuitTest : public SaveTest {
  protected:
   RunResult Quit(std::string_view answer) {
     keyboard.Push(answer);
-    t.state.DotPrefixCount = 4;
+    t.cell.DotPrefixCount = 4;
     return BlankCell();
   }
 };
@@ -348,7 +339,7 @@ TEST_F(ConfirmQuitTest, AnyOtherKeyCancelsAndKeepsTheText) {
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(Cues(), "T86 T07");
     EXPECT_EQ(t.MessageNumber, 30);
-    EXPECT_EQ(t.state.DotPrefixCount, 0);
+    EXPECT_EQ(t.cell.DotPrefixCount, 0);
     EXPECT_EQ(t.text, "ABC\n");
     EXPECT_EQ(t.LastChunk, "C");
     EXPECT_EQ(keyboard.Remaining(), 0u);
@@ -358,7 +349,7 @@ TEST_F(ConfirmQuitTest, AnyOtherKeyCancelsAndKeepsTheText) {
 TEST_F(ConfirmQuitTest, TerminationAtTheQuestionSavesTheTextAndEnds) {
   Type("ABC\n");
   keyboard.PushKey(key::kTerminate);
-  t.state.DotPrefixCount = 4;
+  t.cell.DotPrefixCount = 4;
   const RunResult result = BlankCell();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exit_code, 1);
@@ -368,7 +359,7 @@ TEST_F(ConfirmQuitTest, TerminationAtTheQuestionSavesTheTextAndEnds) {
 
 TEST_F(ConfirmQuitTest, TheQuestionWaitsForAKeyOnTheStatusLine) {
   Type("ABC\n");
-  t.state.DotPrefixCount = 4;
+  t.cell.DotPrefixCount = 4;
   const RunResult result = BlankCell();  // no key comes
   EXPECT_FALSE(result.exited);
   EXPECT_EQ(Cues(), "T86");

@@ -153,12 +153,12 @@ class Checker {
       }
       ++i;
     }
-    if (teno_->state.SearchOpen) return;
+    if (teno_->search.SearchOpen) return;
     const size_t line_end = bytes.rfind('\n');
     const size_t line =
         line_end == std::string_view::npos ? bytes.size() : bytes.size() - line_end - 1;
-    if (static_cast<size_t>(teno_->state.ColumnCount) != line) {
-      Fail("ColumnCount is " + std::to_string(teno_->state.ColumnCount) + " but the line holds " +
+    if (static_cast<size_t>(teno_->ColumnCount) != line) {
+      Fail("ColumnCount is " + std::to_string(teno_->ColumnCount) + " but the line holds " +
            std::to_string(line) + " bytes");
     }
   }
@@ -182,7 +182,7 @@ class Checker {
     if (mode != mode_prefix_) Fail("row 25 no longer holds the mode line");
     const int row = screen.CursorRow();
     // The search entry is typed on the notice row.
-    if (teno_->state.SearchOpen && row == kNoticeRow) return;
+    if (teno_->search.SearchOpen && row == kNoticeRow) return;
     if (row < kFirstTextRow || row > kLastTextRow) {
       Fail("the cursor stands on row " + std::to_string(row) + " at a key");
     }
@@ -190,7 +190,7 @@ class Checker {
 
   // A name entry takes out of the pad exactly what it put in.
   void CheckNameEntry() {
-    const bool active = teno_->state.NameEntryActive != 0;
+    const bool active = teno_->name.NameEntryActive != 0;
     if (active && !in_entry_) {
       entry_pad_ = std::string(teno_->text.view());
       saved_since_entry_ = false;

@@ -125,11 +125,11 @@ class KanaDecoderTest : public ::testing::Test {
   // `plus`: the cell was completed with the + key.
   testing::RunResult Cell(int cell, bool plus = false) { return Dots(std::to_string(cell), plus); }
   testing::RunResult Dots(std::string_view dots, bool plus = false) {
-    if (plus) state().ReserveFlag = 1;
+    if (plus) teno().cell.ReserveFlag = 1;
     // Through the key loop's step from a typed cell to its decoder, which
     // runs the blank cell's commands and keeps the repeat chunk.
     return run->Call([&] {
-      run->teno.keys.Assign(dots);
+      run->teno.cell.keys.Assign(dots);
       DecodeTypedCell(run->teno);
     });
   }
@@ -141,12 +141,11 @@ class KanaDecoderTest : public ::testing::Test {
     run = std::make_unique<testing::TenoRun>();
   }
   void Pending(int prefix, int reserve_flag) {
-    state().PendingPrefix = prefix;
-    state().ReserveFlag = reserve_flag;
+    teno().cell.PendingPrefix = prefix;
+    teno().cell.ReserveFlag = reserve_flag;
   }
 
   Teno& teno() { return run->teno; }
-  EntryState& state() { return run->teno.state; }
   EntrySettings& settings() { return run->teno.settings; }
   std::string Chunk() { return Hex(teno().OutputChunk.view()); }
   std::string LastChunk() { return Hex(teno().LastChunk.view()); }
@@ -156,8 +155,8 @@ class KanaDecoderTest : public ::testing::Test {
 
   void ExpectErrorOutcome() {
     EXPECT_EQ(Chunk(), "");
-    EXPECT_EQ(state().PendingPrefix, 0);
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
     EXPECT_EQ(Cues(), "T03");
   }
 
@@ -172,7 +171,7 @@ TEST_F(KanaDecoderTest, KanaSetWithoutAPrefix) {
     Cell(row.cell);
     EXPECT_EQ(Chunk(), Hex(row.bytes));
     EXPECT_EQ(LastChunk(), Hex(row.bytes));
-    EXPECT_EQ(state().PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
     EXPECT_EQ(Cues(), "");
   }
 }
@@ -192,8 +191,8 @@ TEST_F(KanaDecoderTest, KanaSetAfterEachPrefixItCombinesWith) {
     Cell(row.cell);
     EXPECT_EQ(Chunk(), Hex(row.bytes));
     EXPECT_EQ(LastChunk(), Hex(row.bytes));
-    EXPECT_EQ(state().PendingPrefix, 0);
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
     EXPECT_EQ(Cues(), "");
   }
 }
@@ -238,8 +237,8 @@ TEST_F(KanaDecoderTest, ReservedPrefixCellBecomesThePendingPrefix) {
     teno().LastChunk.Assign("ｱ");
     Cell(prefix.cell, /*plus=*/true);
     EXPECT_EQ(Chunk(), "");
-    EXPECT_EQ(state().PendingPrefix, prefix.cell);
-    EXPECT_EQ(state().ReserveFlag, prefix.reserve_flag);
+    EXPECT_EQ(teno().cell.PendingPrefix, prefix.cell);
+    EXPECT_EQ(teno().cell.ReserveFlag, prefix.reserve_flag);
     EXPECT_EQ(Cues(), "T28");
     EXPECT_EQ(LastChunk(), "");
   }
@@ -253,8 +252,8 @@ TEST_F(KanaDecoderTest, PrefixCellWhileReserveFlagStaysSetReplacesThePendingPref
     Cell(4, /*plus=*/true);
     Cell(next.cell);
     EXPECT_EQ(Chunk(), "");
-    EXPECT_EQ(state().PendingPrefix, next.cell);
-    EXPECT_EQ(state().ReserveFlag, next.reserve_flag);
+    EXPECT_EQ(teno().cell.PendingPrefix, next.cell);
+    EXPECT_EQ(teno().cell.ReserveFlag, next.reserve_flag);
     EXPECT_EQ(Cues(), "T28 T28");
   }
 }
@@ -276,8 +275,8 @@ TEST_F(KanaDecoderTest, ReservedPrefixThenCellAsTyped) {
     Cell(c.cell);
     EXPECT_EQ(Chunk(), c.bytes ? Hex(c.bytes) : "");
     EXPECT_EQ(Cues(), c.bytes ? "T28" : "T28 T03");
-    EXPECT_EQ(state().PendingPrefix, 0);
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
   }
 }
 
@@ -288,8 +287,8 @@ TEST_F(KanaDecoderTest, PlusKeyOnACellThatIsNoPrefixIsRefused) {
     teno().LastChunk.Assign("ｱ");
     Cell(cell, /*plus=*/true);
     EXPECT_EQ(Chunk(), "");
-    EXPECT_EQ(state().ReserveFlag, 0);
-    EXPECT_EQ(state().PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
     EXPECT_EQ(Cues(), "T03");
     EXPECT_EQ(LastChunk(), Hex("ｱ"));
     EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"ＥＲＲＯＲ")));
@@ -303,13 +302,13 @@ TEST_F(KanaDecoderTest, NumberModeGivesTheDigitsInEveryLetterSet) {
       Restart();
       settings().LetterSet = letter_set;
       Cell(3456, /*plus=*/true);
-      EXPECT_EQ(state().PendingPrefix, 3456);
-      EXPECT_EQ(state().ReserveFlag, 1);
+      EXPECT_EQ(teno().cell.PendingPrefix, 3456);
+      EXPECT_EQ(teno().cell.ReserveFlag, 1);
       Cell(digit.cell);
       EXPECT_EQ(Chunk(), Hex(digit.bytes));
       EXPECT_EQ(LastChunk(), Hex(digit.bytes));
-      EXPECT_EQ(state().PendingPrefix, 3456);
-      EXPECT_EQ(state().ReserveFlag, 0);
+      EXPECT_EQ(teno().cell.PendingPrefix, 3456);
+      EXPECT_EQ(teno().cell.ReserveFlag, 0);
       EXPECT_EQ(Cues(), "T28");
     }
   }
@@ -323,12 +322,12 @@ TEST_F(KanaDecoderTest, NumberSequenceEndsAtTheFirstCellThatIsNoDigit) {
     written += teno().OutputChunk.view();
   }
   EXPECT_EQ(written, "12.0");
-  EXPECT_EQ(state().PendingPrefix, 3456);
+  EXPECT_EQ(teno().cell.PendingPrefix, 3456);
   Cell(1);
   EXPECT_EQ(Chunk(), Hex("1"));
   Cell(16);
   EXPECT_EQ(Chunk(), Hex("ｶ"));
-  EXPECT_EQ(state().PendingPrefix, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
   Cell(1);
   EXPECT_EQ(Chunk(), Hex("ｱ"));
   EXPECT_EQ(Cues(), "T28");
@@ -341,8 +340,8 @@ TEST_F(KanaDecoderTest, NumberSignWhateverIsPending) {
     settings().LetterSet = letter_set;
     Pending(45, 1);
     Cell(3456);
-    EXPECT_EQ(state().PendingPrefix, 3456);
-    EXPECT_EQ(state().ReserveFlag, 1);
+    EXPECT_EQ(teno().cell.PendingPrefix, 3456);
+    EXPECT_EQ(teno().cell.ReserveFlag, 1);
     EXPECT_EQ(Chunk(), "");
     EXPECT_EQ(Cues(), "T28");
   }
@@ -370,7 +369,7 @@ TEST_F(KanaDecoderTest, ForeignSetOneRefusedCellKeepsThePendingPrefix) {
     Pending(5, 0);
     Cell(cell);
     EXPECT_EQ(Cues(), "T03");
-    EXPECT_EQ(state().PendingPrefix, 5);
+    EXPECT_EQ(teno().cell.PendingPrefix, 5);
   }
 }
 
@@ -403,10 +402,10 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
     EXPECT_EQ(Chunk(), Hex(c.bytes));
     EXPECT_EQ(Cues(), "");
     // A prefix that is ignored is left for the character cue to drop.
-    EXPECT_EQ(state().PendingPrefix, c.pending_after);
+    EXPECT_EQ(teno().cell.PendingPrefix, c.pending_after);
     // Its reserve must not outlive the character: the next kana would be
     // refused as a non-prefix cell completed with the + key.
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
   }
 }
 
@@ -472,8 +471,8 @@ TEST_F(KanaDecoderTest, KatakanaSign) {
     EXPECT_EQ(settings().WidthKana, c.width_kana_after);
     EXPECT_EQ(Cues(), c.cues);
     EXPECT_EQ(Chunk(), "");
-    EXPECT_EQ(state().PendingPrefix, 0);
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
     if (c.width_kana_after != c.width_kana) {
       EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"カタカナ")));
     }
@@ -484,8 +483,8 @@ TEST_F(KanaDecoderTest, ReservedCell56WritesTheWordInTheEnglishSetUntilTheLineEn
   Cell(56, /*plus=*/true);
   EXPECT_EQ(settings().LetterSet, 2);
   EXPECT_EQ(settings().TemporaryLetterSet, 1);
-  EXPECT_EQ(state().PendingPrefix, 0);
-  EXPECT_EQ(state().ReserveFlag, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
+  EXPECT_EQ(teno().cell.ReserveFlag, 0);
   EXPECT_EQ(Chunk(), "");
   EXPECT_EQ(Cues(), "T21");
   EXPECT_EQ(teno().MessageNumber, 29);
@@ -504,12 +503,12 @@ TEST_F(KanaDecoderTest, ReservedCell56WritesTheWordInTheEnglishSetUntilTheLineEn
 TEST_F(KanaDecoderTest, LineEnd) {
   Cell(5, /*plus=*/true);  // a prefix without ReserveFlag does not stop the line end
   teno().LastChunk.Assign("ｱ");
-  state().ColumnCount = 12;
+  teno().ColumnCount = 12;
   BlankCell();
   EXPECT_EQ(Chunk(), Hex("\n"));
   EXPECT_EQ(LastChunk(), "");
-  EXPECT_EQ(state().PendingPrefix, 0);
-  EXPECT_EQ(state().ColumnCount, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
+  EXPECT_EQ(teno().ColumnCount, 0);
   EXPECT_EQ(teno().MessageNumber, 118);
   EXPECT_EQ(Cues(), "T28 T12");
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"改行")));
@@ -519,7 +518,7 @@ TEST_F(KanaDecoderTest, LineEndEndsNumberMode) {
   Cell(3456);
   BlankCell();
   EXPECT_EQ(Chunk(), Hex("\n"));
-  EXPECT_EQ(state().PendingPrefix, 0);
+  EXPECT_EQ(teno().cell.PendingPrefix, 0);
 }
 
 TEST_F(KanaDecoderTest, BlankCellWhileReserveFlagIsSetDropsThePrefix) {
@@ -535,7 +534,7 @@ TEST_F(KanaDecoderTest, BlankCellWhileReserveFlagIsSetDropsThePrefix) {
     BlankCell(/*plus=*/true);
     ExpectErrorOutcome();
     EXPECT_EQ(LastChunk(), "");
-    EXPECT_EQ(state().ColumnCount, 0);
+    EXPECT_EQ(teno().ColumnCount, 0);
   }
 }
 
@@ -557,26 +556,26 @@ TEST_F(KanaDecoderTest, PeriodCommand) {
     Restart();
     settings().LetterSet = c.letter_set;
     Pending(c.prefix, c.reserve_flag);
-    state().DotPrefixCount = 1;
+    teno().cell.DotPrefixCount = 1;
     BlankCell();
     EXPECT_EQ(Chunk(), Hex(c.bytes));
     EXPECT_EQ(LastChunk(), Hex(c.bytes));
-    EXPECT_EQ(state().DotPrefixCount, 0);
-    EXPECT_EQ(state().PendingPrefix, 0);
-    EXPECT_EQ(state().ReserveFlag, 0);
+    EXPECT_EQ(teno().cell.DotPrefixCount, 0);
+    EXPECT_EQ(teno().cell.PendingPrefix, 0);
+    EXPECT_EQ(teno().cell.ReserveFlag, 0);
     EXPECT_EQ(Cues(), "T30");
   }
 }
 
 TEST_F(KanaDecoderTest, BlankCellServesTheSaveNameEntryFirst) {
-  state().NameEntryActive = 1;
-  state().DateTimeCount = 1;
-  state().DotPrefixCount = 2;
+  teno().name.NameEntryActive = 1;
+  teno().cell.DateTimeCount = 1;
+  teno().cell.DotPrefixCount = 2;
   teno().LastChunk.Assign("ｱ");
   BlankCell();
-  EXPECT_EQ(state().NameEntryActive, 0);
-  EXPECT_EQ(state().DateTimeCount, 1);
-  EXPECT_EQ(state().DotPrefixCount, 2);
+  EXPECT_EQ(teno().name.NameEntryActive, 0);
+  EXPECT_EQ(teno().cell.DateTimeCount, 1);
+  EXPECT_EQ(teno().cell.DotPrefixCount, 2);
   EXPECT_EQ(Chunk(), "");
   EXPECT_EQ(LastChunk(), Hex("ｱ"));  // an empty name leaves it
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"セーブファイル名登録中断")));
@@ -600,17 +599,17 @@ TEST_F(KanaDecoderTest, BlankCellServesDateAndEditingCommandsBeforeSaveAndQuit) 
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(dot_prefix_count) + " dots");
       Restart();
       teno().text.Assign("ｱ");
-      state().DateTimeCount = c.date_time_count;
-      state().EditCommandCount = c.edit_command_count;
-      state().DotPrefixCount = dot_prefix_count;
-      state().ReserveFlag = 1;
+      teno().cell.DateTimeCount = c.date_time_count;
+      teno().cell.EditCommandCount = c.edit_command_count;
+      teno().cell.DotPrefixCount = dot_prefix_count;
+      teno().cell.ReserveFlag = 1;
       const testing::RunResult result = BlankCell();
       EXPECT_FALSE(result.exited);
       EXPECT_EQ(Hex(teno().text.view()), Hex(c.text));
-      EXPECT_EQ(state().DateTimeCount, 0);
-      EXPECT_EQ(state().EditCommandCount, 0);
-      EXPECT_EQ(state().DotPrefixCount, 0);
-      EXPECT_EQ(state().ReserveFlag, 0);
+      EXPECT_EQ(teno().cell.DateTimeCount, 0);
+      EXPECT_EQ(teno().cell.EditCommandCount, 0);
+      EXPECT_EQ(teno().cell.DotPrefixCount, 0);
+      EXPECT_EQ(teno().cell.ReserveFlag, 0);
       EXPECT_EQ(Chunk(), "");
       EXPECT_EQ(Cues(), c.cues);
     }
@@ -618,7 +617,7 @@ TEST_F(KanaDecoderTest, BlankCellServesDateAndEditingCommandsBeforeSaveAndQuit) 
 }
 
 TEST_F(KanaDecoderTest, FourDotsQuitAtOnceWithoutText) {
-  state().DotPrefixCount = 4;
+  teno().cell.DotPrefixCount = 4;
   const testing::RunResult result = BlankCell();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exit_code, 1);
@@ -627,14 +626,14 @@ TEST_F(KanaDecoderTest, FourDotsQuitAtOnceWithoutText) {
 TEST_F(KanaDecoderTest, DeclinedQuitLeavesTheTextAndTheRepeatChunk) {
   teno().text.Assign("ｱ");
   teno().LastChunk.Assign("ｱ");
-  state().DotPrefixCount = 4;
-  state().ReserveFlag = 1;  // the quit comes before the reserved blank cell
+  teno().cell.DotPrefixCount = 4;
+  teno().cell.ReserveFlag = 1;  // the quit comes before the reserved blank cell
   run->platform.keyboard.Push("5");
   const testing::RunResult result = BlankCell();
   EXPECT_FALSE(result.exited);
   EXPECT_EQ(Hex(teno().text.view()), Hex("ｱ"));
   EXPECT_EQ(LastChunk(), Hex("ｱ"));
-  EXPECT_EQ(state().DotPrefixCount, 0);
+  EXPECT_EQ(teno().cell.DotPrefixCount, 0);
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"キャンセル")));
 }
 
@@ -642,9 +641,9 @@ TEST_F(KanaDecoderTest, TwoAndThreeDotsSave) {
   for (int dot_prefix_count : {2, 3}) {
     SCOPED_TRACE(std::to_string(dot_prefix_count) + " dots");
     Restart();
-    state().DefaultNameReason = 2;  // no name from the environment
+    teno().save.DefaultNameReason = 2;  // no name from the environment
     teno().text.Assign("ｱ");
-    state().DotPrefixCount = dot_prefix_count;
+    teno().cell.DotPrefixCount = dot_prefix_count;
     const testing::RunResult result = BlankCell();
     EXPECT_EQ(result.exited, dot_prefix_count == 3);
     EXPECT_EQ(run->platform.system.ReadFile("tenomemo.txt"), "\xB1\r\n");
@@ -662,15 +661,15 @@ TEST_F(KanaDecoderTest, RepeatChunkFollowsTheOutcome) {
   };
   const Case cases[] = {
       {"a character", [](Teno&) {}, 16, "ｶ"},
-      {"a reserved prefix", [](Teno& t) { t.state.ReserveFlag = 1; }, 4, ""},
+      {"a reserved prefix", [](Teno& t) { t.cell.ReserveFlag = 1; }, 4, ""},
       {"the number sign", [](Teno&) {}, 3456, ""},
-      {"a digit", [](Teno& t) { t.state.PendingPrefix = 3456; }, 1, "1"},
-      {"the error outcome", [](Teno& t) { t.state.PendingPrefix = 5; }, 3, ""},
-      {"a refused + key", [](Teno& t) { t.state.ReserveFlag = 1; }, 16, "ｱ"},
+      {"a digit", [](Teno& t) { t.cell.PendingPrefix = 3456; }, 1, "1"},
+      {"the error outcome", [](Teno& t) { t.cell.PendingPrefix = 5; }, 3, ""},
+      {"a refused + key", [](Teno& t) { t.cell.ReserveFlag = 1; }, 16, "ｱ"},
       {"the kana form switch", [](Teno& t) { t.settings.WidthKana = 1; }, 23, ""},
       {"a refused cell of foreign set 1", [](Teno& t) { t.settings.LetterSet = 1; }, 6, ""},
       {"the line end", [](Teno&) {}, 0, ""},
-      {"the period", [](Teno& t) { t.state.DotPrefixCount = 1; }, 0, "｡"},
+      {"the period", [](Teno& t) { t.cell.DotPrefixCount = 1; }, 0, "｡"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,8 +16,8 @@ namespace teno::testing {
 namespace {
 
 void ExpectDisarmed(const TenoRun& run) {
-  EXPECT_EQ(run.teno.state.EditCommandCount, 0);
-  EXPECT_EQ(run.teno.state.DateTimeCount, 0);
+  EXPECT_EQ(run.teno.cell.EditCommandCount, 0);
+  EXPECT_EQ(run.teno.cell.DateTimeCount, 0);
 }
 
 TEST(ArmedCommands, AreEndedByWhatFollowsTheMenu) {
@@ -62,7 +62,7 @@ TEST(ArmedCommands, AreEndedByEveryWrittenText) {
        }},
       {"the memo",
        [](Teno& t) {
-         t.MemoText.Assign("\xB1\xB2");
+         t.memo.MemoText.Assign("\xB1\xB2");
          WriteMemoText(t);
        }},
       {"a phrase", [](Teno& t) { InsertPhrase(t, 1); }},
@@ -74,8 +74,8 @@ TEST(ArmedCommands, AreEndedByEveryWrittenText) {
     run.Call([&] {
       run.teno.PhraseTablePath = run.platform.system.PathOf("teno.tbl");
       run.platform.screen.MoveCursor(1, kFirstTextRow);
-      run.teno.state.EditCommandCount = 4;
-      run.teno.state.DateTimeCount = 3;
+      run.teno.cell.EditCommandCount = 4;
+      run.teno.cell.DateTimeCount = 3;
       c.write(run.teno);
     });
     EXPECT_FALSE(run.teno.text.empty());

@@ -74,10 +74,10 @@ TEST(CommandList, TheKeyThatReturnsIsNotUsed) {
     run.Run(c.words, c.keys);
     const std::string cues = CuesAfterStartup(run);
     EXPECT_EQ(cues.substr(cues.find("T91")), "T91 T01");
-    EXPECT_TRUE(run.teno.keys.empty());
+    EXPECT_TRUE(run.teno.cell.keys.empty());
     EXPECT_TRUE(run.teno.text.empty());
     EXPECT_EQ(run.teno.MessageNumber, 108);
-    EXPECT_EQ(run.teno.state.DotPrefixCount, 0);
+    EXPECT_EQ(run.teno.cell.DotPrefixCount, 0);
   }
 }
 
@@ -85,7 +85,7 @@ TEST(CommandList, HelpIsAKeyOfTheCellWithNabccCodes) {
   TenoRun run;
   run.Run({"/m3"}, ")");
   EXPECT_EQ(CuesAfterStartup(run), "T02");
-  EXPECT_EQ(run.teno.keys, ")");
+  EXPECT_EQ(run.teno.cell.keys, ")");
 }
 
 TEST(CommandList, TheWritingScreenComesBackWithTheEndOfTheText) {
@@ -105,14 +105,14 @@ TEST(CommandList, TheWritingScreenComesBackWithTheEndOfTheText) {
   EXPECT_NE(screen.RowBytes(24).find("入力 ＯＫ"), std::string::npos);
   EXPECT_EQ(screen.RowBytes(25), "  現在モード ＝    点字書側点番号式    全角    ひらがな");
   EXPECT_EQ(t.text.size(), 30u * 4 - 1);
-  EXPECT_EQ(t.state.HintLinePending, 0);
+  EXPECT_EQ(t.HintLinePending, 0);
 }
 
 TEST(CommandList, RefusedInTheSearchEntry) {
   for (const char* keys : {")", "..,"}) {
     SCOPED_TRACE(keys);
     TenoRun run;
-    run.teno.state.SearchOpen = 1;
+    run.teno.search.SearchOpen = 1;
     run.Run({}, keys);
     const std::string cues = CuesAfterStartup(run);
     EXPECT_EQ(cues.substr(cues.size() - 7), "T06 T03");

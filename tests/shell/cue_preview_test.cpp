@@ -55,7 +55,7 @@ TEST(CuePreviewTest, AKeyAlreadyWaitingStopsItAfterTheFirstGroup) {
 
 TEST(CuePreviewTest, RunToTheEndItPlaysT01ToT87AndClearsTheStatusLine) {
   TenoRun run;
-  run.teno.state.ColumnCount = 10;  // as after a few characters
+  run.teno.ColumnCount = 10;  // as after a few characters
   run.Call([&] { PreviewAllCues(run.teno); });
   EXPECT_EQ(run.platform.beeper.CueLog(), CueIds(1, 87));
   EXPECT_EQ(run.platform.screen.RowBytes(24), "");

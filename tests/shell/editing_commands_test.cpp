@@ -39,10 +39,10 @@ void Check(const Edit& e, const char* setup_cues, LocalDateTime now = {2026, 5, 
   EXPECT_EQ(Hex(screen.RowBytes(4)), Hex(e.row4));
   EXPECT_EQ(screen.CursorColumn(), e.column);
   EXPECT_EQ(screen.CursorRow(), e.row);
-  EXPECT_EQ(run.teno.state.ColumnCount, e.column_count);
+  EXPECT_EQ(run.teno.ColumnCount, e.column_count);
   EXPECT_EQ(CuesAfterStartup(run), std::string(setup_cues) + e.cues);
-  EXPECT_EQ(run.teno.state.EditCommandCount, 0);
-  EXPECT_EQ(run.teno.state.DateTimeCount, 0);
+  EXPECT_EQ(run.teno.cell.EditCommandCount, 0);
+  EXPECT_EQ(run.teno.cell.DateTimeCount, 0);
 }
 
 TEST(EditingCommands, DeletesOnOneLine) {
@@ -127,7 +127,7 @@ TEST(EditingCommands, ThePagerAndNabccCodesReachTheMenuWithADot) {
     run.Run({word}, ".1.9\r");
     EXPECT_EQ(run.teno.text, "今日は、");
     EXPECT_EQ(run.platform.screen.RowBytes(3), "今日は、");
-    EXPECT_EQ(run.teno.state.ColumnCount, 8);
+    EXPECT_EQ(run.teno.ColumnCount, 8);
   }
 }
 
@@ -171,7 +171,7 @@ TEST(EditingCommands, ADateStampThatDoesNotFitIsRefusedAndTheTextSaved) {
   t.text.Assign(std::string(kTextCapacity - 1 - 12, 'a'));  // the date needs 14 bytes
   run.Call([&] { InsertDateStamp(t, DateStampKind::kDate); });
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1 - 12));
-  EXPECT_EQ(t.state.AutoSaveRequest, 1);
+  EXPECT_EQ(t.AutoSaveRequest, 1);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
   // The next turn of the key loop saves the whole text, before any key.
   run.Call([&] { RunKeyLoop(t); });
@@ -182,7 +182,7 @@ TEST(EditingCommands, ADateStampThatDoesNotFitIsRefusedAndTheTextSaved) {
   t.text.Assign(std::string(kTextCapacity - 1 - 14, 'a'));  // exactly fits
   run.Call([&] { InsertDateStamp(t, DateStampKind::kDate); });
   EXPECT_EQ(t.text.size(), static_cast<size_t>(kTextCapacity - 1));
-  EXPECT_EQ(t.state.AutoSaveRequest, 0);
+  EXPECT_EQ(t.AutoSaveRequest, 0);
 }
 
 // The commands that go back to the line above redraw the text when that line
@@ -221,10 +221,10 @@ TEST(EditingCommands, PhraseDeleteNeverCrossesTheLineEnd) {
   Teno& t = run.teno;
   t.text.Assign("xん\nab");
   run.platform.screen.Write("xん\nab");
-  t.state.ColumnCount = 2;
+  t.ColumnCount = 2;
   run.Call([&] { DeletePhrase(t); });
   EXPECT_EQ(Hex(t.text.view()), Hex("xん\n"));
-  EXPECT_EQ(t.state.ColumnCount, 0);
+  EXPECT_EQ(t.ColumnCount, 0);
   EXPECT_EQ(run.platform.screen.RowBytes(1), "xん");
   EXPECT_EQ(run.platform.screen.CursorColumn(), 1);
   EXPECT_EQ(run.platform.screen.CursorRow(), 2);

@@ -53,7 +53,7 @@ TEST(KeyLoop, TheModeSwitchGoesRoundFourModes) {
 TEST(KeyLoop, TheModeSwitchDropsTheCellInProgress) {
   TenoRun run;
   run.Run({}, "12/");
-  EXPECT_TRUE(run.teno.keys.empty());
+  EXPECT_TRUE(run.teno.cell.keys.empty());
   EXPECT_EQ(run.teno.settings.CellCode, 1);
 }
 
@@ -111,7 +111,7 @@ TEST(KeyLoop, PrefixCountsRunInACircle) {
   TenoRun run;
   run.Run({}, ".....");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T26 T27 T24");
-  EXPECT_EQ(run.teno.state.DotPrefixCount, 1);
+  EXPECT_EQ(run.teno.cell.DotPrefixCount, 1);
   EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "ファンクションＥＴＣ");
 }
 
@@ -185,7 +185,7 @@ TEST(KeyLoop, SevenDotKeysCompleteTheCell) {
   TenoRun run;
   run.Run({}, "1111116");
   EXPECT_EQ(run.teno.text.view(), "ｱ");  // only the first six keys count
-  EXPECT_TRUE(run.teno.keys.empty());
+  EXPECT_TRUE(run.teno.cell.keys.empty());
 }
 
 TEST(KeyLoop, NabccRefusesKeysWithoutADot) {
@@ -202,7 +202,7 @@ TEST(KeyLoop, NabccTakesHelpAndHomeIntoTheCell) {
   TenoRun run;
   run.Run({"/m3"}, "1)\x1a");
   EXPECT_EQ(CuesAfterStartup(run), "T02 T02 T02");
-  EXPECT_EQ(run.teno.keys.view(), "1)\x1a");
+  EXPECT_EQ(run.teno.cell.keys.view(), "1)\x1a");
 }
 
 TEST(KeyLoop, TheTenKeyModeTypesCommandKeysAsCharacters) {
@@ -255,7 +255,7 @@ TEST(KeyLoop, AnUnusableKeyIsRefusedInEveryModeAndWait) {
     TenoRun run;
     run.Run(c.words, c.keys);
     EXPECT_EQ(CuesAfterStartup(run), c.cues);
-    EXPECT_EQ(run.teno.keys.view(), c.cell_left);
+    EXPECT_EQ(run.teno.cell.keys.view(), c.cell_left);
   }
 }
 
@@ -263,8 +263,22 @@ TEST(KeyLoop, CancelDropsTheCellAndThePrefixes) {
   TenoRun run;
   run.Run({}, "..8");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T25 T05");
-  EXPECT_EQ(run.teno.state.DotPrefixCount, 0);
+  EXPECT_EQ(run.teno.cell.DotPrefixCount, 0);
   EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + "キャンセル");
+}
+
+// The "." keys are spent on the command they reach: the next blank cell is a
+// line end (or the end of the name entry), never the save "..(CR)" would be.
+TEST(KeyLoop, ASaveNameCommandLeavesNoSaveForTheNextBlankCell) {
+  for (const char* command : {"..0", "..=", "..+", "..*", "../", "..-"}) {
+    SCOPED_TRACE(command);
+    TenoRun run;
+    run.Run({}, std::string("1\r\r") + command + "\r");
+    EXPECT_FALSE(run.platform.system.ReadFile("tenomemo.txt"));
+    EXPECT_EQ(run.teno.text.view().substr(0, 2), "ｱ\n");
+    EXPECT_EQ(run.teno.cell.DotPrefixCount, 0);
+    EXPECT_EQ(run.teno.name.NameEntryActive, 0);
+  }
 }
 
 TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
@@ -293,7 +307,7 @@ TEST(KeyLoop, PreviousCellStandbyBringsTheLastCellBack) {
 TEST(KeyLoop, PreviousCellStandbyKeepsANabccCell) {
   TenoRun run;
   run.Run({"/m3"}, "12\r.*");
-  EXPECT_EQ(run.teno.keys.view(), "12");
+  EXPECT_EQ(run.teno.cell.keys.view(), "12");
   EXPECT_EQ(run.teno.MessageNumber, 62);
 }
 
@@ -343,7 +357,7 @@ TEST(KeyLoop, LastCellClearStopsAtASeparatorOnlyWhereZeroIsOne) {
     TenoRun run;
     run.platform.system.WriteFile("teno.dic", "A漢\r\n");
     run.Run(c.words, c.keys);
-    EXPECT_EQ(run.teno.keys.view(), c.keys_left);
+    EXPECT_EQ(run.teno.cell.keys.view(), c.keys_left);
     if (*c.status) {
       EXPECT_EQ(run.platform.screen.RowBytes(24), std::string(44, ' ') + c.status);
     }
@@ -415,8 +429,8 @@ TEST(KeyLoop, ATerminationFallsBackToTheHomeDirectory) {
   ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
   ASSERT_EQ(chdir(gone.c_str()), 0);
   ASSERT_EQ(rmdir(gone.c_str()), 0);
-  run.teno.SaveFileName.Assign("no/such/directory/memo.txt");
-  run.teno.state.SaveNameState = 1;
+  run.teno.save.SaveFileName.Assign("no/such/directory/memo.txt");
+  run.teno.save.SaveNameState = 1;
   run.platform.keyboard.PushKey(key::kTerminate);
   const RunResult result = run.Call([&] { RunKeyLoop(run.teno); });
   EXPECT_TRUE(result.exited);

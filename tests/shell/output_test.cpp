@@ -45,7 +45,7 @@ TEST(Writing, TheSeventySixthByteStartsANewLine) {
   TenoRun run;
   run.Run({}, Repeated("1\r", 76));
   EXPECT_EQ(run.teno.text.view(), Repeated("ｱ", 75) + "\nｱ");
-  EXPECT_EQ(run.teno.state.ColumnCount, 1);
+  EXPECT_EQ(run.teno.ColumnCount, 1);
   const std::string log = CuesAfterStartup(run);
   EXPECT_EQ(log.substr(log.size() - 11), "T02 T12 T30");
   EXPECT_EQ(run.platform.screen.RowBytes(4), "ｱ");
@@ -67,12 +67,12 @@ TEST(Writing, ASpaceBreaksTheLineOnlyWhenItIsAlreadyPastTheLimit) {
     TenoRun run;
     run.Call([&] {
       run.teno.text.Append(std::string(c.column, 'a'));
-      run.teno.state.ColumnCount = c.column;
+      run.teno.ColumnCount = c.column;
       WriteSpace(run.teno);
     });
     const std::string expected = std::string(c.column, 'a') + (c.breaks ? "\n " : " ");
     EXPECT_EQ(run.teno.text.view(), expected);
-    EXPECT_EQ(run.teno.state.ColumnCount, c.breaks ? 1 : c.column + 1);
+    EXPECT_EQ(run.teno.ColumnCount, c.breaks ? 1 : c.column + 1);
   }
 }
 
@@ -105,7 +105,7 @@ TEST(Writing, BackspaceRemovesAWholeDoubleByteCharacter) {
   TenoRun run;
   run.Run({"/z1"}, "16\r1\r7");
   EXPECT_EQ(run.teno.text.view(), "か");
-  EXPECT_EQ(run.teno.state.ColumnCount, 2);
+  EXPECT_EQ(run.teno.ColumnCount, 2);
   EXPECT_EQ(run.platform.screen.RowBytes(3), "か");
   TenoRun twice;
   twice.Run({"/z1"}, "16\r77");
@@ -126,9 +126,9 @@ TEST(Writing, BackspaceAtALineStartDoesNotJoinLines) {
 TEST(Writing, TheMemoStopsAtTheChunkThatWouldPassItsRoom) {
   TenoRun full;
   full.Run({}, "./" + Repeated("1\r", 23));
-  EXPECT_EQ(full.teno.state.MemoRecording, 0);
+  EXPECT_EQ(full.teno.memo.MemoRecording, 0);
   EXPECT_EQ(full.teno.MessageNumber, 58);
-  EXPECT_EQ(full.teno.MemoText.view(), Repeated("ｱ", 22));
+  EXPECT_EQ(full.teno.memo.MemoText.view(), Repeated("ｱ", 22));
   EXPECT_EQ(full.teno.text.view(), Repeated("ｱ", 23));  // the text still got all 23
   TenoRun written;
   written.Run({}, "./" + Repeated("1\r", 23) + ".=");
@@ -139,7 +139,7 @@ TEST(Writing, TheMemoIsWrittenBackWithoutRecordingItAgain) {
   TenoRun run;
   run.Run({}, "./16\r1\r./.=");
   EXPECT_EQ(run.teno.text.view(), "ｶｱｶｱ");
-  EXPECT_EQ(run.teno.MemoText.view(), "ｶｱ");
+  EXPECT_EQ(run.teno.memo.MemoText.view(), "ｶｱ");
   TenoRun empty;
   empty.Run({}, ".=");
   EXPECT_EQ(empty.teno.MessageNumber, 41);
@@ -166,13 +166,13 @@ TEST(Writing, EveryAdditionToTheMemoStaysWithinItsRoom) {
     TenoRun run;
     run.Call([&] {
       run.teno.settings.WidthKana = c.width_kana;
-      run.teno.state.MemoRecording = 1;
-      run.teno.MemoText.Assign(std::string(c.memo_before, 'a'));
+      run.teno.memo.MemoRecording = 1;
+      run.teno.memo.MemoText.Assign(std::string(c.memo_before, 'a'));
       c.type(run.teno);
     });
     const bool stopped = c.memo_after == c.memo_before;
-    EXPECT_EQ(run.teno.MemoText.size(), c.memo_after);
-    EXPECT_EQ(run.teno.state.MemoRecording, stopped ? 0 : 1);
+    EXPECT_EQ(run.teno.memo.MemoText.size(), c.memo_after);
+    EXPECT_EQ(run.teno.memo.MemoRecording, stopped ? 0 : 1);
     EXPECT_EQ(run.teno.MessageNumber, stopped ? 58 : 0);
     EXPECT_FALSE(run.teno.text.empty());  // the text gets the key all the same
   }
@@ -196,13 +196,13 @@ TEST(Writing, AChunkHoldingALineEndCountsTheColumnsOfItsLastLine) {
     TenoRun run;
     run.Call([&] {
       run.teno.text.Append(std::string(c.column, 'a'));
-      run.teno.state.ColumnCount = c.column;
-      run.teno.MemoText.Assign(c.memo);
+      run.teno.ColumnCount = c.column;
+      run.teno.memo.MemoText.Assign(c.memo);
       run.platform.screen.MoveCursor(c.column + 1, 3);
       WriteMemoText(run.teno);
     });
     EXPECT_EQ(run.teno.text.view(), std::string(c.column, 'a') + c.text_after);
-    EXPECT_EQ(run.teno.state.ColumnCount, c.column_after);
+    EXPECT_EQ(run.teno.ColumnCount, c.column_after);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(Writing, TheTenKeyBackspaceRemovesAWholeCharacter) {
     TenoRun run;
     run.Run(c.words, c.keys);
     EXPECT_TRUE(run.teno.text.empty());
-    EXPECT_EQ(run.teno.state.ColumnCount, 0);
+    EXPECT_EQ(run.teno.ColumnCount, 0);
     EXPECT_EQ(run.platform.screen.RowBytes(3), "");
     EXPECT_EQ(CuesAfterStartup(run), c.cues);
   }
@@ -243,7 +243,7 @@ TEST(Writing, AChunkThatDoesNotFitIsRefusedAndTheTextSaved) {
     RunOutputPipeline(run.teno, PipelineStep::kCapitals);
   });
   EXPECT_EQ(run.teno.text.size(), 4990u);
-  EXPECT_EQ(run.teno.state.AutoSaveRequest, 1);
+  EXPECT_EQ(run.teno.AutoSaveRequest, 1);
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03");
 }
 
@@ -252,7 +252,7 @@ TEST(Writing, TheCharacterCueAsksForASaveAboveTheLimit) {
   run.Run({}, "");
   run.teno.text.Append(std::string(4980, 'a'));
   run.Continue("1\r");
-  EXPECT_EQ(run.teno.state.AutoSaveRequest, 0);  // the next turn saved the text
+  EXPECT_EQ(run.teno.AutoSaveRequest, 0);  // the next turn saved the text
   EXPECT_TRUE(run.teno.text.empty());
   EXPECT_EQ(*run.platform.system.ReadFile("tenomemo.txt"), std::string(4980, 'a') + "\xB1\r\n");
 }
@@ -261,7 +261,7 @@ TEST(Writing, TheTenKeyModeBreaksTheLineAfterTheCharacter) {
   TenoRun run;
   run.Run({}, "," + std::string(76, '1'));
   EXPECT_EQ(run.teno.text.view(), std::string(76, '1') + "\n");
-  EXPECT_EQ(run.teno.state.ColumnCount, 0);
+  EXPECT_EQ(run.teno.ColumnCount, 0);
 }
 
 TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
@@ -279,7 +279,7 @@ TEST(Writing, ASpaceOrAWrittenMemoEndsAReservedPrefix) {
     TenoRun run;
     run.Run({}, c.keys);
     EXPECT_EQ(run.teno.text.view(), c.text);
-    EXPECT_EQ(run.teno.state.ReserveFlag, 0);
+    EXPECT_EQ(run.teno.cell.ReserveFlag, 0);
   }
 }
 
@@ -317,13 +317,13 @@ TEST(Writing, ARefusedLineEndChangesNothing) {
   run.platform.system.environment["TENOTXT"] = "/dev/full";
   run.Run({}, Repeated("1\r", 5100));
   const std::string text(run.teno.text.view());
-  const int column = run.teno.state.ColumnCount;
+  const int column = run.teno.ColumnCount;
   ASSERT_EQ(run.teno.text.room(), 0u);
   run.platform.beeper.Clear();
   run.Continue("\r");
   EXPECT_EQ(run.platform.beeper.CueLog(), "T03 T04 T04");
   EXPECT_EQ(run.teno.text.view(), text);
-  EXPECT_EQ(run.teno.state.ColumnCount, column);
+  EXPECT_EQ(run.teno.ColumnCount, column);
 }
 
 // A backspace in the search entry takes one byte from the memo too: the half
@@ -331,11 +331,11 @@ TEST(Writing, ARefusedLineEndChangesNothing) {
 TEST(Writing, TheMemoIsWrittenBackInWholeCharacters) {
   TenoRun run;
   run.Call([&] {
-    run.teno.MemoText.Assign("\x82\xa9\x82\nA");
+    run.teno.memo.MemoText.Assign("\x82\xa9\x82\nA");
     WriteMemoText(run.teno);
   });
   EXPECT_EQ(run.teno.text.view(), "か\nA");
-  EXPECT_EQ(run.teno.state.ColumnCount, 1);
+  EXPECT_EQ(run.teno.ColumnCount, 1);
 }
 
 }  // namespace

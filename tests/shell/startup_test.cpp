@@ -34,14 +34,14 @@ TEST(Startup, DrawsTheWritingScreenAndWaitsForTheFirstKey) {
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_FALSE(screen.FunctionKeyRowVisible());
   EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T31");
-  EXPECT_EQ(run.teno.state.HintLinePending, 1);
+  EXPECT_EQ(run.teno.HintLinePending, 1);
 }
 
 TEST(Startup, TheFirstKeyErasesTheHintLine) {
   TenoRun run;
   run.Run({}, "1");
   EXPECT_EQ(run.platform.screen.RowBytes(2), "");
-  EXPECT_EQ(run.teno.state.HintLinePending, 0);
+  EXPECT_EQ(run.teno.HintLinePending, 0);
 }
 
 TEST(Startup, MoreThanTwoArgumentsShowTheUsageAndEnd) {
@@ -94,7 +94,7 @@ TEST(Startup, TheSwitchWordMustBeTheLastArgument) {
     SCOPED_TRACE(c.words.front());
     TenoRun run;
     run.Run(c.words, "");
-    EXPECT_EQ(run.teno.SaveFileName.view(), c.save_name);
+    EXPECT_EQ(run.teno.save.SaveFileName.view(), c.save_name);
     EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
   }
 }
@@ -126,11 +126,11 @@ TEST(Startup, ALinuxPathIsASaveNameNotTheSwitchWord) {
       mkdir(run.platform.system.PathOf(folder).c_str(), 0755);
     run.Run(words, "");
     const bool name_taken =
-        run.teno.state.SaveNameState == save_name_state::kChosen ||
-        run.teno.state.DefaultNameReason == default_name_reason::kCommandLineRefused;
+        run.teno.save.SaveNameState == save_name_state::kChosen ||
+        run.teno.save.DefaultNameReason == default_name_reason::kCommandLineRefused;
     EXPECT_EQ(name_taken, c.name_taken);
     if (c.name_taken && words.front().starts_with(run.platform.system.directory)) {
-      EXPECT_EQ(run.teno.SaveFileName.view(), words.front());
+      EXPECT_EQ(run.teno.save.SaveFileName.view(), words.front());
     }
     EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
   }
@@ -217,7 +217,7 @@ TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
     run.Call([&] { CriticalErrorHandler(run.teno, c.code, "/media/usb"); });
     EXPECT_EQ(run.platform.screen.RowBytes(1), c.line);
     EXPECT_EQ(run.platform.screen.Cell(3, 1).color, Color::kRed);
-    EXPECT_TRUE(run.teno.state.CriticalErrorRaised);
+    EXPECT_TRUE(run.teno.CriticalErrorRaised);
     EXPECT_EQ(run.platform.beeper.CueLog(), "T04");
     EXPECT_GE(run.platform.beeper.NowMs(), 700);
   }
