@@ -119,11 +119,17 @@ deb: deps
 	cp build-deb/package/teno_*.deb .
 	lintian --fail-on error,warning build-deb/package/teno_*.deb
 
-# The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for others).
+# The kanji dictionaries, made again from the liblouis tables (LIBLOUIS=dir for
+# others), with the characters meant where an escape is wrong. Every rule left
+# out, and why, goes to $(BUILD_DIR)/teno.dic.notes and teno8.dic.notes.
 LIBLOUIS ?= third_party/liblouis
+DICT_CORRECTIONS = --corrections tools/louis_corrections.txt
 dictionaries: build
-	./$(BUILD_DIR)/teno-dict six-dot $(LIBLOUIS)/ja-rokutenkanji.utb data/teno.dic
-	./$(BUILD_DIR)/teno-dict kantenji $(LIBLOUIS)/ja-kantenji.utb data/teno8.dic
+	./$(BUILD_DIR)/teno-dict $(DICT_CORRECTIONS) six-dot $(LIBLOUIS)/ja-rokutenkanji.utb \
+	  data/teno.dic 2> $(BUILD_DIR)/teno.dic.notes || { cat $(BUILD_DIR)/teno.dic.notes; exit 1; }
+	./$(BUILD_DIR)/teno-dict $(DICT_CORRECTIONS) kantenji $(LIBLOUIS)/ja-kantenji.utb \
+	  data/teno8.dic 2> $(BUILD_DIR)/teno8.dic.notes || { cat $(BUILD_DIR)/teno8.dic.notes; exit 1; }
+	@grep -h "warning" $(BUILD_DIR)/teno.dic.notes $(BUILD_DIR)/teno8.dic.notes || true
 
 # Random runs of テノ with every key checked, for FUZZ_SECONDS from a random
 # seed, FUZZ_JOBS at once; SAN=1 runs them under the sanitizers. Each prints

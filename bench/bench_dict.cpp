@@ -36,7 +36,7 @@ void LoadFullDictionary(benchmark::State& state) {
   run.teno.DictionaryPath = run.platform.system.PathOf("teno.dic");
   for (auto _ : state) {
     run.platform.beeper.Clear();
-    const LoadResult result = LoadDictionary(run.teno, Cue::T36);
+    const LoadResult result = LoadDictionary(run.teno, Cue::kSixDotDictionary);
     benchmark::DoNotOptimize(result);
   }
   state.counters["characters"] = static_cast<double>(run.teno.dict.DictText.size());
@@ -48,7 +48,7 @@ void LookUpInFullDictionary(benchmark::State& state) {
   TenoRun run;
   run.platform.system.WriteFile("teno.dic", FullDictionary());
   run.teno.DictionaryPath = run.platform.system.PathOf("teno.dic");
-  LoadDictionary(run.teno, Cue::T36);
+  LoadDictionary(run.teno, Cue::kSixDotDictionary);
   const std::string_view text = run.teno.dict.DictText.view();
   const std::string last_code(text.substr(text.size() - 6, 3));
   const std::string key = state.range(0) ? "ZZZZ" : last_code;

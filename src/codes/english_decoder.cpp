@@ -60,13 +60,13 @@ void StoreFirstCell(Teno& t, int number) {
   if (std::ranges::find(kFirstCellsKeepingReserve, number) == kFirstCellsKeepingReserve.end()) {
     t.cell.ReserveFlag = 0;
   }
-  PlayCue(t, Cue::T28);
+  PlayCue(t, Cue::kPrefixAccepted);
 }
 
 void SetCapitals(Teno& t, int capital_state, int message) {
   t.cell.EndPendingPrefix();
   t.settings.CapitalState = capital_state;
-  AnnounceSetting(t, Cue::T29, message);
+  AnnounceSetting(t, Cue::kCapitals, message);
 }
 
 // The capital sign steps on: a capital, all capitals, none. Typed with the
@@ -139,7 +139,7 @@ RepeatVerdict DecodeEnglishContraction(Teno& t) {
     // With the monitor on, its notes stand for the word and the character cue
     // drops the first cell.
     if (t.settings.CharacterMonitor == 0) {
-      PlayCue(t, Cue::T18);
+      PlayCue(t, Cue::kContraction);
       t.cell.PendingPrefix = 0;
     }
   }

@@ -55,7 +55,7 @@ RepeatVerdict DecodePagerCode(Teno& t) {
     ErrorBuzz(t);
   } else {
     t.OutputChunk.Assign(character);
-    if (*code == kSpaceCode) PlayCue(t, Cue::T10);
+    if (*code == kSpaceCode) PlayCue(t, Cue::kSpace);
   }
   return RepeatVerdict::kRemember;
 }

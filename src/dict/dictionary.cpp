@@ -31,12 +31,14 @@ int& DictionarySwitch(Teno& t) {
   return t.settings.CellCode == cell_code::kBraille ? t.settings.DictOn : t.settings.SavedDictOn;
 }
 
-Cue AnnounceCue(int request) { return request == dict_kind::kEightDot ? Cue::T37 : Cue::T36; }
+Cue AnnounceCue(int request) {
+  return request == dict_kind::kEightDot ? Cue::kEightDotDictionary : Cue::kSixDotDictionary;
+}
 
 void AnnounceCut(Teno& t) {
   ShowMessage(t, msg::kDictionaryFull);
   for (int buzz = 0; buzz < 2; ++buzz) {
-    PlayCue(t, Cue::T03);
+    PlayCue(t, Cue::kErrorBuzz);
     t.tones().Wait(kPauseMs);
   }
 }
@@ -48,14 +50,14 @@ bool SwitchOn(Teno& t) {
   if (!t.dict.DictLoaded) {
     result = LoadDictionary(t, AnnounceCue(t.dict.DictRequest));
     if (result == LoadResult::kMissing) {
-      PlayCue(t, Cue::T04);
+      PlayCue(t, Cue::kFileProblem);
       ShowMessage(t, msg::kNoDictionary);
       return false;
     }
   }
   t.dict.DictLoaded = 1;
   DictionarySwitch(t) = 1;
-  PlayCue(t, Cue::T64);
+  PlayCue(t, Cue::kDictionaryOn);
   t.settings.WidthKana = width_kana::kFullHiragana;
   ShowModeLine(t);
   ShowMessage(t, msg::kDictionaryOn);
@@ -68,7 +70,7 @@ bool SwitchOn(Teno& t) {
 // still in use, when its file cannot be opened.
 bool SwapTo(Teno& t, int other) {
   if (!t.dos().CanOpenForReading(System::FindCaseBlind(DictionaryFileOf(t, other)))) return false;
-  PlayCue(t, Cue::T11);
+  PlayCue(t, Cue::kDictionarySwap);
   ShowMessage(t, msg::kDictionariesSwapped);
   t.tones().Wait(kPauseMs);
   const int previous = t.dict.DictRequest;
@@ -81,7 +83,7 @@ bool SwapTo(Teno& t, int other) {
   if (result == LoadResult::kCut) {
     AnnounceCut(t);
   } else {
-    PlayCue(t, Cue::T88);
+    PlayCue(t, Cue::kDictionaryLoaded);
     ShowMessage(t, msg::kInputOk);
   }
   return true;
@@ -128,7 +130,7 @@ void ToggleDictionary(Teno& t) {
     return;
   }
   on = 0;
-  PlayCue(t, Cue::T65);
+  PlayCue(t, Cue::kDictionaryOff);
   ShowModeLine(t);
   ShowMessage(t, msg::kDictionaryOff);
 }
@@ -136,14 +138,14 @@ void ToggleDictionary(Teno& t) {
 void LoadEightDotDictionary(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
   t.dict.DictRequest = dict_kind::kEightDot;
-  PlayCue(t, Cue::T77);
+  PlayCue(t, Cue::kEightDotChosen);
   if (!SwitchOn(t)) t.dict.DictRequest = dict_kind::kSixDot;
 }
 
 void SwapDictionary(Teno& t) {
   if (t.dict.DictKind == dict_kind::kNone) {
     ShowMessage(t, msg::kNoDictionaryLoaded);
-    PlayCue(t, Cue::T11);
+    PlayCue(t, Cue::kDictionarySwap);
     ErrorBuzz(t);
     return;
   }
@@ -152,7 +154,7 @@ void SwapDictionary(Teno& t) {
   if (!SwapTo(t, six_dot ? dict_kind::kEightDot : dict_kind::kSixDot)) {
     TakeCriticalErrorSignal(t);
     ShowMessage(t, msg::kNoSwapDictionary);
-    PlayCue(t, Cue::T04);
+    PlayCue(t, Cue::kFileProblem);
   }
   t.dict.DictSwap = 0;
 }

@@ -49,7 +49,7 @@ void OpenSearchEntry(Teno& t) {
   if (!t.search.UserDictSeen) {
     if (!t.dos().CanOpenForReading(System::FindCaseBlind(t.UserDictionaryPath))) {
       TakeCriticalErrorSignal(t);
-      PlayCue(t, Cue::T04);
+      PlayCue(t, Cue::kFileProblem);
       ShowMessage(t, msg::kNoUserDictionary);
       return;
     }
@@ -57,7 +57,7 @@ void OpenSearchEntry(Teno& t) {
   }
   if (t.search.SearchOpen) {
     ShowMessage(t, msg::kSearchEntry);
-    PlayCue(t, Cue::T06);
+    PlayCue(t, Cue::kNotUsableHere);
     return;
   }
   Pc98Screen& screen = t.screen();
@@ -81,7 +81,7 @@ void OpenSearchEntry(Teno& t) {
   t.settings.DictOn = 0;
   ShowModeLine(t);
   t.search.SearchKey.Clear();
-  PlayCue(t, Cue::T06);
+  PlayCue(t, Cue::kNotUsableHere);
 }
 
 void StepSearchMode(Teno& t) {
@@ -107,7 +107,7 @@ bool CloseSearchEntry(Teno& t) {
   if (t.search.SearchKey.empty()) {
     ShowMessage(t, msg::kSearchEntryAbandoned);
     ClearNoticeRow(t);
-    PlayCue(t, Cue::T05);
+    PlayCue(t, Cue::kCancel);
     return false;
   }
   if (too_long) {

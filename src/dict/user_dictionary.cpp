@@ -56,7 +56,7 @@ bool SearchUserDict(Teno& t) {
   if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath),
                         UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
-    PlayCue(t, Cue::T04);
+    PlayCue(t, Cue::kFileProblem);
     ShowMessage(t, msg::kNoUserDictionary);
     return false;
   }
@@ -83,7 +83,7 @@ bool SearchUserDict(Teno& t) {
     BuzzMessage(t, msg::kNoMatch);
     return false;
   }
-  PlayCue(t, Cue::T09);
+  PlayCue(t, Cue::kSearchFound);
   return true;
 }
 

@@ -21,7 +21,7 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
 
 // The search key of the closed search entry, looked up in the user
 // dictionary file: the first matching line's value in the OutputChunk and
-// cue T09, true. Otherwise msg::kNoMatch (msg::kNoUserDictionary when the
+// Cue::kSearchFound, true. Otherwise msg::kNoMatch (msg::kNoUserDictionary when the
 // file has gone) with the error buzz, false.
 bool SearchUserDict(Teno& t);
 

@@ -51,7 +51,7 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
       kCriticalErrorTexts[code >= 0 && code < static_cast<int>(kCriticalErrorTexts.size())
                               ? code
                               : kGeneralFailure];
-  PlayCue(t, Cue::T04);
+  PlayCue(t, Cue::kFileProblem);
   t.cell.PendingPrefix = 0;
   t.CriticalErrorRaised = true;
   std::string line = "\r\e[0K\e[17m  ";

@@ -8,7 +8,7 @@
 namespace teno {
 
 // From here on a device fault in a file operation of the System is shown on
-// the cursor row with the T04 cue, and raises CriticalErrorRaised.
+// the cursor row with Cue::kFileProblem, and raises CriticalErrorRaised.
 void InstallCriticalErrorHandler(Teno& t);
 
 // A file operation met a device fault: `code` is the DOS critical-error

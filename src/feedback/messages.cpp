@@ -103,7 +103,7 @@ constexpr int kClearedPauseMs = 200;  // before the cue that says the cell is em
 
 void AnnounceClearedCell(Teno& t) {
   t.tones().Wait(kClearedPauseMs);
-  PlayCue(t, Cue::T05);
+  PlayCue(t, Cue::kCancel);
 }
 
 void WriteSaveFileName(Teno& t, StatusRow& row) {
@@ -238,9 +238,9 @@ constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = 48},
     {.number = 49},
     {.number = 50},
-    {.number = msg::kLineTop, .text = "\x1b[21mライントップ", .then_cue = Cue::T74},
+    {.number = msg::kLineTop, .text = "\x1b[21mライントップ", .then_cue = Cue::kLineStart},
     {.number = msg::kModeStatus, .text = "モード状況\x1b[1CＢＭＭ"},
-    {.number = msg::kTextTop, .text = "\x1b[21mテキストトップ", .then_cue = Cue::T73},
+    {.number = msg::kTextTop, .text = "\x1b[21mテキストトップ", .then_cue = Cue::kTextTop},
     {.number = msg::kPreviewHeader,
      .text = "\x1b[36D\x1b[21mＢＭＭ\x1b[1CＡＬＬ\x1b[1CＴＯＮＥＳ   "
              "\x1b[22mどれかキーを押すと中断できます。"},
@@ -255,13 +255,13 @@ constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
      .text = "\x1b[16D前字スタンバイ  ",
      .compose = WritePreviousKeyEntry},
     {.number = msg::kLastCellDeleted, .text = "終桝削除", .compose = WriteRemovedCell},
-    {.number = msg::kNotLineStart, .text = "\x1b[17m否行頭\x1b[m", .then_cue = Cue::T87},
+    {.number = msg::kNotLineStart, .text = "\x1b[17m否行頭\x1b[m", .then_cue = Cue::kNotLineStart},
     {.number = msg::kLastDotDeleted, .compose = WriteLastDot},
     {.number = msg::kLinesJoined, .text = "行結合"},
     {.number = msg::kLinesJoinedLong,
      .text = "\x1b[21m行結合 行末\x1b[m",
      .wait_ms = 200,
-     .then_cue = Cue::T85},
+     .then_cue = Cue::kJoinedLineLong},
     {.number = msg::kCapitalNext, .text = "文頭 大文字"},
     {.number = msg::kDictionaryLoading,
      .text = "６点漢字用辞書読み込み中",
@@ -324,14 +324,18 @@ constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = msg::kSearchKeyTooLong, .text = "\x1b[17m入力文字数オーバー。"},
     {.number = 99},
     {.number = msg::kUsage},
-    {.number = msg::kWindowTop, .text = "\x1b[21mウィンドウトップ", .then_cue = Cue::T06},
-    {.number = msg::kPrefixMatch, .first_cue = Cue::T15, .text = "前方一致"},
-    {.number = msg::kFuzzyMatch, .first_cue = Cue::T17, .text = "曖昧検索"},
-    {.number = msg::kMonitorOff, .first_cue = Cue::T72, .text = "文字ビープモニター ＯＦＦ"},
-    {.number = msg::kMonitorOn, .first_cue = Cue::T71, .text = "文字ビープモニター ＯＮ"},
-    {.number = msg::kSuffixMatch, .first_cue = Cue::T16, .text = "後方一致"},
+    {.number = msg::kWindowTop,
+     .text = "\x1b[21mウィンドウトップ",
+     .then_cue = Cue::kNotUsableHere},
+    {.number = msg::kPrefixMatch, .first_cue = Cue::kSearchForward, .text = "前方一致"},
+    {.number = msg::kFuzzyMatch, .first_cue = Cue::kSearchFuzzy, .text = "曖昧検索"},
+    {.number = msg::kMonitorOff,
+     .first_cue = Cue::kMonitorOff,
+     .text = "文字ビープモニター ＯＦＦ"},
+    {.number = msg::kMonitorOn, .first_cue = Cue::kMonitorOn, .text = "文字ビープモニター ＯＮ"},
+    {.number = msg::kSuffixMatch, .first_cue = Cue::kSearchBackward, .text = "後方一致"},
     {.number = msg::kCurrentLine,
-     .first_cue = Cue::T23,
+     .first_cue = Cue::kCurrentLine,
      .text = "\r\x1b[19m",
      .compose = WriteLastTextLine},
     {.number = msg::kInputOk, .text = "入力 ＯＫ"},

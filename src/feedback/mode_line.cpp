@@ -61,12 +61,13 @@ bool KanjiEntryPossible(const EntrySettings& s) {
 
 // Mode-status cues, as the commands that change each setting play them.
 Cue CodeCue(const EntrySettings& s) {
-  if (s.CellCode == cell_code::kPager) return Cue::T53;
-  if (s.CellCode == cell_code::kNabcc) return Cue::T54;
-  return s.SameShapeLayout == 1 ? Cue::T55 : Cue::T52;
+  if (s.CellCode == cell_code::kPager) return Cue::kPagerMode;
+  if (s.CellCode == cell_code::kNabcc) return Cue::kNabccMode;
+  return s.SameShapeLayout == 1 ? Cue::kSameShapeMode : Cue::kBrailleDotsMode;
 }
 
-constexpr std::array<Cue, 3> kLetterSetCue = {Cue::T22, Cue::T20, Cue::T21};
+constexpr std::array<Cue, 3> kLetterSetCue = {Cue::kKanaSet, Cue::kForeignSetOne,
+                                              Cue::kForeignSetTwo};
 
 Cue LetterSetCue(const EntrySettings& s) {
   const bool known = s.LetterSet >= 0 && s.LetterSet < static_cast<int>(kLetterSetCue.size());
@@ -76,10 +77,10 @@ Cue LetterSetCue(const EntrySettings& s) {
 void PlayKanaForm(Teno& t) {
   switch (t.settings.WidthKana) {
     case width_kana::kFullHiragana:
-      PlayCue(t, Cue::T63);
+      PlayCue(t, Cue::kHiragana);
       break;
     case width_kana::kFullKatakana:
-      PlayCue(t, Cue::T62);
+      PlayCue(t, Cue::kKatakana);
       break;
     default:
       // Half-width has no kana-form cue of its own: a plain beep stands for it.
@@ -122,17 +123,17 @@ void ShowModeLine(Teno& t) {
 void PlayModeStatus(Teno& t) {
   const EntrySettings& s = t.settings;
   ShowMessage(t, msg::kModeStatus);
-  PlayCue(t, Cue::T13);
+  PlayCue(t, Cue::kTenKeyOff);
   Pause(t);
   PlayCue(t, CodeCue(s));
   Pause(t);
   PlayCue(t, LetterSetCue(s));
   Pause(t);
-  PlayCue(t, FullWidthOutput(s) ? Cue::T60 : Cue::T61);
+  PlayCue(t, FullWidthOutput(s) ? Cue::kFullWidth : Cue::kHalfWidth);
   Pause(t);
   PlayKanaForm(t);
   Pause(t);
-  PlayCue(t, s.DictOn == 1 ? Cue::T64 : Cue::T65);
+  PlayCue(t, s.DictOn == 1 ? Cue::kDictionaryOn : Cue::kDictionaryOff);
   ClearStatusLine(t);
 }
 
@@ -146,7 +147,7 @@ void EndTemporaryLetterSet(Teno& t) {
   t.settings.TemporaryLetterSet = 0;
   t.settings.LetterSet = letter_set::kKana;
   t.settings.CapitalState = capital_state::kNone;
-  PlayCue(t, Cue::T22);
+  PlayCue(t, Cue::kKanaSet);
 }
 
 }  // namespace teno

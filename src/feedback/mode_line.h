@@ -12,7 +12,7 @@ void ShowModeLine(Teno& t);
 // A setting changed: its cue, the mode line, then its message.
 void AnnounceSetting(Teno& t, Cue cue, int message);
 // The English set typed for a while from kana ends: back to kana, with cue
-// T22, and no capitals (they belong to the set they were typed in).
+// Cue::kKanaSet, and no capitals (they belong to the set they were typed in).
 void EndTemporaryLetterSet(Teno& t);
 // Plays the settings as a sequence of cues.
 void PlayModeStatus(Teno& t);

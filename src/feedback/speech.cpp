@@ -45,7 +45,7 @@ bool TryEachVdctrl(Teno& t, bool ticks, const std::function<bool(const std::stri
   const std::string path = t.dos().GetEnvironment("PATH").value_or("");
   std::string folder;
   for (size_t at = 0; at <= path.size(); ++at) {
-    if (ticks) PlayCue(t, Cue::T02);
+    if (ticks) PlayCue(t, Cue::kKeyTick);
     if (at < path.size() && path[at] != kPathSeparator) {
       folder += path[at];
       continue;
@@ -59,7 +59,7 @@ bool TryEachVdctrl(Teno& t, bool ticks, const std::function<bool(const std::stri
   if (slash == std::string::npos) return false;
   const std::string beside = program.substr(0, slash);
   for (const std::string& candidate : {beside, beside + std::string(kInstalledFolder)}) {
-    if (ticks) PlayCue(t, Cue::T02);
+    if (ticks) PlayCue(t, Cue::kKeyTick);
     if (try_folder(candidate)) return true;
   }
   return false;
@@ -79,7 +79,7 @@ bool RunSwitch(Teno& t, const std::string& program, const SpeechSwitch& choice) 
   }
   if (!choice.turns_off) t.SpeechOff.*choice.setting = false;
   if (choice.message_after_run) ShowStatusLine(t);
-  PlayCue(t, Cue::T19);
+  PlayCue(t, Cue::kSpeechSwitched);
   return true;
 }
 
@@ -92,7 +92,7 @@ void SwitchSpeech(Teno& t, int key) {
                     [&](const std::string& program) { return RunSwitch(t, program, choice); })) {
     return;
   }
-  PlayCue(t, Cue::T67);
+  PlayCue(t, Cue::kReadAloudDone);
   ErrorBuzz(t);
 }
 

@@ -40,12 +40,12 @@ void ShowStatusLine(Teno& t) {
 }
 
 void ErrorBuzz(Teno& t) {
-  PlayCue(t, Cue::T03);
+  PlayCue(t, Cue::kErrorBuzz);
   if (t.MessageNumber == msg::kPreviewHeader) return;
   if (t.MessageNumber <= kLastSilentMessage) {
     t.MessageNumber = msg::kError;
   } else if (t.MessageNumber <= kLastMissingMessage) {
-    PlayCue(t, Cue::T68);
+    PlayCue(t, Cue::kNothingThere);
   }
   ShowStatusLine(t);
 }
@@ -98,7 +98,7 @@ void BuzzMessage(Teno& t, int message) {
 
 bool RefusedInSearchEntry(Teno& t) {
   if (!t.search.SearchOpen) return false;
-  PlayCue(t, Cue::T06);
+  PlayCue(t, Cue::kNotUsableHere);
   BuzzMessage(t, msg::kNotHere);
   return true;
 }

@@ -9,7 +9,7 @@ namespace teno {
 // Writes the catalogue entry of MessageNumber on row 24 (and runs the
 // entry's own cues and waits); the cursor goes back where it was.
 void ShowStatusLine(Teno& t);
-// The error buzz T03, then the error rule picks the message to show.
+// Cue::kErrorBuzz, then the error rule picks the message to show.
 void ErrorBuzz(Teno& t);
 void ClearStatusLine(Teno& t);
 void ClearNoticeRow(Teno& t);

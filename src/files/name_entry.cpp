@@ -61,8 +61,8 @@ void CloseEntry(Teno& t) {
 }
 
 void AnnounceRegisteredName(Teno& t) {
-  PlayCue(t, Cue::T57);
-  PlayCue(t, Cue::T80);
+  PlayCue(t, Cue::kSaveNameTaken);
+  PlayCue(t, Cue::kEnteredNameRegistered);
   ShowMessage(t, msg::kEnteredNameRegistered);
 }
 
@@ -70,14 +70,14 @@ void AnnounceRegisteredName(Teno& t) {
 
 void StartNameEntry(Teno& t) {
   if (t.search.SearchOpen || t.memo.MemoRecording) {
-    PlayCue(t, Cue::T06);
+    PlayCue(t, Cue::kNotUsableHere);
     return BuzzMessage(t, msg::kNotHere);
   }
   if (t.text.empty() || t.text.back() != '\n') {
     return BuzzMessage(t, msg::kNameEntryNeedsLineEnd);
   }
-  PlayCue(t, Cue::T57);
-  PlayCue(t, Cue::T90);
+  PlayCue(t, Cue::kSaveNameTaken);
+  PlayCue(t, Cue::kNameEntryRow);
   t.name.NameEntryBuffer.Clear();
   t.name.NameEntryStart = static_cast<int>(t.text.size());
   DrawEntryRow(t);
@@ -93,7 +93,7 @@ void StartNameEntry(Teno& t) {
 void FinishNameEntry(Teno& t) {
   if (t.ColumnCount == 0) {
     t.screen().Write("\r\e[0K\e[m");
-    PlayCue(t, Cue::T05);
+    PlayCue(t, Cue::kCancel);
     ShowMessage(t, msg::kNameEntryCancelled);
     CloseEntry(t);
     return;
@@ -107,7 +107,7 @@ void FinishNameEntry(Teno& t) {
     t.save.SaveNameState = save_name_state::kChosen;
     AnnounceRegisteredName(t);
   } else {
-    PlayCue(t, Cue::T04);
+    PlayCue(t, Cue::kFileProblem);
     ShowMessage(t, msg::kEnteredNameInvalid);
     t.save.EnteredNameRefused = 1;
     t.save.SaveNameState = save_name_state::kStandard;

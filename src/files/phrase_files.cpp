@@ -65,7 +65,7 @@ std::optional<std::string_view> ReadEntry(Teno& t, const std::string& path, int 
   TextReader reader;
   if (!t.dos().OpenText(reader, System::FindCaseBlind(path), UserDataSource(t.user_settings))) {
     TakeCriticalErrorSignal(t);
-    PlayCue(t, Cue::T04);
+    PlayCue(t, Cue::kFileProblem);
     ShowMessage(t, missing_message);
     return std::nullopt;
   }
@@ -92,7 +92,7 @@ void LoadScriptName(Teno& t, int line) {
   if (!name) return;
 
   t.save.SaveFileName.Assign(OutsideName(t.dos(), *name));
-  PlayCue(t, Cue::T57);
+  PlayCue(t, Cue::kSaveNameTaken);
   t.save.SaveNameState = save_name_state::kChosen;
   ShowMessage(t, msg::kScriptNameOk);
 }

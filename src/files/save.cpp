@@ -91,8 +91,8 @@ void WriteNameNotice(Teno& t, const NameNotice& notice) {
 }
 
 void PlaySavedCues(Teno& t) {
-  PlayCue(t, Cue::T38);
-  if (t.settings.NabccActive) PlayCue(t, Cue::T59);
+  PlayCue(t, Cue::kSaved);
+  if (t.settings.NabccActive) PlayCue(t, Cue::kNabccName);
 }
 
 struct CursorPlace {
@@ -107,7 +107,7 @@ struct CursorPlace {
 void ReportSaveFailure(Teno& t, CursorPlace text_end, const NameNotice& notice) {
   // A device fault was already shown on the text row.
   TakeCriticalErrorSignal(t);
-  PlayCue(t, Cue::T04);
+  PlayCue(t, Cue::kFileProblem);
   Pc98Screen& screen = t.screen();
   screen.Write("\e[>5h");
   screen.MoveCursor(1, kStatusRow);

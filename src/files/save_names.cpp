@@ -41,14 +41,14 @@ bool NameIsTaken(const std::string& name) {
   return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
-// A source that was refused at its own test: three T83 cues before the buzz.
+// A source that was refused at its own test: three Cue::kNameRefused before the buzz.
 void RefuseRefusedName(Teno& t, int message) {
-  for (int i = 0; i < 3; ++i) PlayCue(t, Cue::T83);
+  for (int i = 0; i < 3; ++i) PlayCue(t, Cue::kNameRefused);
   BuzzMessage(t, message);
 }
 
 void SaveTimeWarning(Teno& t, int message) {
-  PlayCue(t, Cue::T04);
+  PlayCue(t, Cue::kFileProblem);
   ShowMessage(t, message);
   t.tones().Wait(kWarningMs);
   ClearStatusLine(t);
@@ -115,13 +115,13 @@ void ResolveArgumentSaveName(Teno& t, const std::string& argument) {
 
 void UseStandardName(Teno& t) {
   t.save.SaveNameState = save_name_state::kStandard;
-  PlayCue(t, Cue::T58);
+  PlayCue(t, Cue::kStandardName);
   ShowMessage(t, msg::kStandardName);
-  if (t.settings.NabccActive) PlayCue(t, Cue::T59);
+  if (t.settings.NabccActive) PlayCue(t, Cue::kNabccName);
 }
 
 void UseDateTimeName(Teno& t) {
-  PlayCue(t, Cue::T81);
+  PlayCue(t, Cue::kDateTimeName);
   t.save.SaveNameState = save_name_state::kDateTime;
   ShowMessage(t, msg::kDateTimeNameOk);
 }
@@ -140,7 +140,7 @@ struct NameSource {
 
 constexpr Cue kNoCue{};
 
-// The three T83 cues and the buzz for a name refused before, the buzz alone
+// The three Cue::kNameRefused and the buzz for a name refused before, the buzz alone
 // for a source without a name; otherwise the name is the SaveFileName.
 void UseNameFrom(Teno& t, const NameSource& source) {
   if (source.refused(t)) return RefuseRefusedName(t, source.refused_message);
@@ -163,7 +163,7 @@ constexpr NameSource kCommandLineSource{
     [](Teno& t) { return ArgumentName(t); },
     msg::kCommandLineNameInvalid,
     msg::kNoCommandLineName,
-    {Cue::T82, kNoCue},
+    {Cue::kCommandLineName, kNoCue},
     msg::kCommandLineNameOk,
 };
 
@@ -172,7 +172,7 @@ constexpr NameSource kEnvironmentSource{
     [](Teno& t) { return EnvironmentName(t); },
     msg::kEnvironmentNameInvalid,
     msg::kNoEnvironmentName,
-    {Cue::T89, kNoCue},
+    {Cue::kEnvironmentName, kNoCue},
     msg::kEnvironmentNameOk,
 };
 
@@ -184,7 +184,7 @@ constexpr NameSource kEnteredSource{
     },
     msg::kEnteredNameInvalid,
     msg::kNoEnteredName,
-    {Cue::T57, Cue::T79},
+    {Cue::kSaveNameTaken, Cue::kEnteredNameInUse},
     msg::kEnteredNameOk,
 };
 

@@ -49,7 +49,7 @@ void ErrorOutcome(Teno& t) {
 
 void SwitchToKatakana(Teno& t) {
   t.settings.WidthKana = width_kana::kFullKatakana;
-  AnnounceSetting(t, Cue::T62, msg::kKatakana);
+  AnnounceSetting(t, Cue::kKatakana, msg::kKatakana);
 }
 
 void SwitchKanaForm(Teno& t) {
@@ -59,7 +59,7 @@ void SwitchKanaForm(Teno& t) {
       return SwitchToKatakana(t);
     case width_kana::kFullKatakana:
       t.settings.WidthKana = width_kana::kFullHiragana;
-      return AnnounceSetting(t, Cue::T63, msg::kHiragana);
+      return AnnounceSetting(t, Cue::kHiragana, msg::kHiragana);
     default:  // half-width has one kana form only
       return ErrorBuzz(t);
   }
@@ -76,19 +76,19 @@ void StartTemporaryEnglish(Teno& t) {
   t.settings.TemporaryLetterSet = 1;
   t.settings.LetterSet = letter_set::kForeignTwo;
   t.settings.CapitalState = capital_state::kNone;
-  AnnounceSetting(t, Cue::T21, msg::kTemporaryForeignSetTwo);
+  AnnounceSetting(t, Cue::kForeignSetTwo, msg::kTemporaryForeignSetTwo);
 }
 
 void NumberSign(Teno& t) {
   t.cell.PendingPrefix = kNumberModePrefix;
-  PlayCue(t, Cue::T28);
+  PlayCue(t, Cue::kPrefixAccepted);
 }
 
 void BecomePendingPrefix(Teno& t, const KanaCell& cell) {
   if (cell.role == CellRole::kTemporaryEnglishSign) return StartTemporaryEnglish(t);
   t.cell.PendingPrefix = cell.number;
   if (cell.role == CellRole::kPrefixEndingReserve) t.cell.ReserveFlag = 0;
-  PlayCue(t, Cue::T28);
+  PlayCue(t, Cue::kPrefixAccepted);
 }
 
 void DecodeInKanaSet(Teno& t, const KanaCell& cell) {
@@ -158,7 +158,7 @@ void Period(Teno& t) {
   Output(t, t.settings.LetterSet == letter_set::kKana ? "｡" : ".");
   // The character cue also ends a reserved prefix, whose flag would refuse
   // the next character.
-  PlayCue(t, Cue::T30);
+  PlayCue(t, Cue::kCharacter);
 }
 
 void DropReservedBlankCell(Teno& t) {
@@ -177,7 +177,7 @@ RepeatVerdict LineEnd(Teno& t) {
     ShowMessage(t, msg::kKanaSet);
   }
   ShowMessage(t, msg::kLineBreak);
-  PlayCue(t, Cue::T12);
+  PlayCue(t, Cue::kLineBreak);
   t.cell.DropPendingPrefixes();
   t.ColumnCount = 0;
   return RepeatVerdict::kForget;

@@ -17,12 +17,12 @@ namespace {
 // the program running.
 void ConfirmQuit(Teno& t) {
   if (t.text.empty()) Shutdown(t);
-  PlayCue(t, Cue::T86);
+  PlayCue(t, Cue::kQuitQuestion);
   ShowMessage(t, msg::kQuitPrompt);
   // A termination request is no answer: it saves the text and ends the run.
   if (ReadKey(t) == key::kReturn) Shutdown(t);
   t.cell.EndDotPrefix();
-  PlayCue(t, Cue::T07);
+  PlayCue(t, Cue::kDotDeleted);
   ShowMessage(t, msg::kCancel);
 }
 

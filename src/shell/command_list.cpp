@@ -94,7 +94,7 @@ void RedrawTextArea(Teno& t) {
 
 void ShowCommandList(Teno& t) {
   Pc98Screen& screen = t.screen();
-  PlayCue(t, Cue::T91);
+  PlayCue(t, Cue::kCommandList);
   screen.ClearWindow();
   WriteCommandList(t);
   screen.Write(kReturnPrompt);
@@ -108,7 +108,7 @@ void ShowCommandList(Teno& t) {
   t.HintLinePending = 0;
   RedrawTextArea(t);
   ShowModeLine(t);
-  PlayCue(t, Cue::T01);
+  PlayCue(t, Cue::kStartupDone);
   ShowMessage(t, msg::kInputOk);
 }
 

@@ -71,7 +71,7 @@ void DeletePhrase(Teno& t) {
       t.screen().Write("\e[1D \e[1D");
     }
   }
-  PlayCue(t, Cue::T39);
+  PlayCue(t, Cue::kPhraseDeleted);
   if (t.ColumnCount == columns_before) ErrorBuzz(t);
 }
 
@@ -79,7 +79,7 @@ void DeleteLine(Teno& t) {
   if (RefusedWithoutText(t) || RefusedAtLineStart(t)) return;
   t.text.Truncate(t.text.size() - CurrentLine(t).size());
   t.screen().Write("\r\e[0K");
-  PlayCue(t, Cue::T40);
+  PlayCue(t, Cue::kLineDeleted);
   t.ColumnCount = 0;
 }
 
@@ -100,7 +100,7 @@ void DeleteTwoLines(Teno& t) {
   } else {
     t.screen().Write("\r\e[0K\e[1A\e[0K");
   }
-  PlayCue(t, Cue::T41);
+  PlayCue(t, Cue::kTwoLinesDeleted);
   t.ColumnCount = 0;
 }
 
@@ -109,13 +109,13 @@ void ClearText(Teno& t) {
   t.text.Clear();
   t.ColumnCount = 0;
   ClearTextRowsUp(t);
-  PlayCue(t, Cue::T42);
+  PlayCue(t, Cue::kTextCleared);
 }
 
 void JoinLine(Teno& t) {
   if (t.text.empty()) {
     ShowMessage(t, msg::kTextTop);
-    PlayCue(t, Cue::T73);
+    PlayCue(t, Cue::kTextTop);
     return;
   }
   if (t.text.back() != '\n') {
@@ -133,7 +133,7 @@ void JoinLine(Teno& t) {
     if (joined == 0) t.screen().Write("\e[1D");
   }
   t.ColumnCount = joined;
-  PlayCue(t, Cue::T43);
+  PlayCue(t, Cue::kLinesJoined);
   ShowMessage(t, joined > kLongJoinedLine ? msg::kLinesJoinedLong : msg::kLinesJoined);
 }
 
@@ -144,18 +144,18 @@ void InsertDateStamp(Teno& t, DateStampKind kind) {
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", now.year, now.month, now.day);
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
   std::string stamp = "\n  ";
-  Cue cue = Cue::T47;
+  Cue cue = Cue::kDateWritten;
   switch (kind) {
     case DateStampKind::kDate:
       stamp += date;
       break;
     case DateStampKind::kTime:
       stamp += time;
-      cue = Cue::T48;
+      cue = Cue::kTimeWritten;
       break;
     case DateStampKind::kDateAndTime:
       stamp.append(date).append(" ").append(time);
-      cue = Cue::T49;
+      cue = Cue::kDateAndTimeWritten;
       break;
   }
   stamp += '\n';
@@ -173,7 +173,7 @@ void InsertPhrase(Teno& t, int line) {
   t.text.Append(phrase->view());
   t.ColumnCount += static_cast<int>(phrase->size());
   t.cell.EndArmedCommands();
-  PlayCue(t, Cue::T56);
+  PlayCue(t, Cue::kPhraseInserted);
 }
 
 void RunArmedEditingCommand(Teno& t) {

@@ -28,10 +28,10 @@ struct InputMode {
   int message;
 };
 constexpr std::array<InputMode, 4> kInputModeRound = {{
-    {cell_code::kBraille, 0, Cue::T52, msg::kBrailleDots},  // dot-number layout
-    {cell_code::kPager, 0, Cue::T53, msg::kPagerCode},
-    {cell_code::kNabcc, 0, Cue::T54, msg::kNabccCode},
-    {cell_code::kBraille, 1, Cue::T55, msg::kSameShape},  // same-shape layout
+    {cell_code::kBraille, 0, Cue::kBrailleDotsMode, msg::kBrailleDots},  // dot-number layout
+    {cell_code::kPager, 0, Cue::kPagerMode, msg::kPagerCode},
+    {cell_code::kNabcc, 0, Cue::kNabccMode, msg::kNabccCode},
+    {cell_code::kBraille, 1, Cue::kSameShapeMode, msg::kSameShape},  // same-shape layout
 }};
 
 size_t InputModeIndex(const EntrySettings& s) {
@@ -44,10 +44,10 @@ size_t InputModeIndex(const EntrySettings& s) {
 void ToggleTenKeyMode(Teno& t) {
   if (t.settings.TenKeyMode == 0) {
     t.settings.TenKeyMode = 1;
-    AnnounceSetting(t, Cue::T14, msg::kTenKeyOn);
+    AnnounceSetting(t, Cue::kTenKeyOn, msg::kTenKeyOn);
   } else {
     t.settings.TenKeyMode = 0;
-    AnnounceSetting(t, Cue::T13, msg::kTenKeyOff);
+    AnnounceSetting(t, Cue::kTenKeyOff, msg::kTenKeyOff);
   }
 }
 
@@ -82,12 +82,12 @@ void SwitchLetterSet(Teno& t) {
   ++s.LetterSet;
   s.CapitalState = capital_state::kNone;
   if (s.LetterSet == letter_set::kForeignOne) {
-    AnnounceSetting(t, Cue::T20, msg::kForeignSetOne);
+    AnnounceSetting(t, Cue::kForeignSetOne, msg::kForeignSetOne);
   } else if (s.LetterSet == letter_set::kForeignTwo) {
-    AnnounceSetting(t, Cue::T21, msg::kForeignSetTwo);
+    AnnounceSetting(t, Cue::kForeignSetTwo, msg::kForeignSetTwo);
   } else {
     s.LetterSet = letter_set::kKana;
-    AnnounceSetting(t, Cue::T22, msg::kKanaSet);
+    AnnounceSetting(t, Cue::kKanaSet, msg::kKanaSet);
   }
 }
 
@@ -95,10 +95,10 @@ void ToggleWidth(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
   if (t.settings.WidthKana == width_kana::kHalfKatakana) {
     t.settings.WidthKana = width_kana::kFullHiragana;
-    AnnounceSetting(t, Cue::T60, msg::kFullWidth);
+    AnnounceSetting(t, Cue::kFullWidth, msg::kFullWidth);
   } else {
     t.settings.WidthKana = width_kana::kHalfKatakana;
-    AnnounceSetting(t, Cue::T61, msg::kHalfWidth);
+    AnnounceSetting(t, Cue::kHalfWidth, msg::kHalfWidth);
   }
 }
 
@@ -108,11 +108,11 @@ void SwitchSide(Teno& t) {
     BuzzMessage(t, msg::kNoSideReversal);
     return;
   }
-  PlayCue(t, Cue::T78);
+  PlayCue(t, Cue::kSideSwitched);
   if (s.EmbossedSide == 1) {
     s.EmbossedSide = 0;
-    PlayCue(t, Cue::T83);
-    PlayCue(t, Cue::T83);
+    PlayCue(t, Cue::kNameRefused);
+    PlayCue(t, Cue::kNameRefused);
     ShowMessage(t, msg::kWritingSide);
   } else {
     s.EmbossedSide = 1;

@@ -85,7 +85,7 @@ Step Buzz(Teno& t, int message) {
 Step Cancel(Teno& t) {
   EntrySettings& s = t.settings;
   ClearStatusLine(t);
-  PlayCue(t, Cue::T05);
+  PlayCue(t, Cue::kCancel);
   t.cell.EndArmedCommands();
   t.cell.DropPendingPrefixes();
   if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
@@ -104,7 +104,7 @@ Step Cancel(Teno& t) {
 
 Step AddKey(Teno& t, int key, int limit) {
   t.cell.EndArmedCommands();
-  PlayCue(t, Cue::T02);
+  PlayCue(t, Cue::kKeyTick);
   t.cell.keys.Append(static_cast<char>(key));
   return static_cast<int>(t.cell.keys.size()) < limit ? kReadNext : kComplete;
 }
@@ -112,7 +112,7 @@ Step AddKey(Teno& t, int key, int limit) {
 Step RepeatLastChunk(Teno& t) {
   if (t.LastChunk.empty()) return Buzz(t);
   t.OutputChunk = t.LastChunk;
-  PlayCue(t, Cue::T51);
+  PlayCue(t, Cue::kRepeat);
   RunOutputPipeline(t, PipelineStep::kCapitals);
   return kEndTurn;
 }
@@ -159,7 +159,7 @@ void CompleteCell(Teno& t) {
 // ".*": the previous cell comes back and can be completed again or added to.
 Step RecallPreviousCell(Teno& t) {
   if (t.cell.PreviousKeyEntry.empty()) return Buzz(t, msg::kNoString);
-  PlayCue(t, Cue::T76);
+  PlayCue(t, Cue::kPreviousCell);
   ShowMessage(t, msg::kPreviousCellReady);
   t.cell.keys = t.cell.PreviousKeyEntry;
   return kReadNext;
@@ -175,7 +175,7 @@ Step ClearLastCell(Teno& t) {
     t.cell.RemovedCell.Append(static_cast<char>(t.cell.keys.back()));
     t.cell.keys.PopBack();
   } while (!t.cell.keys.empty() && !(zero_separates && t.cell.keys.back() == '0'));
-  PlayCue(t, Cue::T75);
+  PlayCue(t, Cue::kLastCellDeleted);
   ShowMessage(t, msg::kLastCellDeleted);
   return kReadNext;
 }
@@ -183,7 +183,7 @@ Step ClearLastCell(Teno& t) {
 // "9" then "1": the last key of the cell in progress goes.
 Step DeleteLastKey(Teno& t) {
   if (t.cell.keys.empty()) return Buzz(t, msg::kNoCharacter);
-  PlayCue(t, Cue::T07);
+  PlayCue(t, Cue::kDotDeleted);
   ShowMessage(t, msg::kLastDotDeleted);
   t.cell.keys.PopBack();
   return kReadNext;
@@ -273,10 +273,10 @@ Step DeleteMenu(Teno& t) {
     RefusedInSearchEntry(t);
     return kEndTurn;
   }
-  constexpr std::array<MenuItem, 4> kItems = {{{Cue::T32, msg::kDeletePhrase},
-                                               {Cue::T33, msg::kDeleteLine},
-                                               {Cue::T34, msg::kDeleteTwoLines},
-                                               {Cue::T35, msg::kClearText}}};
+  constexpr std::array<MenuItem, 4> kItems = {{{Cue::kDeletePhraseItem, msg::kDeletePhrase},
+                                               {Cue::kDeleteLineItem, msg::kDeleteLine},
+                                               {Cue::kDeleteTwoLinesItem, msg::kDeleteTwoLines},
+                                               {Cue::kClearTextItem, msg::kClearText}}};
   int& count = t.cell.EditCommandCount;
   const MenuLayout layout = DeleteMenuLayout(t.settings);
   NextMenuItem(t, count, kItems);
@@ -312,8 +312,9 @@ Step DeleteMenu(Teno& t) {
 
 Step DateTimeMenu(Teno& t) {
   if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
-  constexpr std::array<MenuItem, 3> kItems = {
-      {{Cue::T44, msg::kDate}, {Cue::T45, msg::kTime}, {Cue::T46, msg::kDateAndTime}}};
+  constexpr std::array<MenuItem, 3> kItems = {{{Cue::kDateItem, msg::kDate},
+                                               {Cue::kTimeItem, msg::kTime},
+                                               {Cue::kDateAndTimeItem, msg::kDateAndTime}}};
   int& count = t.cell.DateTimeCount;
   NextMenuItem(t, count, kItems);
   for (;;) {
@@ -343,7 +344,7 @@ Step ShowCommandListHere(Teno& t) {
 // "...=": the line being written, on the status line.
 Step ShowCurrentLine(Teno& t) {
   if (t.text.empty() || t.text.back() < 0x20) {
-    PlayCue(t, Cue::T23);
+    PlayCue(t, Cue::kCurrentLine);
     return Buzz(t, msg::kNoString);
   }
   ShowMessage(t, msg::kCurrentLine);
@@ -417,10 +418,10 @@ const PrefixCommand* FindPrefixCommand(int count, int key) {
 }
 
 Step DotPrefix(Teno& t) {
-  constexpr std::array<MenuItem, 4> kCounts = {{{Cue::T24, msg::kPrefixOnce},
-                                                {Cue::T25, msg::kPrefixTwice},
-                                                {Cue::T26, msg::kPrefixThrice},
-                                                {Cue::T27, msg::kPrefixFourTimes}}};
+  constexpr std::array<MenuItem, 4> kCounts = {{{Cue::kPrefixOnce, msg::kPrefixOnce},
+                                                {Cue::kPrefixTwice, msg::kPrefixTwice},
+                                                {Cue::kPrefixThrice, msg::kPrefixThrice},
+                                                {Cue::kPrefixFourTimes, msg::kPrefixFourTimes}}};
   int& count = t.cell.DotPrefixCount;
   NextMenuItem(t, count, kCounts);
   for (;;) {
@@ -576,7 +577,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
 
 void ShowReadyNotice(Teno& t) {
   t.screen().Write("  \e[18mテノ 入力ＯＫ\e[m\r");
-  PlayCue(t, Cue::T31);
+  PlayCue(t, Cue::kReady);
   t.screen().Write("\e[0K");
 }
 

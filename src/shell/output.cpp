@@ -41,7 +41,7 @@ void BreakLine(Teno& t) {
   NewTextLine(t);
   t.text.Append('\n');
   t.ColumnCount = 0;
-  PlayCue(t, Cue::T12);
+  PlayCue(t, Cue::kLineBreak);
 }
 
 void ApplyCapitals(Teno& t) {
@@ -71,7 +71,7 @@ void ApplyCapitals(Teno& t) {
 void AddToMemo(Teno& t, std::string_view bytes) {
   if (!t.memo.MemoRecording) return;
   if (t.memo.MemoText.size() + bytes.size() > kMemoLimit) {
-    PlayCue(t, Cue::T70);
+    PlayCue(t, Cue::kMemoEnd);
     ShowMessage(t, msg::kMemoFull);
     t.memo.MemoRecording = 0;
   } else {
@@ -119,7 +119,7 @@ void EchoAndStore(Teno& t) {
       t.text.Append(chunk.view());
     }
     CountColumns(t, chunk.view());
-    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::kCharacter);
     t.OutputChunk.Clear();
     return;
   }
@@ -134,7 +134,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.ColumnCount = 0;
   } else {
-    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::T30);
+    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::kCharacter);
     ++t.ColumnCount;
   }
 }
@@ -196,7 +196,7 @@ void WriteSpace(Teno& t) {
   // A space may still end a full line: only a line already past the limit
   // is ended before it.
   if (!MakeRoomOnLine(t, 0, space.size())) return;
-  PlayCue(t, Cue::T10);
+  PlayCue(t, Cue::kSpace);
   AddToMemo(t, space);
   t.screen().Write(space);
   t.text.Append(space);
@@ -227,14 +227,14 @@ void Backspace(Teno& t) {
     ErrorBuzz(t);
     return;
   }
-  PlayCue(t, Cue::T08);
+  PlayCue(t, Cue::kBackspace);
   t.screen().Write("\e[>5h");
   if (!t.search.SearchOpen && TextEndsInDoubleByte(t)) {
     const std::string_view text = t.text.view();
     t.screen().Write("\e[2D");
     t.screen().Write(text.substr(text.size() - 2));
     EraseLastByte(t);
-    PlayCue(t, Cue::T92);
+    PlayCue(t, Cue::kDoubleByteBackspace);
   }
   if (t.search.SearchOpen) {
     if (!t.search.SearchKey.empty()) {
@@ -263,14 +263,14 @@ void WriteTenKeyCharacter(Teno& t, int key) {
   WriteByte(t, byte);
   t.text.Append(byte);
   AddToMemo(t, std::string_view(&byte, 1));
-  PlayCue(t, Cue::T30);
+  PlayCue(t, Cue::kCharacter);
   ++t.ColumnCount;
   EndTenKeyLine(t);
 }
 
 void WriteTenKeySpace(Teno& t) {
   if (!RoomInText(t, 1)) return;
-  PlayCue(t, Cue::T10);
+  PlayCue(t, Cue::kSpace);
   t.screen().Write(" ");
   t.text.Append(' ');
   ++t.ColumnCount;
@@ -286,14 +286,14 @@ void TenKeyBackspace(Teno& t) {
     ErrorBuzz(t);
     return;
   }
-  PlayCue(t, Cue::T08);
+  PlayCue(t, Cue::kBackspace);
   const bool double_byte = TextEndsInDoubleByte(t);
   t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
   t.cell.DropPendingPrefixes();
   const int width = double_byte ? 2 : 1;
   t.ColumnCount -= width;
   t.text.Truncate(t.text.size() - std::min<size_t>(width, t.text.size()));
-  if (double_byte) PlayCue(t, Cue::T92);
+  if (double_byte) PlayCue(t, Cue::kDoubleByteBackspace);
 }
 
 void ToggleStringMemo(Teno& t) {
@@ -301,11 +301,11 @@ void ToggleStringMemo(Teno& t) {
   if (!t.memo.MemoRecording || t.memo.MemoText.empty()) {
     t.memo.MemoRecording = 1;
     t.memo.MemoText.Clear();
-    PlayCue(t, Cue::T69);
+    PlayCue(t, Cue::kMemoStart);
     ShowMessage(t, msg::kMemoStart);
   } else {
     t.memo.MemoRecording = 0;
-    PlayCue(t, Cue::T70);
+    PlayCue(t, Cue::kMemoEnd);
     ShowMessage(t, msg::kMemoEnd);
   }
 }
@@ -337,7 +337,7 @@ void WriteMemoText(Teno& t) {
     return;
   }
   t.OutputChunk = memo;
-  PlayCue(t, Cue::T84);
+  PlayCue(t, Cue::kMemoWritten);
   RunOutputPipeline(t, PipelineStep::kMemoText);
 }
 

@@ -34,7 +34,7 @@ bool ReadLines(Teno& t) {
       ++at;
       if (WaitUnlessKey(t, t.user_settings.ReadAloudMs)) return true;
       screen.Write("\r\e[0K");
-      PlayCue(t, Cue::T02);
+      PlayCue(t, Cue::kKeyTick);
       continue;
     }
     if (PollKey(t) != key::kNone) return true;
@@ -61,15 +61,15 @@ void ReadTextAloud(Teno& t) {
   const int row = screen.CursorRow();
   screen.MoveCursor(1, kStatusRow);
   screen.Write("\e[0K");
-  PlayCue(t, Cue::T02);
+  PlayCue(t, Cue::kKeyTick);
   screen.Write("\e[18m");
   const bool stopped = ReadLines(t);
   screen.Write("\e[m");
-  if (stopped) PlayCue(t, Cue::T05);
+  if (stopped) PlayCue(t, Cue::kCancel);
   t.tones().Wait(t.user_settings.ReadAloudMs);
   screen.MoveCursor(column, row);
   ShowMessage(t, msg::kReadAloudEnd);
-  PlayCue(t, Cue::T67);
+  PlayCue(t, Cue::kReadAloudDone);
 }
 
 }  // namespace teno

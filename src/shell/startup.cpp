@@ -34,7 +34,7 @@ bool AsksForHelp(std::string_view word) {
 }
 
 [[noreturn]] void ExitWithCommandList(Teno& t) {
-  PlayCue(t, Cue::T91);
+  PlayCue(t, Cue::kCommandList);
   t.screen().ClearWindow();
   ShowBanner(t);
   t.screen().Write("\e[1A");
@@ -86,7 +86,7 @@ void ShowBanner(Teno& t) {
 void ShowUsage(Teno& t) { t.screen().Write(kUsageLine); }
 
 void Shutdown(Teno& t) {
-  PlayCue(t, Cue::T50);
+  PlayCue(t, Cue::kQuit);
   t.screen().ClearWindow();
   t.screen().Write("\e[>1l");
   // Every way out comes here once the text is safe: no reader stays silent.
@@ -111,7 +111,7 @@ void RunTeno(Teno& t) {
   t.screen().Write("\e[>1h");
   ShowBanner(t);
   DrawInitialModeLine(t);
-  PlayCue(t, Cue::T01);
+  PlayCue(t, Cue::kStartupDone);
   MakeDataFilePaths(t);
   ReportSettingsProblems(t);
   if (t.MessageNumber == msg::kCommandLineNameWarning ||

@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: LGPL-2.1-or-later
 # Drives the built teno in a real terminal (tmux) with the shipped
-# dictionaries: ".9" and the six-dot code of 山, then ".8" in a second run and
-# the kan-tenji code of 山; each run saves, and the file holds the kanji.
+# dictionaries: ".9" and the six-dot code of 山, in a second run that of 〔,
+# then ".8" in a third and the kan-tenji code of 山; each run saves, and the
+# file holds the character.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
 source "$(dirname "$0")/../console/devices/tmux_session.bash"
@@ -34,6 +35,14 @@ wait_for six "山"
 save_and_check six "8e520d0a"
 grep -q "cue T36" "$work/six/cues.log" || fail "six: no six-dot loading cue"
 grep -q "cue T64" "$work/six/cues.log" || fail "six: no dictionary-on cue"
+
+# 〔 is 4-4-12356, which the six-dot table writes with a wrong escape (―);
+# the shipped dictionary holds the character meant, Shift-JIS 81 6B.
+write_kanji bracket . 9
+wait_for bracket "漢字入力可能"
+tmux_ send-keys -t bracket 4 0 4 0 1 2 3 5 6 Enter
+wait_for bracket "〔"
+save_and_check bracket "816b0d0a"
 
 # 山 is 34 then 1 in kan-tenji once the top marks are dropped.
 write_kanji eight . 8

@@ -96,16 +96,20 @@ namespace teno::testing {
 namespace {
 
 // The dictionaries the build puts beside teno fit the buffer whole, and 山
-// is found in each by its code.
+// is found in each by its code; so are the characters the table's escapes
+// got wrong (〔 written as ―) and a code that braille writes between blanks.
 TEST(ShippedDictionaries, LoadWholeAndHoldTheirKanji) {
   const char* build_dir = std::getenv("TENO_BUILD_DIR");
   ASSERT_NE(build_dir, nullptr) << "run through ctest";
   const struct {
     const char* file;
     const char* keys;
+    const char* text;
   } cases[] = {
-      {"teno.dic", ".94560156034\r"},
-      {"teno8.dic", ".83401\r"},
+      {"teno.dic", ".94560156034\r", "山"}, {"teno8.dic", ".83401\r", "山"},
+      {"teno.dic", ".9404012356\r", "〔"},  // 4-4-12356
+      {"teno.dic", ".945013456\r", "♂"},    // 45-13456, \x1541 in the table
+      {"teno.dic", ".9260\r", "＋"},        // 0-26-0
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -116,7 +120,7 @@ TEST(ShippedDictionaries, LoadWholeAndHoldTheirKanji) {
     TenoRun run;
     run.platform.system.WriteFile(c.file, bytes.str());
     run.Run({}, c.keys);
-    EXPECT_EQ(run.teno.text.view(), "山");
+    EXPECT_EQ(run.teno.text.view(), c.text);
     EXPECT_LT(run.teno.dict.DictText.size(), kDictTextLimit);
   }
 }

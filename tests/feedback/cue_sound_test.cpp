@@ -57,7 +57,7 @@ double MeasuredHz(const std::vector<int16_t>& frames, int rate) {
 
 TEST(CueSoundTest, ErrorBuzzAlternates1100And1150HzIn20MsSegments) {
   TenoRun run;
-  run.Call([&] { PlayCue(run.teno, Cue::T03); });
+  run.Call([&] { PlayCue(run.teno, Cue::kErrorBuzz); });
   SquareWave wave(48000);
   const auto segments = Render(run.platform.beeper.Events(), wave);
   ASSERT_EQ(segments.size(), 8u);

@@ -45,132 +45,152 @@ TEST_F(ToneCueTest, ConstantCuesPlayTheirNotes) {
     teno::Cue cue;
     std::string steps;
   } kCases[] = {
-      {Cue::T01, Heard("T01", "1500/100, rest 100, 1500/60, rest 60, 1490/60")},
-      {Cue::T02, Heard("T02", "3200/5, rest 15")},
-      {Cue::T03, Heard("T03", Times(4, "1100/20, 1150/20"))},
-      {Cue::T04, Heard("T04", Times(150, "1125/2, 1500/2"))},
-      {Cue::T05, Heard("T05",
-                       "1500/10, 1450/10, 1400/10, 1350/10, 1300/10, 1250/10, 1200/10, 1150/10, "
-                       "1100/10, 1050/10, 1000/10, 950/10, 900/10")},
-      {Cue::T06, Heard("T06", Times(2, "870/30, rest 30") + ", " + Times(2, "1160/30, rest 30") +
-                                  ", " + Times(2, "1315/30, rest 30") + ", 1740/40")},
-      {Cue::T07,
+      {Cue::kStartupDone, Heard("T01", "1500/100, rest 100, 1500/60, rest 60, 1490/60")},
+      {Cue::kKeyTick, Heard("T02", "3200/5, rest 15")},
+      {Cue::kErrorBuzz, Heard("T03", Times(4, "1100/20, 1150/20"))},
+      {Cue::kFileProblem, Heard("T04", Times(150, "1125/2, 1500/2"))},
+      {Cue::kCancel,
+       Heard("T05",
+             "1500/10, 1450/10, 1400/10, 1350/10, 1300/10, 1250/10, 1200/10, 1150/10, "
+             "1100/10, 1050/10, 1000/10, 950/10, 900/10")},
+      {Cue::kNotUsableHere,
+       Heard("T06", Times(2, "870/30, rest 30") + ", " + Times(2, "1160/30, rest 30") + ", " +
+                        Times(2, "1315/30, rest 30") + ", 1740/40")},
+      {Cue::kDotDeleted,
        Heard("T07", "2400/10, 2300/10, 2200/10, 2100/10, 2000/10, 1900/10, 1800/10, 1700/10")},
-      {Cue::T09, Heard("T09", Times(2, "704/40, 880/40, 1440/40, 1320/60"))},
-      {Cue::T11, Heard("T11", Times(4, "850/40, 1700/40"))},
-      {Cue::T12, Heard("T12", "1850/100")},
-      {Cue::T13, Heard("T13", Times(3, "600/30, 750/30") + ", " + Times(3, "800/30, 1000/30"))},
-      {Cue::T14, Heard("T14", Times(3, "800/30, 1000/30") + ", " + Times(3, "600/30, 750/30"))},
-      {Cue::T15,
+      {Cue::kSearchFound, Heard("T09", Times(2, "704/40, 880/40, 1440/40, 1320/60"))},
+      {Cue::kDictionarySwap, Heard("T11", Times(4, "850/40, 1700/40"))},
+      {Cue::kLineBreak, Heard("T12", "1850/100")},
+      {Cue::kTenKeyOff,
+       Heard("T13", Times(3, "600/30, 750/30") + ", " + Times(3, "800/30, 1000/30"))},
+      {Cue::kTenKeyOn,
+       Heard("T14", Times(3, "800/30, 1000/30") + ", " + Times(3, "600/30, 750/30"))},
+      {Cue::kSearchForward,
        Heard("T15", "400/30, 500/30, 1000/30, 1150/30, " + Times(2, "1900/30, 1750/30, 1600/30"))},
-      {Cue::T16,
+      {Cue::kSearchBackward,
        Heard("T16", "3800/30, 2850/30, 1900/30, 1750/30, " + Times(2, "500/30, 600/30, 700/30"))},
-      {Cue::T17, Heard("T17",
-                       "1400/30, 1550/30, 1400/30, 1600/30, 1400/30, 1550/30, 1300/30, 1450/30, "
-                       "1500/30, 1550/30")},
-      {Cue::T18, Heard("T18", Times(3, "4000/30, rest 30"))},
-      {Cue::T19, Heard("T19", "1350/180, 900/300")},
-      {Cue::T20, Heard("T20", Times(2, "900/30, 1350/30") + ", 1800/80")},
-      {Cue::T21, Heard("T21", Times(2, "900/30, 1350/30") + ", " + Times(2, "1200/30, 1600/30") +
-                                  ", 2400/80, 3600/100")},
-      {Cue::T22, Heard("T22", Times(2, "1800/30, 1350/30") + ", 900/80, 450/100")},
-      {Cue::T23, Heard("T23", Times(8, "900/20, 1500/20"))},
-      {Cue::T24, Heard("T24", "800/50, 1000/100")},
-      {Cue::T25, Heard("T25", "800/50, 1200/100")},
-      {Cue::T26, Heard("T26", "800/50, 1500/100")},
-      {Cue::T27, Heard("T27", "800/50, 1750/100")},
-      {Cue::T28, Heard("T28", "2500/30, 3000/30")},
-      {Cue::T31, Heard("T31", "hold 500, 2100/50")},
-      {Cue::T32, Heard("T32", "950/60")},
-      {Cue::T33, Heard("T33", "950/40, rest 40, 950/40")},
-      {Cue::T34, Heard("T34", Times(2, "950/40, rest 40") + ", 950/40")},
-      {Cue::T35, Heard("T35", Times(3, "950/40, rest 40") + ", 950/40")},
-      {Cue::T36, Heard("T36", Times(4, "800/20, 1000/20") + ", " + Times(4, "640/20, 800/20") +
-                                  ", " + Times(4, "800/20, 1000/20"))},
-      {Cue::T37, Heard("T37", Times(4, "1900/20, 2375/20") + ", " + Times(4, "1520/20, 1900/20") +
-                                  ", " + Times(4, "1900/20, 2375/20"))},
-      {Cue::T38, Heard("T38", "1550/150, 1240/250")},
-      {Cue::T39, Heard("T39", Times(2, "1100/20, 1650/20") + ", " + Times(2, "1000/20, 1500/20"))},
-      {Cue::T40, Heard("T40",
-                       "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, 1800/20, 1850/20, "
-                       "1900/20, 1950/20")},
-      {Cue::T41, Heard("T41", Times(2,
-                                    "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, "
-                                    "1800/20, 1850/20, 1900/20, 1950/20"))},
-      {Cue::T42, Heard("T42",
-                       "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, 1800/20, 1850/20, "
-                       "1900/20, 1950/20, 2000/20, 1950/20, 1900/20, 1850/20, 1800/20, 1750/20, "
-                       "1700/20, 1650/20, 1600/20, 1550/20, 1500/20")},
-      {Cue::T43, Heard("T43", "1600/70, 1100/70, 1440/70, 990/70")},
-      {Cue::T44, Heard("T44", "900/15, 1200/15, 1600/15")},
-      {Cue::T45, Heard("T45", "900/15, 1200/15, 1600/15, rest 35, 900/15, 1200/15, 1600/15")},
-      {Cue::T46,
+      {Cue::kSearchFuzzy,
+       Heard("T17",
+             "1400/30, 1550/30, 1400/30, 1600/30, 1400/30, 1550/30, 1300/30, 1450/30, "
+             "1500/30, 1550/30")},
+      {Cue::kContraction, Heard("T18", Times(3, "4000/30, rest 30"))},
+      {Cue::kSpeechSwitched, Heard("T19", "1350/180, 900/300")},
+      {Cue::kForeignSetOne, Heard("T20", Times(2, "900/30, 1350/30") + ", 1800/80")},
+      {Cue::kForeignSetTwo, Heard("T21", Times(2, "900/30, 1350/30") + ", " +
+                                             Times(2, "1200/30, 1600/30") + ", 2400/80, 3600/100")},
+      {Cue::kKanaSet, Heard("T22", Times(2, "1800/30, 1350/30") + ", 900/80, 450/100")},
+      {Cue::kCurrentLine, Heard("T23", Times(8, "900/20, 1500/20"))},
+      {Cue::kPrefixOnce, Heard("T24", "800/50, 1000/100")},
+      {Cue::kPrefixTwice, Heard("T25", "800/50, 1200/100")},
+      {Cue::kPrefixThrice, Heard("T26", "800/50, 1500/100")},
+      {Cue::kPrefixFourTimes, Heard("T27", "800/50, 1750/100")},
+      {Cue::kPrefixAccepted, Heard("T28", "2500/30, 3000/30")},
+      {Cue::kReady, Heard("T31", "hold 500, 2100/50")},
+      {Cue::kDeletePhraseItem, Heard("T32", "950/60")},
+      {Cue::kDeleteLineItem, Heard("T33", "950/40, rest 40, 950/40")},
+      {Cue::kDeleteTwoLinesItem, Heard("T34", Times(2, "950/40, rest 40") + ", 950/40")},
+      {Cue::kClearTextItem, Heard("T35", Times(3, "950/40, rest 40") + ", 950/40")},
+      {Cue::kSixDotDictionary,
+       Heard("T36", Times(4, "800/20, 1000/20") + ", " + Times(4, "640/20, 800/20") + ", " +
+                        Times(4, "800/20, 1000/20"))},
+      {Cue::kEightDotDictionary,
+       Heard("T37", Times(4, "1900/20, 2375/20") + ", " + Times(4, "1520/20, 1900/20") + ", " +
+                        Times(4, "1900/20, 2375/20"))},
+      {Cue::kSaved, Heard("T38", "1550/150, 1240/250")},
+      {Cue::kPhraseDeleted,
+       Heard("T39", Times(2, "1100/20, 1650/20") + ", " + Times(2, "1000/20, 1500/20"))},
+      {Cue::kLineDeleted,
+       Heard("T40",
+             "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, 1800/20, 1850/20, "
+             "1900/20, 1950/20")},
+      {Cue::kTwoLinesDeleted,
+       Heard("T41", Times(2,
+                          "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, "
+                          "1800/20, 1850/20, 1900/20, 1950/20"))},
+      {Cue::kTextCleared,
+       Heard("T42",
+             "1500/20, 1550/20, 1600/20, 1650/20, 1700/20, 1750/20, 1800/20, 1850/20, "
+             "1900/20, 1950/20, 2000/20, 1950/20, 1900/20, 1850/20, 1800/20, 1750/20, "
+             "1700/20, 1650/20, 1600/20, 1550/20, 1500/20")},
+      {Cue::kLinesJoined, Heard("T43", "1600/70, 1100/70, 1440/70, 990/70")},
+      {Cue::kDateItem, Heard("T44", "900/15, 1200/15, 1600/15")},
+      {Cue::kTimeItem, Heard("T45", "900/15, 1200/15, 1600/15, rest 35, 900/15, 1200/15, 1600/15")},
+      {Cue::kDateAndTimeItem,
        Heard("T46", Times(2, "900/15, 1200/15, 1600/15, rest 35") + ", 900/15, 1200/15, 1600/15")},
-      {Cue::T47, Heard("T47", "1320/40, 1481/40, 1761/40, rest 40, 880/60")},
-      {Cue::T48, Heard("T48", "1320/40, 1481/40, 1761/40, rest 40, 880/60, 1320/60")},
-      {Cue::T49, Heard("T49", "1320/40, 1481/40, 1761/40, rest 40, 880/60, 1320/60, 880/60")},
-      {Cue::T50, Heard("T50", "1000/80, 1059/80, 1189/80, 1259/80, 1681/80")},
-      {Cue::T51, Heard("T51", "1000/35, rest 35, 1000/35")},
-      {Cue::T52, Heard("T52", "2000/30, 1500/30, 1260/30, 1000/30, 750/30")},
-      {Cue::T53, Heard("T53",
-                       "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 80, 862/30, 1149/30, "
-                       "1448/30, 1724/30, 2299/30")},
-      {Cue::T54,
+      {Cue::kDateWritten, Heard("T47", "1320/40, 1481/40, 1761/40, rest 40, 880/60")},
+      {Cue::kTimeWritten, Heard("T48", "1320/40, 1481/40, 1761/40, rest 40, 880/60, 1320/60")},
+      {Cue::kDateAndTimeWritten,
+       Heard("T49", "1320/40, 1481/40, 1761/40, rest 40, 880/60, 1320/60, 880/60")},
+      {Cue::kQuit, Heard("T50", "1000/80, 1059/80, 1189/80, 1259/80, 1681/80")},
+      {Cue::kRepeat, Heard("T51", "1000/35, rest 35, 1000/35")},
+      {Cue::kBrailleDotsMode, Heard("T52", "2000/30, 1500/30, 1260/30, 1000/30, 750/30")},
+      {Cue::kPagerMode,
+       Heard("T53",
+             "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 80, 862/30, 1149/30, "
+             "1448/30, 1724/30, 2299/30")},
+      {Cue::kNabccMode,
        Heard("T54",
              "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 30, 862/30, 1149/30, 1448/30, "
              "1724/30, 2299/30, rest 30, 945/30, 1260/30, 1587/30, 1890/30, 2520/30")},
-      {Cue::T55, Heard("T55",
-                       "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 30, 862/30, 1149/30, "
-                       "1448/30, 1724/30, 2299/30, rest 30, 945/30, 1260/30, 1587/30, 1890/30, "
-                       "2520/30, 997/30, 1330/30, 1675/30, 1995/30, 2660/30")},
-      {Cue::T56, Heard("T56", "450/60, 900/60, 1800/60, 900/60, 1800/60, 900/60, 450/60")},
-      {Cue::T57,
+      {Cue::kSameShapeMode,
+       Heard("T55",
+             "750/30, 1000/30, 1260/30, 1500/30, 2000/30, rest 30, 862/30, 1149/30, "
+             "1448/30, 1724/30, 2299/30, rest 30, 945/30, 1260/30, 1587/30, 1890/30, "
+             "2520/30, 997/30, 1330/30, 1675/30, 1995/30, 2660/30")},
+      {Cue::kPhraseInserted,
+       Heard("T56", "450/60, 900/60, 1800/60, 900/60, 1800/60, 900/60, 450/60")},
+      {Cue::kSaveNameTaken,
        Heard("T57", Times(6, "1000/15, 1334/15") + ", rest 100, " + Times(6, "1000/15, 1334/15"))},
-      {Cue::T58, Heard("T58", kT57 + ", rest 100, " + Times(6, "800/15, 1067/15"))},
-      {Cue::T59, Heard("T59", Times(2, "668/80, rest 80"))},
-      {Cue::T60, Heard("T60", "600/70, 800/70, 1008/70, 1200/150")},
-      {Cue::T61, Heard("T61", "1200/70, 1008/70, 800/70, 600/150")},
-      {Cue::T62, Heard("T62", "990/40, 1485/40, 1980/40, 3960/60")},
-      {Cue::T63, Heard("T63", "1350/40, 900/40, 675/40, 450/40")},
-      {Cue::T64, Heard("T64", Times(4, "800/20, 1200/20, 1000/20, 1600/20"))},
-      {Cue::T65,
+      {Cue::kStandardName, Heard("T58", kT57 + ", rest 100, " + Times(6, "800/15, 1067/15"))},
+      {Cue::kNabccName, Heard("T59", Times(2, "668/80, rest 80"))},
+      {Cue::kFullWidth, Heard("T60", "600/70, 800/70, 1008/70, 1200/150")},
+      {Cue::kHalfWidth, Heard("T61", "1200/70, 1008/70, 800/70, 600/150")},
+      {Cue::kKatakana, Heard("T62", "990/40, 1485/40, 1980/40, 3960/60")},
+      {Cue::kHiragana, Heard("T63", "1350/40, 900/40, 675/40, 450/40")},
+      {Cue::kDictionaryOn, Heard("T64", Times(4, "800/20, 1200/20, 1000/20, 1600/20"))},
+      {Cue::kDictionaryOff,
        Heard("T65", "1800/30, 1350/30, 1128/30, " + Times(2, "900/30, 1005/30") + ", 900/60")},
-      {Cue::T66, Heard("T66", "rest 20, " + Times(4, "500/4, 550/4"))},
-      {Cue::T67, Heard("T67", Times(2, "1050/50, 1400/50"))},
-      {Cue::T68, Heard("T68", "700/60, 800/60")},
-      {Cue::T69, Heard("T69", Times(5, "700/2, 740/18") + ", 1400/60, rest 60, 1400/60")},
-      {Cue::T70, Heard("T70", Times(5, "1400/2, 1480/18") + ", 700/60, rest 60, 700/60")},
-      {Cue::T71, Heard("T71", Times(3, "1400/20, rest 20") + ", " + Times(2, "1750/20, rest 20") +
-                                  ", 1750/20")},
-      {Cue::T72, Heard("T72", Times(3, "1750/20, rest 20") + ", " + Times(2, "1400/20, rest 20") +
-                                  ", 1400/20")},
-      {Cue::T73, Heard("T73", Times(4, "rest 40, 650/40") + ", rest 40")},
-      {Cue::T74, Heard("T74", "rest 40, 900/60, 800/60, 600/60")},
-      {Cue::T75, Heard("T75", "1500/40, 1450/40, 1050/40, 1000/40")},
-      {Cue::T76, Heard("T76", "1700/30, rest 30, 850/30, rest 30, 1700/30, rest 30, 850/30")},
-      {Cue::T77, Heard("T77", Times(8, "750/15, 2250/20, rest 20") + ", hold 30")},
-      {Cue::T78, Heard("T78",
-                       "1000/20, rest 20, 1100/20, rest 20, 1200/20, rest 20, 1300/20, rest 20, "
-                       "1400/20, rest 20, 1500/20, rest 20, 1600/20, rest 20, 1700/20, rest 20, "
-                       "1800/20, rest 20")},
-      {Cue::T79, Heard("T79", Times(12, "800/15, 1067/15") + ", " + Times(12, "1199/15, 1600/15"))},
-      {Cue::T80, Heard("T80", Times(12, "1199/15, 1600/15") + ", " + Times(12, "800/15, 1067/15"))},
-      {Cue::T81, Heard("T81", kT57 + ", rest 100, " + Times(6, "1199/15, 1600/15"))},
-      {Cue::T82,
+      {Cue::kFullWidthKatakana, Heard("T66", "rest 20, " + Times(4, "500/4, 550/4"))},
+      {Cue::kReadAloudDone, Heard("T67", Times(2, "1050/50, 1400/50"))},
+      {Cue::kNothingThere, Heard("T68", "700/60, 800/60")},
+      {Cue::kMemoStart, Heard("T69", Times(5, "700/2, 740/18") + ", 1400/60, rest 60, 1400/60")},
+      {Cue::kMemoEnd, Heard("T70", Times(5, "1400/2, 1480/18") + ", 700/60, rest 60, 700/60")},
+      {Cue::kMonitorOn, Heard("T71", Times(3, "1400/20, rest 20") + ", " +
+                                         Times(2, "1750/20, rest 20") + ", 1750/20")},
+      {Cue::kMonitorOff, Heard("T72", Times(3, "1750/20, rest 20") + ", " +
+                                          Times(2, "1400/20, rest 20") + ", 1400/20")},
+      {Cue::kTextTop, Heard("T73", Times(4, "rest 40, 650/40") + ", rest 40")},
+      {Cue::kLineStart, Heard("T74", "rest 40, 900/60, 800/60, 600/60")},
+      {Cue::kLastCellDeleted, Heard("T75", "1500/40, 1450/40, 1050/40, 1000/40")},
+      {Cue::kPreviousCell,
+       Heard("T76", "1700/30, rest 30, 850/30, rest 30, 1700/30, rest 30, 850/30")},
+      {Cue::kEightDotChosen, Heard("T77", Times(8, "750/15, 2250/20, rest 20") + ", hold 30")},
+      {Cue::kSideSwitched,
+       Heard("T78",
+             "1000/20, rest 20, 1100/20, rest 20, 1200/20, rest 20, 1300/20, rest 20, "
+             "1400/20, rest 20, 1500/20, rest 20, 1600/20, rest 20, 1700/20, rest 20, "
+             "1800/20, rest 20")},
+      {Cue::kEnteredNameInUse,
+       Heard("T79", Times(12, "800/15, 1067/15") + ", " + Times(12, "1199/15, 1600/15"))},
+      {Cue::kEnteredNameRegistered,
+       Heard("T80", Times(12, "1199/15, 1600/15") + ", " + Times(12, "800/15, 1067/15"))},
+      {Cue::kDateTimeName, Heard("T81", kT57 + ", rest 100, " + Times(6, "1199/15, 1600/15"))},
+      {Cue::kCommandLineName,
        Heard("T82", Times(6, "1000/15, 1334/15") + ", rest 100, " + Times(6, "1000/15, 1334/15") +
                         ", rest 100, " + Times(6, "1199/15, 1600/15") + ", " +
                         Times(6, "800/15, 1067/15"))},
-      {Cue::T83, Heard("T83", "hold 80, 800/80")},
-      {Cue::T84, Heard("T84", "800/30, 1000/30, 1250/30, 1562/30, 1952/30, 2400/60")},
-      {Cue::T85, Heard("T85", "1900/60, 1980/60, 1900/60")},
-      {Cue::T86, Heard("T86", "1406/120, 1000/120, 1406/120, 1000/200")},
-      {Cue::T87, Heard("T87", Times(2, "900/60, 1350/60"))},
-      {Cue::T88, Heard("T88", "1750/200, 1400/300")},
-      {Cue::T89, Heard("T89", kT58 + ", " + Times(6, "1199/15, 1600/15"))},
-      {Cue::T90,
+      {Cue::kNameRefused, Heard("T83", "hold 80, 800/80")},
+      {Cue::kMemoWritten, Heard("T84", "800/30, 1000/30, 1250/30, 1562/30, 1952/30, 2400/60")},
+      {Cue::kJoinedLineLong, Heard("T85", "1900/60, 1980/60, 1900/60")},
+      {Cue::kQuitQuestion, Heard("T86", "1406/120, 1000/120, 1406/120, 1000/200")},
+      {Cue::kNotLineStart, Heard("T87", Times(2, "900/60, 1350/60"))},
+      {Cue::kDictionaryLoaded, Heard("T88", "1750/200, 1400/300")},
+      {Cue::kEnvironmentName, Heard("T89", kT58 + ", " + Times(6, "1199/15, 1600/15"))},
+      {Cue::kNameEntryRow,
        Heard("T90", Times(2, Times(6, "800/15, 1067/15") + ", " + Times(6, "1199/15, 1600/15")))},
-      {Cue::T91, Heard("T91", "450/50, 900/50, 1800/50, 900/50, 450/50, 900/50, 1800/50, 3600/50")},
-      {Cue::T92, Heard("T92", "2100/50")},
+      {Cue::kCommandList,
+       Heard("T91", "450/50, 900/50, 1800/50, 900/50, 450/50, 900/50, 1800/50, 3600/50")},
+      {Cue::kDoubleByteBackspace, Heard("T92", "2100/50")},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(static_cast<int>(c.cue));
@@ -194,7 +214,7 @@ TEST_F(ToneCueTest, CapitalsCueAddsOneLowNotePerCapitalState) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.capital_state);
     run.teno.settings.CapitalState = c.capital_state;
-    EXPECT_EQ(Play(Cue::T29), c.steps);
+    EXPECT_EQ(Play(Cue::kCapitals), c.steps);
   }
 }
 
@@ -210,7 +230,7 @@ TEST_F(ToneCueTest, BackspaceCueFallsWithTheColumn) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.column);
     run.teno.ColumnCount = c.column;
-    EXPECT_EQ(Play(Cue::T08), c.steps);
+    EXPECT_EQ(Play(Cue::kBackspace), c.steps);
   }
 }
 
@@ -230,7 +250,7 @@ TEST_F(ToneCueTest, BlankCellCueTellsFullWidthAndALongLine) {
     SCOPED_TRACE(::testing::Message() << "WidthKana " << c.width_kana << " column " << c.column);
     run.teno.settings.WidthKana = c.width_kana;
     run.teno.ColumnCount = c.column;
-    EXPECT_EQ(Play(Cue::T10), c.steps);
+    EXPECT_EQ(Play(Cue::kSpace), c.steps);
   }
 }
 
@@ -318,7 +338,7 @@ TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
     SCOPED_TRACE(c.name);
     TenoRun fresh;
     c.setup(fresh.teno);
-    fresh.Call([&] { PlayCue(fresh.teno, Cue::T30); });
+    fresh.Call([&] { PlayCue(fresh.teno, Cue::kCharacter); });
     EXPECT_EQ(Steps(fresh.platform.beeper.Events()), c.steps);
   }
 }
@@ -331,7 +351,7 @@ TEST_F(ToneCueTest, CharacterCueClearsASpentPrefixButKeepsNumberMode) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.before);
     run.teno.cell.PendingPrefix = c.before;
-    Play(Cue::T30);
+    Play(Cue::kCharacter);
     EXPECT_EQ(run.teno.cell.PendingPrefix, c.after);
   }
 }
@@ -345,7 +365,7 @@ TEST_F(ToneCueTest, CharacterCueAsksForASaveOnlyPast4980Bytes) {
     SCOPED_TRACE(c.length);
     run.teno.AutoSaveRequest = 0;
     run.teno.text.Assign(std::string(c.length, 'a'));
-    Play(Cue::T30);
+    Play(Cue::kCharacter);
     EXPECT_EQ(run.teno.AutoSaveRequest, c.request);
   }
 }
