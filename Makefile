@@ -82,7 +82,9 @@ licence-check:
 	if [ -n "$$missing" ]; then echo "licence check: no SPDX-License-Identifier line in:"; echo "$$missing"; exit 1; fi
 	@echo "licence check: $(words $(LICENSED)) files carry the licence line"
 
-bench: build
+# bench_startup times vim beside teno, for scale.
+bench:
+	$(MAKE) build EXTRA_PACKAGES="vim"
 	cd $(BUILD_DIR) && for b in bench_*; do [ -x "$$b" ] && ./$$b; done
 
 # The cues as heard: a private PulseAudio server with a null sink, テノ on a

@@ -70,7 +70,7 @@ struct TerminalRun {
   TerminalRun() {
     setenv("TERM", "xterm-256color", 1);
     std::string error;
-    terminal = teno::Terminal::Open(screen, error);
+    terminal = teno::Terminal::Open(screen, teno::KeyDecoder::kDefaultEscapeDelayMs, error);
     if (terminal == nullptr) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(1);

@@ -213,6 +213,16 @@ KeyDecoder::Keys KeyDecoder::Feed(unsigned char byte) {
   return keys;
 }
 
+int EscapeDelayMs(std::optional<std::string_view> escdelay, int fallback_ms) {
+  if (!escdelay || escdelay->empty() || escdelay->size() > 5) return fallback_ms;
+  int ms = 0;
+  for (const char digit : *escdelay) {
+    if (digit < '0' || digit > '9') return fallback_ms;
+    ms = ms * 10 + (digit - '0');
+  }
+  return ms <= KeyDecoder::kLongestEscapeDelayMs ? ms : fallback_ms;
+}
+
 int KeyDecoder::TimeOut() {
   if (stage_ == Stage::kGround) return key::kNone;
   const bool lone_escape = stage_ == Stage::kEscape;

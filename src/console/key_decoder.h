@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/keyboard.h"
@@ -16,6 +17,11 @@ enum class KeypadDialect : uint8_t { kXterm, kLinuxConsole };
 // The dialect of the terminal that TERM names (linux* is the Linux console).
 KeypadDialect KeypadDialectFor(std::string_view term);
 
+// The Esc delay in ms: ESCDELAY's value (ncurses' convention: whole ms, at
+// most KeyDecoder::kLongestEscapeDelayMs) when it is set and valid, else
+// `fallback_ms`.
+int EscapeDelayMs(std::optional<std::string_view> escdelay, int fallback_ms);
+
 // Turns the bytes a terminal sends into the key codes of the key loop
 // (console/keyboard.h). Pure: the caller reads the bytes and keeps the time.
 //
@@ -28,8 +34,11 @@ KeypadDialect KeypadDialectFor(std::string_view term);
 // (whole, when it is UTF-8).
 class KeyDecoder {
  public:
-  // ms; a lone ESC is the Esc key once this long has passed without a byte.
-  static constexpr int kEscapeDelayMs = 50;
+  // ms; a lone ESC is the Esc key once this long has passed without a byte:
+  // long enough for a keypad sequence split over a slow remote link.
+  static constexpr int kDefaultEscapeDelayMs = 100;
+  // The longest wait ESCDELAY may ask for, so Esc still works.
+  static constexpr int kLongestEscapeDelayMs = 10000;
 
   // The keys one byte completes: none, one, or a sequence the byte cut
   // short followed by the byte's own key.
@@ -49,7 +58,7 @@ class KeyDecoder {
   explicit KeyDecoder(KeypadDialect dialect) : dialect_(dialect) {}
 
   Keys Feed(unsigned char byte);
-  // No byte came for kEscapeDelayMs while Pending(): a lone ESC is the Esc
+  // No byte came for the Esc delay while Pending(): a lone ESC is the Esc
   // key; a sequence cut short is an unusable key.
   int TimeOut();
   // An escape sequence has begun and waits for more bytes.

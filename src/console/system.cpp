@@ -3,11 +3,8 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -20,8 +17,6 @@
 
 #include "console/text_encoding.h"
 
-extern char** environ;
-
 namespace teno {
 namespace {
 
@@ -30,6 +25,10 @@ constexpr size_t kReadChunk = 4096;  // bytes per read(2)
 constexpr size_t kWholeFileLimit = 16 << 20;
 constexpr int kAppendFlags = O_WRONLY | O_APPEND;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+// A file of the program's own that nobody else may have made first.
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateFolderMode = 0700;
 
 struct CriticalMapping {
   int error;  // errno
@@ -103,7 +102,15 @@ int OpenOutsideFile(const char* name, int flags, mode_t mode) {
 
 namespace {
 
-int OpenForReading(const std::string& path) { return OpenOutsideFile(path.c_str(), O_RDONLY); }
+// A device, even one that never waits, can be endless to read (/dev/zero).
+int OpenForReading(const std::string& path) {
+  const int fd = OpenOutsideFile(path.c_str(), O_RDONLY);
+  struct stat status;
+  if (fd < 0 || (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))) return fd;
+  close(fd);
+  errno = kNotARegularFile;
+  return -1;
+}
 
 // Opens for appending, creating the file when missing; `created` tells
 // whether this call made it, so a failed write can take it away again.
@@ -230,12 +237,19 @@ void TextReader::Close() {
   fd_ = -1;
   ended_ = false;
   whole_ = false;
+  stopped_ = false;
   buffer_.clear();
   position_ = 0;
 }
 
 bool TextReader::Fill() {
   if (whole_) return false;
+  if (stop_ && stop_()) {
+    stopped_ = true;
+    buffer_.clear();
+    position_ = 0;
+    return false;
+  }
   buffer_.resize(kReadChunk);
   position_ = 0;
   const ssize_t count = RetryOnInterrupt([&] { return read(fd_, buffer_.data(), buffer_.size()); });
@@ -328,6 +342,7 @@ void System::ReportIfCritical(int error, const std::string& path) {
 }
 
 bool System::OpenText(TextReader& reader, const std::string& path, TextSource source) {
+  reader.StopWhen([this] { return TerminationRequested(); });
   if (reader.Open(path, source)) return true;
   ReportIfCritical(errno, path);
   return false;
@@ -343,7 +358,13 @@ bool System::CanOpenForReading(const std::string& path) {
   return true;
 }
 
+bool System::MayChange(const std::string&) const { return true; }
+
 bool System::CanOpenForAppending(const std::string& path) {
+  if (!MayChange(path)) {
+    errno = EACCES;
+    return false;
+  }
   const int fd = OpenOutsideFile(path.c_str(), kAppendFlags | O_CREAT, kNewFileMode);
   if (fd < 0) {
     ReportIfCritical(errno, path);
@@ -358,6 +379,7 @@ AppendResult System::AppendText(const std::string& path, std::string_view text) 
 }
 
 AppendResult System::AppendBytes(const std::string& path, std::string_view bytes) {
+  if (!MayChange(path)) return {false, EACCES};
   bool created = false;
   const int fd = OpenForAppending(path, created);
   if (fd < 0) {
@@ -387,6 +409,10 @@ AppendResult System::AppendBytes(const std::string& path, std::string_view bytes
 }
 
 bool System::DeleteFile(const std::string& path) {
+  if (!MayChange(path)) {
+    errno = EACCES;
+    return false;
+  }
   if (unlink(path.c_str()) == 0) return true;
   ReportIfCritical(errno, path);
   return false;
@@ -395,6 +421,7 @@ bool System::DeleteFile(const std::string& path) {
 std::optional<std::string> System::CreateUniqueFile(const std::string& prefix,
                                                     const std::string& suffix) {
   std::string name = prefix + "XXXXXX" + suffix;
+  if (!MayChange(name)) return std::nullopt;
   const int fd = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) {
     ReportIfCritical(errno, name);
@@ -404,44 +431,63 @@ std::optional<std::string> System::CreateUniqueFile(const std::string& prefix,
   return name;
 }
 
-bool System::RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 2);
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
-  // The program starts with no signal blocked or ignored, whatever the
-  // terminal code set for itself.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  if (about_to_block_) about_to_block_();
-  pid_t child = 0;
-  const int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
-
-  int status = 0;
-  RetryOnInterrupt([&] { return waitpid(child, &status, 0); });
+bool System::CreateNewFile(const std::string& path) {
+  if (!MayChange(path)) {
+    errno = EACCES;
+    return false;
+  }
+  const int fd =
+      RetryOnInterrupt([&] { return open(path.c_str(), kNewFileFlags, kPrivateFileMode); });
+  if (fd < 0) {
+    ReportIfCritical(errno, path);
+    return false;
+  }
+  close(fd);
   return true;
+}
+
+bool System::MakeDirectories(const std::string& path) {
+  if (!MayChange(path)) return false;
+  // Each missing folder is made private, as the XDG folders are meant to be.
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (!folder.empty() && mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+      ReportIfCritical(errno, folder);
+      return false;
+    }
+    if (slash == std::string::npos) break;
+  }
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+ProgramRun System::RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                              ProgramWait wait) {
+  if (about_to_block_) about_to_block_();
+  std::function<bool()> termination_requested;
+  if (wait == ProgramWait::kUntilTerminationRequest) {
+    termination_requested = [this] { return TerminationRequested(); };
+  }
+  const ProgramRun run =
+      RunChildProgram(path, arguments, kProgramTimeLimitMs, termination_requested);
+  if (run != ProgramRun::kNotStarted && after_program_) after_program_();
+  return run;
 }
 
 void System::SetAboutToBlock(std::function<void()> about_to_block) {
   about_to_block_ = std::move(about_to_block);
+}
+
+void System::SetAfterProgram(std::function<void()> after_program) {
+  after_program_ = std::move(after_program);
+}
+
+void System::SetTerminationCheck(std::function<bool()> termination_requested) {
+  termination_requested_ = std::move(termination_requested);
+}
+
+bool System::TerminationRequested() const {
+  return termination_requested_ && termination_requested_();
 }
 
 bool System::IsExecutableFile(const std::string& path) const {

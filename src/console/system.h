@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "console/child_program.h"
 
 namespace teno {
 
@@ -49,11 +52,16 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  // A directory is refused (EISDIR), as DOS cannot open one as a file, and so
-  // is a FIFO or a terminal (kNotARegularFile); the open never waits. On
-  // failure errno tells why. A UTF-8 file (as `source` tells) is converted
-  // whole at the open, "〓" standing for what Shift-JIS has no form for.
+  // Regular files only: a directory is refused (EISDIR), as DOS cannot open
+  // one as a file, and so is any device, FIFO or socket (kNotARegularFile),
+  // which could wait or never end; the open never waits. On failure errno
+  // tells why. A UTF-8 file (as `source` tells) is converted whole at the
+  // open, "〓" standing for what Shift-JIS has no form for.
   bool Open(const std::string& path, TextSource source = TextSource::kShiftJis);
+  // Asked at every chunk read: once it says yes the file ends there, and
+  // Stopped() tells so.
+  void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+  bool Stopped() const { return stopped_; }
   bool IsOpen() const;
   void Close();
   // As fgets: reads at most size - 1 bytes, up to and including an LF, and
@@ -87,6 +95,8 @@ class TextReader {
   int fd_ = -1;
   bool ended_ = false;
   bool whole_ = false;  // the buffer holds the whole file, converted
+  bool stopped_ = false;
+  std::function<bool()> stop_;
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
 };
@@ -119,10 +129,11 @@ class System {
 
   void SetCriticalErrorHandler(CriticalErrorHandler handler);
 
-  // Opens `reader` on `path`; a device fault runs the handler.
+  // Opens `reader` on `path`; a device fault runs the handler. The reader
+  // stops at a termination request.
   bool OpenText(TextReader& reader, const std::string& path,
                 TextSource source = TextSource::kShiftJis);
-  // Opens for reading and closes again.
+  // Opens for reading (a regular file only) and closes again.
   bool CanOpenForReading(const std::string& path);
   // Opens for appending (creating the file when missing) and closes again.
   bool CanOpenForAppending(const std::string& path);
@@ -137,14 +148,33 @@ class System {
   // `suffix`, that no other file had (O_EXCL, mode 0600); its path, or
   // nullopt when none could be made.
   std::optional<std::string> CreateUniqueFile(const std::string& prefix, const std::string& suffix);
+  // Creates `path` as a new empty file (O_EXCL, mode 0600); false, with errno
+  // telling why, when it exists already or cannot be made.
+  bool CreateNewFile(const std::string& path);
+  // Makes the directory `path` and those above it that are missing (mode
+  // 0700); true when it is there afterwards.
+  bool MakeDirectories(const std::string& path);
 
-  // Runs the program at `path` with `arguments` after its name, no shell,
-  // stdio on /dev/null, and waits for it. Returns false when it could not be
-  // started; its exit status is not read back.
-  bool RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+  // How long an outside program may run before its process group is ended.
+  static constexpr int kProgramTimeLimitMs = 5000;
+  // Whether a run is cut short by a termination request: not the runs made
+  // on the way out, after the request has come.
+  enum class ProgramWait { kUntilTerminationRequest, kTimeLimitOnly };
+  // Runs the program at `path` with `arguments` after its name (see
+  // RunChildProgram), for at most kProgramTimeLimitMs. Afterwards, whatever
+  // the program did, the after-program hook puts the terminal right.
+  ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                        ProgramWait wait = ProgramWait::kUntilTerminationRequest);
   // Runs right before RunProgram starts a program and waits for it, so what
   // the program may take a while over is on the screen first.
   void SetAboutToBlock(std::function<void()> about_to_block);
+  // Runs after every program: it may have changed the terminal's mode or
+  // written over the screen.
+  void SetAfterProgram(std::function<void()> after_program);
+  // Tells whether the program has been asked to end (SIGTERM, SIGHUP, the
+  // terminal closed), for the waits that must not outlast the request.
+  void SetTerminationCheck(std::function<bool()> termination_requested);
+  bool TerminationRequested() const;
   // A regular file (symbolic links followed) that this process may execute.
   bool IsExecutableFile(const std::string& path) const;
 
@@ -163,10 +193,15 @@ class System {
  protected:
   // Runs the handler when `error` (an errno) is a device fault.
   void ReportIfCritical(int error, const std::string& path);
+  // Whether a file may be created, written or removed at `path`; every such
+  // operation is refused with EACCES where this says no.
+  virtual bool MayChange(const std::string& path) const;
 
  private:
   CriticalErrorHandler critical_error_handler_;
   std::function<void()> about_to_block_;
+  std::function<void()> after_program_;
+  std::function<bool()> termination_requested_;
 };
 
 // The real machine's environment, clock and program path.

@@ -74,6 +74,9 @@ bool SearchUserDict(Teno& t) {
     value = MatchUserDictLine({line.data(), length}, t.search.SearchKey, kind);
     if (value) break;
   }
+  // A termination request cut the reading short: the key read that follows
+  // saves the text, with no word on a search that did not finish.
+  if (reader.Stopped()) return false;
   reader.Close();
   // Its control bytes never reach the screen. A value left with no whole
   // character would write nothing after the found tune: like a kanji entry

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "feedback/speech.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
@@ -33,54 +35,85 @@ constexpr std::array<SpeechSwitch, 4> kSwitches = {{
     {"sw1on", msg::kVoiceOn, true, &SwitchedOffSpeech::voice, false},
 }};
 
-// Tries `run` on the vdctrl of each folder that holds one, in order, until a
-// run succeeds: the PATH entries, then beside the program. With `ticks`, a
-// tick for every character of PATH looked at and one for its end, and one
-// for each folder after it. True when a run succeeded.
-bool TryEachVdctrl(Teno& t, bool ticks, const std::function<bool(const std::string&)>& run) {
-  const auto try_folder = [&](const std::string& folder) {
-    const std::string program = folder + "/" + std::string(kProgramName);
-    return t.dos().IsExecutableFile(program) && run(program);
-  };
+// What came of the search, or of one vdctrl's run.
+enum class Found {
+  kNothing,     // not there, or it could not be started: the next folder is tried
+  kRan,         // it ran and ended
+  kFailed,      // it ran and was ended at the time limit
+  kTerminated,  // a termination request came
+};
+
+Found FoundOf(ProgramRun run) {
+  switch (run) {
+    case ProgramRun::kEnded:
+      return Found::kRan;
+    case ProgramRun::kNotStarted:
+      return Found::kNothing;
+    case ProgramRun::kTimedOut:
+      return Found::kFailed;
+    case ProgramRun::kTerminated:
+      return Found::kTerminated;
+  }
+  return Found::kNothing;
+}
+
+// The folders to look in, in order: the PATH entries (an empty one names the
+// root directory), beside the program, then where the install puts vdctrl.
+std::vector<std::string> VdctrlFolders(Teno& t) {
+  std::vector<std::string> folders;
   const std::string path = t.dos().GetEnvironment("PATH").value_or("");
-  std::string folder;
-  for (size_t at = 0; at <= path.size(); ++at) {
-    if (ticks) PlayCue(t, Cue::kKeyTick);
-    if (at < path.size() && path[at] != kPathSeparator) {
-      folder += path[at];
-      continue;
-    }
-    // An empty entry names the root directory.
-    if (try_folder(folder)) return true;
-    folder.clear();
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find(kPathSeparator, start), path.size());
+    folders.push_back(path.substr(start, end - start));
+    start = end + 1;
   }
   const std::string program = t.dos().ProgramPath();
   const size_t slash = program.rfind('/');
-  if (slash == std::string::npos) return false;
-  const std::string beside = program.substr(0, slash);
-  for (const std::string& candidate : {beside, beside + std::string(kInstalledFolder)}) {
-    if (ticks) PlayCue(t, Cue::kKeyTick);
-    if (try_folder(candidate)) return true;
+  if (slash != std::string::npos) {
+    const std::string beside = program.substr(0, slash);
+    folders.push_back(beside);
+    folders.push_back(beside + std::string(kInstalledFolder));
   }
-  return false;
+  return folders;
 }
 
-// Runs `program` with the switch word, the message shown in its order; false
-// when it could not be started.
-bool RunSwitch(Teno& t, const std::string& program, const SpeechSwitch& choice) {
+// How a search goes: aloud, with a tick for every folder examined and a
+// termination request heard between them; or at the way out, silent, and
+// bounded by the time limit of each run alone.
+enum class Search { kAloud, kAtExit };
+
+// Tries `run` on the vdctrl of each folder that holds one, in order, until a
+// run comes to something other than kNothing.
+Found TryEachVdctrl(Teno& t, Search search, const std::function<Found(const std::string&)>& run) {
+  for (const std::string& folder : VdctrlFolders(t)) {
+    if (search == Search::kAloud) {
+      if (t.dos().TerminationRequested()) return Found::kTerminated;
+      PlayCue(t, Cue::kKeyTick);
+    }
+    const std::string program = folder + "/" + std::string(kProgramName);
+    if (!t.dos().IsExecutableFile(program)) continue;
+    const Found found = run(program);
+    if (found != Found::kNothing) return found;
+  }
+  return Found::kNothing;
+}
+
+// Runs `program` with the switch word, the message shown in its order.
+Found RunSwitch(Teno& t, const std::string& program, const SpeechSwitch& choice) {
   const int message_before = t.MessageNumber;
   t.MessageNumber = choice.message;
   if (!choice.message_after_run) ShowStatusLine(t);
   // Marked before the run: a vdctrl cut short may have switched some readers.
   if (choice.turns_off) t.SpeechOff.*choice.setting = true;
-  if (!t.dos().RunProgram(program, {std::string(choice.word)})) {
-    t.MessageNumber = message_before;
-    return false;
+  const Found found = FoundOf(t.dos().RunProgram(program, {std::string(choice.word)}));
+  if (found != Found::kRan) {
+    if (found != Found::kTerminated) t.MessageNumber = message_before;
+    return found;
   }
   if (!choice.turns_off) t.SpeechOff.*choice.setting = false;
   if (choice.message_after_run) ShowStatusLine(t);
   PlayCue(t, Cue::kSpeechSwitched);
-  return true;
+  return Found::kRan;
 }
 
 }  // namespace
@@ -88,9 +121,16 @@ bool RunSwitch(Teno& t, const std::string& program, const SpeechSwitch& choice) 
 void SwitchSpeech(Teno& t, int key) {
   if (key < '1' || key > '4') return ErrorBuzz(t);
   const SpeechSwitch& choice = kSwitches[key - '1'];
-  if (TryEachVdctrl(t, true,
-                    [&](const std::string& program) { return RunSwitch(t, program, choice); })) {
-    return;
+  switch (TryEachVdctrl(t, Search::kAloud, [&](const std::string& program) {
+    return RunSwitch(t, program, choice);
+  })) {
+    case Found::kRan:
+    // The key read that follows answers the request and saves the text.
+    case Found::kTerminated:
+      return;
+    case Found::kNothing:
+    case Found::kFailed:
+      break;
   }
   PlayCue(t, Cue::kReadAloudDone);
   ErrorBuzz(t);
@@ -99,8 +139,11 @@ void SwitchSpeech(Teno& t, int key) {
 void SwitchSpeechBackOn(Teno& t) {
   for (const SpeechSwitch& choice : kSwitches) {
     if (choice.turns_off || !(t.SpeechOff.*choice.setting)) continue;
-    TryEachVdctrl(t, false, [&](const std::string& program) {
-      return t.dos().RunProgram(program, {std::string(choice.word)});
+    // At the way out a termination request has come already: only the time
+    // limit bounds these runs.
+    TryEachVdctrl(t, Search::kAtExit, [&](const std::string& program) {
+      return FoundOf(t.dos().RunProgram(program, {std::string(choice.word)},
+                                        System::ProgramWait::kTimeLimitOnly));
     });
     t.SpeechOff.*choice.setting = false;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/name_encoding.h"
 #include "console/pc98_screen.h"
@@ -129,8 +130,7 @@ bool Save(Teno& t, AfterSave after) {
   if (t.name.NameEntryActive) AbandonNameEntry(t);
   // The final LF goes to the file only, so a failed save leaves the pad
   // exactly as it was; a good one empties it anyway.
-  FixedString<kTextCapacity + 1> file_text(t.text.view());
-  if (!file_text.empty() && file_text.back() != '\n') file_text.Append('\n');
+  const std::string file_text = TextForFile(t);
   if (file_text.empty()) {
     BuzzMessage(t, msg::kNoTextToSave);
     t.LastChunk.Clear();
@@ -147,7 +147,7 @@ bool Save(Teno& t, AfterSave after) {
                       *other == TextEncoding::kUtf8 ? kUtf8FileNotice : kShiftJisFileNotice);
     return false;
   }
-  const AppendResult written = t.dos().AppendBytes(path, SaveFileBytes(file_text.view(), format));
+  const AppendResult written = t.dos().AppendBytes(path, SaveFileBytes(file_text, format));
   if (!written.ok) {
     ReportSaveFailure(t, text_end, kNotSavedNotice);
     return false;
@@ -199,28 +199,44 @@ constexpr NameChoice kTerminationNames[] = {
 };
 
 // The last way out when no other name took the text: a file of its own in
-// the temporary directory, made here and so nobody else's.
+// each last-resort folder in turn, made here and so nobody else's.
 void SaveInTemporaryFile(Teno& t) {
-  const std::string directory = t.dos().GetEnvironment("TMPDIR").value_or("");
   const std::string_view standard = StandardSaveName(t);
-  const std::optional<std::string> path =
-      t.dos().CreateUniqueFile((directory.empty() ? "/tmp" : directory) + "/teno-",
-                               std::string(standard.substr(standard.rfind('.'))));
-  if (!path) return;
-  t.save.SaveFileName.Assign(*path);
-  t.save.SaveNameState = save_name_state::kChosen;
-  if (t.save.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
-  if (!t.text.empty()) t.dos().DeleteFile(*path);
+  const std::string suffix(standard.substr(standard.rfind('.')));
+  for (const std::string& folder : LastResortFolders(t)) {
+    const std::optional<std::string> path = t.dos().CreateUniqueFile(folder + "/teno-", suffix);
+    if (!path) continue;
+    t.save.SaveFileName.Assign(*path);
+    t.save.SaveNameState = save_name_state::kChosen;
+    if (t.save.SaveFileName.view() == *path) Save(t, AfterSave::kWriteOn);
+    if (t.text.empty()) return;
+    t.dos().DeleteFile(*path);
+  }
 }
 
-// A save name as a line on the terminal: absolute, without control bytes.
+}  // namespace
+
+std::vector<std::string> LastResortFolders(Teno& t) {
+  std::vector<std::string> folders;
+  const std::optional<std::string> temporary = t.dos().GetEnvironment("TMPDIR");
+  if (temporary && !temporary->empty()) folders.push_back(*temporary);
+  folders.push_back("/tmp");
+  const std::optional<std::string> home = t.dos().GetEnvironment("HOME");
+  if (home && !home->empty()) folders.push_back(*home);
+  return folders;
+}
+
+std::string TextForFile(const Teno& t) {
+  std::string file_text(t.text.view());
+  if (!file_text.empty() && file_text.back() != '\n') file_text += '\n';
+  return file_text;
+}
+
 std::string ShownPath(std::string_view name) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(std::string(name), error);
   return WithoutControlBytes(error ? name : absolute.string());
 }
-
-}  // namespace
 
 bool SaveText(Teno& t) {
   return Save(t, t.cell.DotPrefixCount == dot_prefix::kSaveAndQuit ? AfterSave::kQuit

@@ -487,7 +487,7 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
     case '-':
       return Buzz(t);
     case key::kEscape:
-      Shutdown(t);
+      QuitByEscape(t);
     case key::kUnusable:  // refused as a non-digit is, the cell stays
       ErrorBuzz(t);
       return kReadNext;
@@ -532,7 +532,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == key::kReturn) return kComplete;
   if (key == key::kHelp) return ShowCommandListHere(t);
   if (key == key::kHome) return EndWith(ReadTextAloud, t);
-  if (key == key::kEscape) Shutdown(t);
+  if (key == key::kEscape) QuitByEscape(t);
   if (key == '-' && braille_keys) return DateTimeMenu(t);
   const bool dot_keys = braille_keys && s.CellCode == cell_code::kBraille;
   if (key == '0' && dot_keys) return ZeroKey(t, limit);

@@ -12,6 +12,7 @@
 #include "feedback/speech.h"
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
+#include "files/recovery_file.h"
 #include "files/save_names.h"
 #include "shell/command_list.h"
 #include "shell/entry_settings.h"
@@ -92,6 +93,11 @@ void Shutdown(Teno& t) {
   // Every way out comes here once the text is safe: no reader stays silent.
   SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
+}
+
+void QuitByEscape(Teno& t) {
+  KeepUnsavedText(t);
+  Shutdown(t);
 }
 
 void RunTeno(Teno& t) {

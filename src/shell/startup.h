@@ -12,5 +12,8 @@ namespace teno {
 void ShowBanner(Teno& t);
 void ShowUsage(Teno& t);
 [[noreturn]] void Shutdown(Teno& t);
+// Esc: ends the program at once and leaves the save file alone; text that no
+// save has written goes to a recovery file first (KeepUnsavedText).
+[[noreturn]] void QuitByEscape(Teno& t);
 
 }  // namespace teno

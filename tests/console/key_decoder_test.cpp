@@ -109,6 +109,22 @@ TEST(KeyDecoderTest, ApplicationKeypadOfTheLinuxConsole) {
   });
 }
 
+TEST(EscapeDelay, FromEscdelayElseTheFallback) {
+  const struct {
+    std::optional<std::string_view> escdelay;
+    int ms;
+  } cases[] = {
+      {std::nullopt, 100},  {"", 100},      {"0", 0},    {"25", 25},    {"250", 250},
+      {"10000", 10000},     {"10001", 100}, {"-5", 100}, {"12ms", 100}, {" 30", 100},
+      {"99999999999", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.escdelay.value_or("(unset)"));
+    EXPECT_EQ(EscapeDelayMs(c.escdelay, KeyDecoder::kDefaultEscapeDelayMs), c.ms);
+  }
+  EXPECT_EQ(EscapeDelayMs(std::nullopt, 300), 300);  // another default, from a setting
+}
+
 TEST(KeyDecoderTest, EscapeKey) {
   ExpectRows({
       {"a lone ESC after the pause", kXterm, {"\x1b"}, {key::kEscape}},

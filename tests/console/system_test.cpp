@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,15 +139,35 @@ TEST_F(SystemTest, AFifoIsRefusedWithoutWaiting) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(SystemTest, TheDevicesThatNeverWaitStayUsable) {
+TEST_F(SystemTest, TheDevicesThatNeverWaitTakeWritesButAreNeverRead) {
   TextReader reader;
-  EXPECT_TRUE(dos.OpenText(reader, "/dev/null"));
-  EXPECT_EQ(reader.ReadByte(), -1);
-  EXPECT_TRUE(dos.OpenText(reader, "/dev/zero"));
-  EXPECT_EQ(reader.ReadByte(), 0);
+  // Reading /dev/zero would never end.
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(device);
+    EXPECT_FALSE(dos.OpenText(reader, device));
+    EXPECT_EQ(errno, kNotARegularFile);
+    EXPECT_FALSE(dos.CanOpenForReading(device));
+  }
+  fs::create_symlink("/dev/zero", dos.PathOf("tenomy.dic"));
+  EXPECT_FALSE(dos.OpenText(reader, "tenomy.dic"));
   EXPECT_TRUE(dos.AppendText("/dev/null", "gone\n").ok);
   EXPECT_TRUE(dos.CanOpenForAppending("/dev/full"));
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SystemTest, AReaderEndsAtATerminationRequest) {
+  // Far more than one chunk, so the reader reads again and asks again.
+  dos.WriteFile("long.dic", std::string(64 * 1024, 'a'));
+  bool requested = false;
+  dos.SetTerminationCheck([&] { return requested; });
+  TextReader reader;
+  ASSERT_TRUE(dos.OpenText(reader, "long.dic"));
+  EXPECT_EQ(reader.ReadByte(), 'a');
+  requested = true;
+  size_t read = 1;
+  while (reader.ReadByte() >= 0) ++read;
+  EXPECT_LT(read, 64u * 1024);
+  EXPECT_TRUE(reader.Stopped());
 }
 
 TEST_F(SystemTest, AppendAddsCrLfAndNeverTruncates) {
@@ -311,19 +332,83 @@ TEST(MountPointOf, FindsTheMountHoldingTheDirectory) {
   EXPECT_EQ(MountPointOf("full.txt"), "/dev");
 }
 
-TEST_F(SystemTest, RunProgramStartsWaitsAndReportsMissingPrograms) {
-  EXPECT_TRUE(dos.RunProgram("/bin/true", {}));
-  EXPECT_TRUE(dos.RunProgram("/bin/false", {}));  // ran; its status is not read back
-  EXPECT_FALSE(dos.RunProgram(dos.PathOf("no-such-program"), {}));
+// Whether a process with this pid is still there (a zombie counts as gone).
+bool IsRunning(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_field, name, state;
+  return status >> pid_field >> name >> state && state != "Z";
+}
+
+TEST_F(SystemTest, AChildProgramEndsOneWayOrAnother) {
+  dos.WriteFile("no-interpreter", "#!/no/such/shell\n");
   dos.WriteFile("not-executable", "#!/bin/sh\n");
-  EXPECT_FALSE(dos.RunProgram(dos.PathOf("not-executable"), {"sw1on"}));
+  // No "#!": the kernel refuses it, and /bin/sh runs it as a script.
+  dos.WriteFile("plain-script", "echo ran > plain-ran\n");
+  // Its pid and its background child's pid, then it never ends.
+  dos.WriteFile("hangs", "#!/bin/sh\nsleep 1000 & echo $$ $! > pids\nexec sleep 1000\n");
+  // Stops itself, as a background child that touches the terminal is stopped.
+  dos.WriteFile("stops", "#!/bin/sh\nkill -STOP $$\n");
+  for (const char* name : {"no-interpreter", "plain-script", "hangs", "stops"}) {
+    fs::permissions(dos.PathOf(name), fs::perms::owner_all);
+  }
+  struct Row {
+    const char* name;
+    std::string path;
+    int limit_ms;
+    ProgramRun outcome;
+  };
+  const std::vector<Row> rows = {
+      {"a program that ends", "/bin/true", 5000, ProgramRun::kEnded},
+      {"its status is not read back", "/bin/false", 5000, ProgramRun::kEnded},
+      {"a missing program", dos.PathOf("no-such-program"), 5000, ProgramRun::kNotStarted},
+      {"a script whose interpreter is missing", dos.PathOf("no-interpreter"), 5000,
+       ProgramRun::kNotStarted},
+      {"a file that may not be run", dos.PathOf("not-executable"), 5000, ProgramRun::kNotStarted},
+      {"a script without #!", dos.PathOf("plain-script"), 5000, ProgramRun::kEnded},
+      {"a program that never ends", dos.PathOf("hangs"), 300, ProgramRun::kTimedOut},
+      {"a program that stops", dos.PathOf("stops"), 60000, ProgramRun::kTimedOut},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(RunChildProgram(row.path, {"sw1on"}, row.limit_ms, nullptr), row.outcome);
+  }
+  EXPECT_EQ(dos.ReadFile("plain-ran"), "ran\n");
+  // The whole group was ended, the program's own child too.
+  std::ifstream pids(dos.PathOf("pids"));
+  pid_t script = 0;
+  pid_t background = 0;
+  ASSERT_TRUE(pids >> script >> background);
+  EXPECT_FALSE(IsRunning(script));
+  EXPECT_FALSE(IsRunning(background));
+}
+
+TEST_F(SystemTest, ATerminationRequestEndsTheChildAtOnce) {
+  dos.WriteFile("hangs", "#!/bin/sh\ntrap '' TERM HUP\necho $$ > pid\nexec sleep 1000\n");
+  fs::permissions(dos.PathOf("hangs"), fs::perms::owner_all);
+  // Asked to end once the child has shown it runs.
+  const auto requested = [this] { return dos.ReadFile("pid").has_value(); };
+  EXPECT_EQ(RunChildProgram(dos.PathOf("hangs"), {}, 600000, requested), ProgramRun::kTerminated);
+  std::ifstream pid_file(dos.PathOf("pid"));
+  pid_t script = 0;
+  ASSERT_TRUE(pid_file >> script);
+  EXPECT_FALSE(IsRunning(script));
+}
+
+TEST_F(SystemTest, RunProgramPutsTheTerminalRightAfterEveryProgramThatRan) {
+  std::vector<std::string> calls;
+  dos.SetAboutToBlock([&] { calls.push_back("before"); });
+  dos.SetAfterProgram([&] { calls.push_back("after"); });
+  EXPECT_EQ(dos.RunProgram("/bin/false", {}), ProgramRun::kEnded);
+  EXPECT_EQ(dos.RunProgram(dos.PathOf("no-such-program"), {}), ProgramRun::kNotStarted);
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after", "before"}));
 }
 
 TEST_F(SystemTest, RunProgramPassesWordsWithoutAShellAndQuietStdio) {
   const std::string script =
       "printf '%s|' \"$@\" > words; "
       "r=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); printf '%s\\n' \"$r\" > stdio";
-  ASSERT_TRUE(dos.RunProgram("/bin/sh", {"-c", script, "sh", "a b", ";", "$HOME", "*"}));
+  ASSERT_EQ(dos.RunProgram("/bin/sh", {"-c", script, "sh", "a b", ";", "$HOME", "*"}),
+            ProgramRun::kEnded);
   // Both files are there on return: the program was waited for.
   EXPECT_EQ(dos.ReadFile("words"), "a b|;|$HOME|*|");
   EXPECT_EQ(dos.ReadFile("stdio"), "/dev/null\n/dev/null\n/dev/null\n");

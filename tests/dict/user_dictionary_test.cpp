@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -176,11 +177,16 @@ TEST_F(SearchEntryTest, BackspaceTakesTheStoredBytesOnceTheCountIsDownToThem) {
 }
 
 TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
-  for (const bool pipe : {false, true}) {
-    SCOPED_TRACE(pipe ? "a named pipe" : "no file");
+  enum class Kind { kNone, kPipe, kEndlessDevice };
+  for (const Kind kind : {Kind::kNone, Kind::kPipe, Kind::kEndlessDevice}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     TenoRun fresh;
-    if (pipe) {
-      ASSERT_EQ(::mkfifo(fresh.platform.system.PathOf("tenomy.dic").c_str(), 0600), 0);
+    const std::string path = fresh.platform.system.PathOf("tenomy.dic");
+    if (kind == Kind::kPipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (kind == Kind::kEndlessDevice) {
+      ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
     }
     fresh.Run({}, ".+");
     EXPECT_EQ(CuesAfterStartup(fresh), "T24 T04");
@@ -189,6 +195,22 @@ TEST_F(SearchEntryTest, AMissingUserDictionaryKeepsTheEntryClosed) {
               std::string::npos);
     EXPECT_EQ(fresh.teno.search.SearchOpen, 0);
   }
+}
+
+TEST_F(SearchEntryTest, ATerminationRequestEndsASearchThroughAnEndlessFileAndSaves) {
+  // 20 GB of nothing on disk, and no line end in it.
+  run.platform.system.WriteFile("tenomy.dic", "");
+  ASSERT_EQ(::truncate(run.platform.system.PathOf("tenomy.dic").c_str(), 20LL << 30), 0);
+  run.Run({}, "1\r.+12\r");
+  const std::string cues_before = CuesAfterStartup(run);
+  run.platform.keyboard.Push("\r");
+  run.platform.keyboard.PushKey(key::kTerminate);
+  const RunResult result = run.Continue("");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(run.platform.system.ReadFile("tenomemo.txt"), "\xB1\r\n");
+  // No word on a search that did not finish.
+  EXPECT_EQ(CuesAfterStartup(run).find("T03", cues_before.size()), std::string::npos)
+      << CuesAfterStartup(run);
 }
 
 TEST_F(SearchEntryTest, AUserDictionaryGoneSinceTheEntryOpenedWritesNothing) {

@@ -32,7 +32,7 @@ class SpeechTest : public ::testing::Test {
 
   void InstallVdctrl(const std::string& folder) { InstallVdctrlIn(dos, folder); }
 
-  // The ticks of the search, T02 each, then `rest`.
+  // The ticks of the search, T02 for each directory examined, then `rest`.
   static std::string Ticks(size_t count, const std::string& rest) {
     std::string cues;
     for (size_t i = 0; i < count; ++i) cues += "T02 ";
@@ -78,8 +78,7 @@ TEST_F(SpeechTest, TheFirstDirectoryOnThePathThatHoldsVdctrlRunsItWithTheSwitchW
     system.environment["PATH"] = path;
     fresh.Call([&] { SwitchSpeech(fresh.teno, c.key); });
 
-    const size_t examined = (system.PathOf("BIN") + ":" + system.PathOf("VD")).size() + 1;
-    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(examined, "T19"));
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(2, "T19"));
     EXPECT_EQ(system.ReadFile("ran").value_or(""),
               system.PathOf("VD/vdctrl") + "\n" + c.word + "\n");
     EXPECT_EQ(status_then.find(c.message) != std::string::npos, c.shown_before_run);
@@ -91,7 +90,7 @@ TEST_F(SpeechTest, ATrailingSeparatorEndsTheLastEntry) {
   InstallVdctrl("VD");
   const std::string path = dos.PathOf("VD") + ":";
   Switch(path, '3');
-  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(path.size(), "T19"));
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(1, "T19"));
   EXPECT_EQ(Ran(), dos.PathOf("VD/vdctrl") + "\nsw1off\n");
 }
 
@@ -118,9 +117,11 @@ TEST_F(SpeechTest, FoundNowhere) {
   struct Case {
     const char* name;
     std::string path;
+    size_t directories;
   } cases[] = {
-      {"no vdctrl on the path", dos.PathOf("BIN") + ":" + dos.PathOf("VD")},
-      {"an empty path tries the root directory only", ""},
+      {"no vdctrl on the path", dos.PathOf("BIN") + ":" + dos.PathOf("VD"), 2},
+      {"an empty path tries the root directory only", "", 1},
+      {"empty entries are directories too", "::", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +129,7 @@ TEST_F(SpeechTest, FoundNowhere) {
     run.teno.MessageNumber = 0;
     Switch(c.path, '3');
     // The PATH, then the two folders beside the program.
-    EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(c.path.size() + 1 + 2, "T67 T03"));
+    EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(c.directories + 2, "T67 T03"));
     EXPECT_EQ(run.teno.MessageNumber, 26);
     EXPECT_NE(screen.RowBytes(24).find("ＥＲＲＯＲ"), std::string::npos);
     EXPECT_EQ(status_at_run, "(not run)");
@@ -136,13 +137,52 @@ TEST_F(SpeechTest, FoundNowhere) {
 }
 
 TEST_F(SpeechTest, AProgramThatCannotStartCountsAsNotFound) {
-  // Executable, but no program the system can start.
-  dos.WriteFile("VD/vdctrl", "not a program\n");
+  // Executable, but its interpreter is missing: the next directory is tried.
+  dos.WriteFile("VD/vdctrl", "#!/no/such/interpreter\n");
   fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
-  const std::string path = dos.PathOf("VD");
+  const std::string path = dos.PathOf("VD") + ":" + dos.PathOf("BIN");
   Switch(path, '3');
-  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(path.size() + 1 + 2, "T67 T03"));
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(2 + 2, "T67 T03"));
   EXPECT_EQ(run.teno.MessageNumber, 26);
+}
+
+TEST_F(SpeechTest, AScriptWithoutAnInterpreterLineRunsWithTheShell) {
+  dos.WriteFile("VD/vdctrl", "printf '%s\\n' \"$1\" >>'" + dos.PathOf("ran") + "'\n");
+  fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
+  Switch(dos.PathOf("VD"), '3');
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(1, "T19"));
+  EXPECT_EQ(Ran(), "sw1off\n");
+}
+
+// Slow: the program is ended only at the time limit.
+TEST_F(SpeechTest, AProgramThatNeverEndsIsEndedAtTheTimeLimitAndCountsAsFailed) {
+  dos.WriteFile("VD/vdctrl", "#!/bin/sh\necho $$ > '" + dos.PathOf("pid") + "'\nexec sleep 1000\n");
+  fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
+  InstallVdctrl("LATER");
+  Switch(dos.PathOf("VD") + ":" + dos.PathOf("LATER"), '3');
+  // No later directory is tried: the program was there and failed.
+  EXPECT_EQ(run.platform.beeper.CueLog(), Ticks(1, "T67 T03"));
+  EXPECT_EQ(run.teno.MessageNumber, 26);
+  EXPECT_EQ(Ran(), "");
+  const std::string pid = dos.ReadFile("pid").value_or("");
+  EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline"));
+}
+
+TEST_F(SpeechTest, ATerminationRequestEndsTheProgramAndTheSearchQuietly) {
+  dos.WriteFile("VD/vdctrl", "#!/bin/sh\ntrap '' TERM HUP\nexec sleep 1000\n");
+  fs::permissions(dos.PathOf("VD/vdctrl"), fs::perms::owner_all);
+  // The signal comes while the program runs: the next key is the request.
+  dos.SetAboutToBlock([this] { run.platform.keyboard.PushKey(key::kTerminate); });
+  Switch(dos.PathOf("VD"), '3');
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T02");
+  EXPECT_TRUE(run.platform.keyboard.TerminationWaiting());
+}
+
+TEST_F(SpeechTest, ATerminationRequestStopsThePathSearchBetweenTicks) {
+  run.platform.keyboard.PushKey(key::kTerminate, 1);
+  // The first tick moves the clock on, and the request has arrived.
+  Switch(dos.PathOf("A") + ":" + dos.PathOf("B") + ":" + dos.PathOf("C"), '3');
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T02");
 }
 
 TEST_F(SpeechTest, WithoutOneOnThePathVdctrlIsFoundBesideTheProgramThenWhereTheInstallPutsIt) {
@@ -167,7 +207,7 @@ TEST_F(SpeechTest, WithoutOneOnThePathVdctrlIsFoundBesideTheProgramThenWhereTheI
     const std::string path = system.PathOf("BIN") + ":" + system.PathOf("VD");
     system.environment["PATH"] = path;
     fresh.Call([&] { SwitchSpeech(fresh.teno, '1'); });
-    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(path.size() + 1 + c.ticks_after_path, "T19"));
+    EXPECT_EQ(fresh.platform.beeper.CueLog(), Ticks(2 + c.ticks_after_path, "T19"));
     EXPECT_EQ(system.ReadFile("ran").value_or(""), system.PathOf(c.runs) + "\nsw12off\n");
   }
 }
@@ -222,7 +262,8 @@ TEST(Speech, EveryWayOutGivesTheVoiceBack) {
     InstallVdctrlIn(system, "VD");
     system.environment["PATH"] = system.PathOf("VD");
     run.platform.keyboard.Push("...3" + c.keys);
-    if (c.terminate) run.platform.keyboard.PushKey(key::kTerminate);
+    // Sent after the switch has run (the key read takes it whatever its time).
+    if (c.terminate) run.platform.keyboard.PushKey(key::kTerminate, 1'000'000);
     const RunResult result = run.Run({}, "");
     EXPECT_TRUE(result.exited);
     const std::string vdctrl = system.PathOf("VD/vdctrl");

@@ -54,6 +54,7 @@ int FakeKeyboard::ReadKey() {
   if (keys_.empty()) throw KeysExhausted{};
   const int code = keys_.front().code;
   keys_.pop_front();
+  if (code == key::kTerminate) terminated_ = true;
   return code;
 }
 
@@ -61,7 +62,14 @@ int FakeKeyboard::PollKey() {
   if (keys_.empty() || keys_.front().arrives_at_ms > clock_.NowMs()) return key::kNone;
   const int code = keys_.front().code;
   keys_.pop_front();
+  if (code == key::kTerminate) terminated_ = true;
   return code;
+}
+
+bool FakeKeyboard::TerminationWaiting() const {
+  if (terminated_) return true;
+  return !keys_.empty() && keys_.front().code == key::kTerminate &&
+         keys_.front().arrives_at_ms <= clock_.NowMs();
 }
 
 namespace {
@@ -94,6 +102,20 @@ FakeSystem::~FakeSystem() {
     }
   }
   fs::remove_all(directory, error);
+}
+
+bool FakeSystem::MayChange(const std::string& path) const {
+  // An empty name opens nothing anywhere.
+  if (path.empty()) return true;
+  // Lexically, then through the links of the folders that exist.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error).lexically_normal();
+  if (error) return false;
+  const fs::path resolved = fs::weakly_canonical(absolute, error);
+  const std::string checked = error ? absolute.string() : resolved.string();
+  if (checked == "/dev/null" || checked == "/dev/full") return true;
+  const std::string inside = directory + "/";
+  return checked.starts_with(inside) && absolute.string().starts_with(inside);
 }
 
 std::optional<std::string> FakeSystem::GetEnvironment(const std::string& name) const {

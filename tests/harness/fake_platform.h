@@ -64,6 +64,9 @@ class FakeKeyboard : public Keyboard {
   int ReadKey() override;
   int PollKey() override;
   size_t Remaining() const { return keys_.size(); }
+  // The next key is a termination request that has arrived, or one has been
+  // read: the signal is there while the program is busy, and stays.
+  bool TerminationWaiting() const;
 
  private:
   struct Pending {
@@ -72,6 +75,7 @@ class FakeKeyboard : public Keyboard {
   };
   const RecordingBeeper& clock_;
   std::deque<Pending> keys_;
+  bool terminated_ = false;
 };
 
 // Thrown by FakeKeyboard::ReadKey when the script has no key left.
@@ -84,7 +88,10 @@ struct ExitRequest {
 
 // Real files, in a fresh temporary directory that is removed afterwards; a
 // fixed clock, a private environment, and the program at <dir>/teno unless a
-// test moves it.
+// test moves it. Nothing is created, written or removed outside the
+// directory (a name typed as "/x" is refused as a folder without write
+// permission is), except the devices that swallow writes (/dev/null,
+// /dev/full).
 class FakeSystem : public System {
  public:
   FakeSystem();
@@ -110,13 +117,18 @@ class FakeSystem : public System {
   LocalDateTime now{2026, 5, 12, 13, 45, 0};
   std::string name_codeset;  // "" as in the C locale: names stay bytes
 
+ protected:
+  bool MayChange(const std::string& path) const override;
+
  private:
   std::string previous_directory_;
 };
 
 class FakePlatform : public Platform {
  public:
-  FakePlatform() : keyboard(beeper) {}
+  FakePlatform() : keyboard(beeper) {
+    system.SetTerminationCheck([this] { return keyboard.TerminationWaiting(); });
+  }
   Pc98Screen& Screen() override { return screen; }
   Beeper& Tones() override { return beeper; }
   Keyboard& Keys() override { return keyboard; }

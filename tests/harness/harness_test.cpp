@@ -122,6 +122,39 @@ TEST(FakeSystem, WorksInATemporaryDirectoryThatIsRemovedAfterwards) {
   EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
+TEST(FakeSystem, RefusesToChangeAnythingOutsideItsFolder) {
+  FakeSystem dos;
+  const std::string outside = dos.directory + "-outside";
+  ASSERT_TRUE(fs::create_directory(outside));
+  fs::create_symlink(outside, dos.PathOf("link"));
+  const std::vector<std::string> refused = {
+      "/#",
+      outside + "/memo.txt",
+      "../" + fs::path(outside).filename().string() + "/memo.txt",
+      "link/memo.txt",
+      "sub/../../memo.txt",
+  };
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    const AppendResult result = dos.AppendText(name, "x\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_FALSE(dos.CanOpenForAppending(name));
+    EXPECT_FALSE(dos.CreateNewFile(name));
+    EXPECT_FALSE(dos.MakeDirectories(name + ".d"));
+    EXPECT_EQ(dos.CreateUniqueFile(name, ".txt"), std::nullopt);
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove(outside);
+  EXPECT_FALSE(fs::exists("/#"));
+  // Inside, and the devices that swallow writes, stay usable.
+  fs::create_directory(dos.PathOf("sub"));
+  EXPECT_TRUE(dos.AppendText("sub/../memo.txt", "x\n").ok);
+  EXPECT_TRUE(dos.AppendText(dos.PathOf("memo.txt"), "y\n").ok);
+  EXPECT_TRUE(dos.AppendText("/dev/null", "z\n").ok);
+  EXPECT_EQ(dos.ReadFile("memo.txt"), "x\r\ny\r\n");
+}
+
 TEST(FakeSystem, HasAPrivateEnvironmentAndAFixedClock) {
   setenv("TENOTXT", "real.txt", 1);
   FakeSystem dos;

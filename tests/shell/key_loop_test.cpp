@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "files/save.h"
 #include "harness/fake_platform.h"
 #include "shell/script_support.h"
 
@@ -468,6 +472,46 @@ TEST(KeyLoop, ATerminationFallsBackToAFileOfItsOwnInTheTemporaryDirectory) {
   EXPECT_TRUE(saved[0].starts_with("teno-") && saved[0].ends_with(".txt")) << saved[0];
   EXPECT_EQ(run.platform.system.ReadFile("tmp/" + saved[0]), "\xB6\r\n");
   EXPECT_EQ(run.platform.Note(), "teno: the text was saved in " + temporary + "/" + saved[0]);
+}
+
+TEST(KeyLoop, TheLastResortFoldersAreTmpdirTmpAndHomeInTurn) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> temporary;
+    std::optional<std::string> home;
+    std::vector<std::string> folders;
+  };
+  const std::vector<Row> rows = {
+      {"all three", "/var/tmp", "/home/me", {"/var/tmp", "/tmp", "/home/me"}},
+      {"no TMPDIR", std::nullopt, "/home/me", {"/tmp", "/home/me"}},
+      {"an empty TMPDIR and no HOME", "", std::nullopt, {"/tmp"}},
+      {"a missing TMPDIR is tried, then the others", "/nonexistent", "", {"/nonexistent", "/tmp"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TenoRun run;
+    if (row.temporary) run.platform.system.environment["TMPDIR"] = *row.temporary;
+    if (row.home) run.platform.system.environment["HOME"] = *row.home;
+    EXPECT_EQ(LastResortFolders(run.teno), row.folders);
+  }
+}
+
+// The home folder's standard name is taken by a folder: the text goes to a
+// file of its own beside it.
+TEST(KeyLoop, ATerminationFallsBackToAFileOfItsOwnInTheHomeFolder) {
+  TenoRun run;
+  FakeSystem& system = run.platform.system;
+  const std::string home = system.PathOf("home");
+  std::filesystem::create_directories(home + "/tenomemo.txt");
+  system.environment["HOME"] = home;
+  EXPECT_TRUE(TerminateWithNowhereButTmpdir(run, system.PathOf("no/temporary/directory")).exited);
+  std::vector<std::string> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(home)) {
+    if (entry.is_regular_file()) saved.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].starts_with("teno-")) << saved[0];
+  EXPECT_EQ(system.ReadFile("home/" + saved[0]), "\xB6\r\n");
 }
 
 TEST(KeyLoop, ATerminationThatSavesNowhereSaysTheTextIsLost) {

@@ -27,10 +27,18 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   beeper_ = MakeBeeper(setting, warning, draw);
   beeper_->SetVolume(choices.volume);
   system_.SetAboutToBlock(draw);
+  system_.SetAfterProgram([this] {
+    if (terminal_ != nullptr) terminal_->Reclaim();
+  });
+  system_.SetTerminationCheck(
+      [this] { return terminal_ != nullptr && terminal_->TerminationRequested(); });
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   std::string error;
-  terminal_ = Terminal::Open(screen_, error);
+  const int escape_delay_ms =
+      EscapeDelayMs(system_.GetEnvironment("ESCDELAY"),
+                    choices.esc_wait_ms.value_or(KeyDecoder::kDefaultEscapeDelayMs));
+  terminal_ = Terminal::Open(screen_, escape_delay_ms, error);
   if (terminal_ == nullptr) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(1);

@@ -288,7 +288,8 @@ void CloseOpenTerminalAtExit() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& error) {
+std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, int escape_delay_ms,
+                                         std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = kNotATerminal;
     return nullptr;
@@ -322,11 +323,15 @@ std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, std::string& 
     error = TooSmallMessage(LINES, COLS);
     return nullptr;
   }
-  return std::unique_ptr<Terminal>(new Terminal(screen, KeypadDialectFor(term_name)));
+  return std::unique_ptr<Terminal>(
+      new Terminal(screen, KeypadDialectFor(term_name), escape_delay_ms));
 }
 
-Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect)
-    : screen_(screen), decoder_(dialect), linux_console_(dialect == KeypadDialect::kLinuxConsole) {
+Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_delay_ms)
+    : screen_(screen),
+      decoder_(dialect),
+      escape_delay_ms_(escape_delay_ms),
+      linux_console_(dialect == KeypadDialect::kLinuxConsole) {
   raw();
   noecho();
   nonl();
@@ -348,6 +353,8 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect)
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
   }
   PrepareRestoreBytes(linux_console_);
+  // Curses has set the mode by now; an outside program may change it.
+  have_program_mode_ = tcgetattr(STDIN_FILENO, &program_mode_) == 0;
   g_open_terminal = this;
   static const bool registered = std::atexit(CloseOpenTerminalAtExit) == 0;
   (void)registered;
@@ -419,7 +426,7 @@ void Terminal::ReadInput() {
 }
 
 int Terminal::EscapeTimeLeftMs() const {
-  const int64_t left = KeyDecoder::kEscapeDelayMs - (MonotonicMs() - last_byte_ms_);
+  const int64_t left = escape_delay_ms_ - (MonotonicMs() - last_byte_ms_);
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -439,6 +446,19 @@ void Terminal::DrawIfChanged() {
   drawn_generation_ = screen_.Generation();
   Draw(std::exchange(must_draw_, false));
 }
+
+void Terminal::Reclaim() {
+  if (closed_) return;
+  if (have_program_mode_) tcsetattr(STDIN_FILENO, TCSANOW, &program_mode_);
+  const std::string_view keypad_on = linux_console_ ? "\x1b=" : Capability("smkx");
+  WriteAll(STDOUT_FILENO, keypad_on.data(), keypad_on.size());
+  // Curses no longer knows what the terminal shows.
+  clearok(curscr, TRUE);
+  must_draw_ = true;
+  DrawIfChanged();
+}
+
+bool Terminal::TerminationRequested() const { return g_termination_requested || input_ended_; }
 
 void Terminal::ApplyResize() {
   int rows = 0;

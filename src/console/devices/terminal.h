@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -33,8 +35,10 @@ class Terminal : public Keyboard {
 
   // Starts curses; nullptr, with `error` saying why, when the terminal cannot
   // show the screen (not a terminal, unknown type, no cursor addressing as
-  // on TERM=dumb, smaller than 80 x 25).
-  static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, std::string& error);
+  // on TERM=dumb, smaller than 80 x 25). A lone ESC is the Esc key once
+  // `escape_delay_ms` has passed without another byte.
+  static std::unique_ptr<Terminal> Open(const Pc98Screen& screen, int escape_delay_ms,
+                                        std::string& error);
 
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -46,6 +50,14 @@ class Terminal : public Keyboard {
   // The program is about to block: draws the screen if it changed since the
   // last draw or the terminal was resized.
   void DrawIfChanged();
+
+  // After an outside program, which may have set the terminal's mode, left
+  // the keypad mode or written over the screen: sets the program's mode
+  // again and redraws the whole screen.
+  void Reclaim();
+
+  // A termination signal has arrived (or the terminal hung up).
+  bool TerminationRequested() const;
 
   // Draws, then gives the terminal back as it was found. Leaving the
   // alternate screen takes the screen's text away: text meant to stay is
@@ -68,7 +80,7 @@ class Terminal : public Keyboard {
     Look look;
   };
 
-  Terminal(const Pc98Screen& screen, KeypadDialect dialect);
+  Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_delay_ms);
 
   // Draws the rows that changed since the last draw, or every row where
   // what the terminal shows is not known (at start, after a resize or the
@@ -95,6 +107,9 @@ class Terminal : public Keyboard {
 
   const Pc98Screen& screen_;
   KeyDecoder decoder_;
+  int escape_delay_ms_;
+  termios program_mode_{};
+  bool have_program_mode_ = false;
   bool linux_console_;
   bool colors_ = false;
   // A row as it was last drawn, and whether it holds an overlay.

@@ -5,6 +5,8 @@
 // the terminal; a termination request ends it with code 3, likewise.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,7 +74,13 @@ void CloseLeavingText(teno::Terminal& terminal, const Pc98Screen& screen) {
 int main() {
   Pc98Screen screen;
   std::string error;
-  const auto terminal = teno::Terminal::Open(screen, error);
+  const char* escdelay = std::getenv("ESCDELAY");
+  const auto terminal = teno::Terminal::Open(
+      screen,
+      teno::EscapeDelayMs(
+          escdelay != nullptr ? std::optional<std::string_view>(escdelay) : std::nullopt,
+          teno::KeyDecoder::kDefaultEscapeDelayMs),
+      error);
   if (terminal == nullptr) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

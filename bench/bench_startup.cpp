@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// From exec to the ready screen: teno (and, for scale, `vim -u NONE`) on a
+// pseudo-terminal of 80 x 25, timed until the program's first screen has
+// arrived, then killed. HOME and the XDG folders point into a temporary
+// folder, so no one's own files are read.
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;  // NAME=value, added to a bare environment
+  std::string_view ready;                // text that only the finished first screen holds
+};
+
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+fs::path BenchFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "teno-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+fs::path BuildFolder() {
+  char path[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? fs::path(std::string(path, length)).parent_path() : fs::path(".");
+}
+
+// Seconds from the fork to the ready text, or a negative number when it did
+// not come within two seconds.
+double TimeToReady(const Program& program) {
+  std::vector<std::string> environment = {"TERM=xterm-256color",
+                                          "LANG=C.UTF-8",
+                                          "HOME=" + BenchFolder().string(),
+                                          "XDG_CONFIG_HOME=" + (BenchFolder() / "config").string(),
+                                          "XDG_STATE_HOME=" + (BenchFolder() / "state").string(),
+                                          "PATH=/usr/bin:/bin"};
+  environment.insert(environment.end(), program.environment.begin(), program.environment.end());
+  std::vector<char*> argv;
+  for (const std::string& word : program.argv) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int primary = -1;
+  const double start = MonotonicSeconds();
+  const pid_t child = forkpty(&primary, nullptr, nullptr, &size);
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (chdir(BenchFolder().c_str()) != 0) _exit(127);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  std::string seen;
+  double seconds = -1;
+  for (;;) {
+    pollfd wait{primary, POLLIN, 0};
+    if (poll(&wait, 1, 2000) <= 0) break;
+    char bytes[4096];
+    const ssize_t count = read(primary, bytes, sizeof bytes);
+    if (count <= 0) break;
+    seen.append(bytes, static_cast<size_t>(count));
+    if (seen.find(program.ready) != std::string::npos) {
+      seconds = MonotonicSeconds() - start;
+      break;
+    }
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(primary);
+  return seconds;
+}
+
+void TimeStarts(benchmark::State& state, const Program& program) {
+  for (auto _ : state) {
+    const double seconds = TimeToReady(program);
+    if (seconds < 0) {
+      state.SkipWithError(("no ready screen from " + program.argv[0]).c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+// The mode line's head: curses sends the rows of the first screen top to
+// bottom, so it arrives last. As the terminal receives it: UTF-8, whatever
+// the program's own literals are.
+const std::string_view kTenoReady(reinterpret_cast<const char*>(u8"現在モード"));
+
+void BM_StartTenoSilent(benchmark::State& state) {
+  TimeStarts(state, {{(BuildFolder() / "teno").string()}, {"TENO_BEEPER=none"}, kTenoReady});
+}
+BENCHMARK(BM_StartTenoSilent)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartTenoWithSound(benchmark::State& state) {
+  TimeStarts(state, {{(BuildFolder() / "teno").string()}, {}, kTenoReady});
+}
+BENCHMARK(BM_StartTenoWithSound)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartVimForScale(benchmark::State& state) {
+  if (access("/usr/bin/vim", X_OK) != 0) {
+    state.SkipWithError("vim is not installed");
+    return;
+  }
+  TimeStarts(state, {{"/usr/bin/vim", "-u", "NONE", "-i", "NONE"}, {}, "Vi IMproved"});
+}
+BENCHMARK(BM_StartVimForScale)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
