@@ -134,12 +134,13 @@ grep -q "teno.conf:3: no setting is called \"colour\"" "$work/bad/err" ||
 
 # esc-wait-ms: with 3 s, an Esc and "O q" half a second later are still one
 # key (keypad 1); ESCDELAY in the environment wins, and its 100 ms make the
-# Esc the Esc key, which ends teno.
+# Esc the Esc key, which ends teno. The cue log takes no time, so teno reads
+# each byte as it comes.
 for name in escwait escdelay; do
   settings "$name" <<<"esc-wait-ms = 3000"
 done
-start escwait "TENO_BEEPER=none"
-start escdelay "TENO_BEEPER=none ESCDELAY=100"
+start escwait "TENO_BEEPER=log:cues.log"
+start escdelay "TENO_BEEPER=log:cues.log ESCDELAY=100"
 for name in escwait escdelay; do
   wait_for "$name" "$title"
   keys "$name" Escape
