@@ -4,9 +4,9 @@
 
 # What building and running the program needs (`make run`), and what the
 # tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
-RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev
+RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libbrlapi-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db \
-                 dpkg-dev lintian
+                 dpkg-dev lintian brltty
 DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0
 ifeq ($(SAN),1)
@@ -106,6 +106,10 @@ install: program
 	TENO_FOLDER_RECORD="$(abspath $(INSTALLED_FOLDERS))" DESTDIR="$(DESTDIR)" \
 	  cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt >>$(INSTALLED_FILES)
+	@# Run as root (sudo), the build and the install records were written by
+	@# root into the user's build tree: they go back to the tree's owner, so
+	@# the next `make test` can write there.
+	@if [ "$$(id -u)" = 0 ]; then chown -R --reference=. $(BUILD_DIR); fi
 
 uninstall:
 	cmake -DFILES="$(INSTALLED_FILES)" -DFOLDERS="$(INSTALLED_FOLDERS)" -P cmake/uninstall.cmake

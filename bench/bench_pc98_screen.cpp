@@ -28,8 +28,8 @@ void RunWrites(benchmark::State& state, std::string_view bytes) {
 // A status-line message: hide the cursor, move down, erase, colours, text.
 void BM_StatusLineWrite(benchmark::State& state) {
   RunWrites(state,
-            "\e[>5h\e[23B\r\e[0K\e[44C\e[22m\e[32D\e[21m注意  "
-            "コマンドオプションからの指定セーブファイル名は、不正です。\e[m\e[>5l");
+            "\x1b[>5h\x1b[23B\r\x1b[0K\x1b[44C\x1b[22m\x1b[32D\x1b[21m注意  "
+            "コマンドオプションからの指定セーブファイル名は、不正です。\x1b[m\x1b[>5l");
 }
 BENCHMARK(BM_StatusLineWrite);
 

@@ -63,7 +63,7 @@ void StoreFirstCell(Teno& t, int number) {
   PlayCue(t, Cue::kPrefixAccepted);
 }
 
-void SetCapitals(Teno& t, int capital_state, int message) {
+void SetCapitals(Teno& t, CapitalState capital_state, int message) {
   t.cell.EndPendingPrefix();
   t.settings.CapitalState = capital_state;
   AnnounceSetting(t, Cue::kCapitals, message);
@@ -73,14 +73,14 @@ void SetCapitals(Teno& t, int capital_state, int message) {
 // dot-6 key twice in the cell, it goes straight to all capitals.
 void CapitalSign(Teno& t) {
   const bool typed_twice = t.cell.keys.size() >= 2 && t.cell.keys[1] == '6';
-  const int state = t.settings.CapitalState;
-  if (typed_twice || state == capital_state::kNextLetter) {
-    return SetCapitals(t, capital_state::kAllLetters, msg::kCapitalsOn);
+  const CapitalState state = t.settings.CapitalState;
+  if (typed_twice || state == CapitalState::kNextLetter) {
+    return SetCapitals(t, CapitalState::kAllLetters, msg::kCapitalsOn);
   }
-  if (state == capital_state::kNone) {
-    return SetCapitals(t, capital_state::kNextLetter, msg::kCapitalNext);
+  if (state == CapitalState::kNone) {
+    return SetCapitals(t, CapitalState::kNextLetter, msg::kCapitalNext);
   }
-  SetCapitals(t, capital_state::kNone, msg::kCapitalsOff);
+  SetCapitals(t, CapitalState::kNone, msg::kCapitalsOff);
 }
 
 // Returns false when LastChunk is to stay as it was (a capital sign).
@@ -108,7 +108,7 @@ bool ReadCell(Teno& t, int number) {
       CapitalSign(t);
       return false;
     case EnglishRole::kCapitalsOff:
-      SetCapitals(t, capital_state::kNone, msg::kCapitalsOff);
+      SetCapitals(t, CapitalState::kNone, msg::kCapitalsOff);
       return false;
     case EnglishRole::kRefused:
       ErrorBuzz(t);  // a pending first cell stays

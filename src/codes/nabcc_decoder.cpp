@@ -25,7 +25,9 @@ constexpr std::array<KeyDot, 6> kWritingSideDots = {{
     {'2', 3},
 }};
 
-int DotsOfKeys(std::string_view keys) {
+}  // namespace
+
+int NabccDotsOfKeys(std::string_view keys) {
   int mask = 0;
   for (char key : keys) {
     for (const KeyDot& key_dot : kWritingSideDots) {
@@ -35,15 +37,13 @@ int DotsOfKeys(std::string_view keys) {
   return mask;
 }
 
-}  // namespace
-
 RepeatVerdict DecodeNabccCell(Teno& t) {
   t.OutputChunk.Clear();
   if (t.cell.NabccKeyString.empty()) {
     // No cell key among the keys (HELP or HOME alone): not the blank cell.
     ErrorBuzz(t);
   } else {
-    t.OutputChunk.Append(kCharacterOfDots[DotsOfKeys(t.cell.NabccKeyString)]);
+    t.OutputChunk.Append(kCharacterOfDots[NabccDotsOfKeys(t.cell.NabccKeyString)]);
   }
   return RepeatVerdict::kRemember;
 }

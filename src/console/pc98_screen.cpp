@@ -21,10 +21,10 @@ constexpr std::array<ScreenCell, Pc98Screen::kColumns> kBlankRow{};
 // Cells compare as bytes.
 static_assert(std::has_unique_object_representations_v<ScreenCell>);
 
-// "\e[16m" to "\e[23m": the PC-98's own order.
+// "\x1b[16m" to "\x1b[23m": the PC-98's own order.
 constexpr Color kPc98Colors[] = {Color::kBlack, Color::kRed,    Color::kBlue, Color::kMagenta,
                                  Color::kGreen, Color::kYellow, Color::kCyan, Color::kWhite};
-// "\e[30m" to "\e[37m" and "\e[40m" to "\e[47m": the ANSI order.
+// "\x1b[30m" to "\x1b[37m" and "\x1b[40m" to "\x1b[47m": the ANSI order.
 constexpr Color kAnsiColors[] = {Color::kBlack, Color::kRed,     Color::kGreen, Color::kYellow,
                                  Color::kBlue,  Color::kMagenta, Color::kCyan,  Color::kWhite};
 
@@ -34,7 +34,7 @@ struct ColorFamily {
   bool reverse;
 };
 // A colour code sets the colour and whether it is drawn in reverse, so
-// "\e[43mリターン\e[21m" ends the reverse video where the yellow goes on.
+// "\x1b[43mリターン\x1b[21m" ends the reverse video where the yellow goes on.
 constexpr ColorFamily kColorFamilies[] = {
     {16, kPc98Colors, false},
     {30, kAnsiColors, false},
@@ -250,7 +250,7 @@ bool Pc98Screen::ContinueEscape(unsigned char byte) {
       ++escape.count;
     }
   } else if (byte >= '<' && byte <= '?') {
-    // A private marker is only allowed first, as in "\e[>5h".
+    // A private marker is only allowed first, as in "\x1b[>5h".
     if (escape.count != 0 || escape.marker != 0) escape.malformed = true;
     escape.marker = static_cast<char>(byte);
   } else if (byte >= 0x20 && byte <= 0x2F) {
@@ -269,7 +269,7 @@ void Pc98Screen::RunEscape(unsigned char final_byte) {
   const EscapeSequence& escape = escape_;
   const int first = escape.parameters[0];
   if (escape.marker == '>') {
-    // "\e[>1h" hides the function-key row, "\e[>5h" the cursor; "l" shows them.
+    // "\x1b[>1h" hides the function-key row, "\x1b[>5h" the cursor; "l" shows them.
     if (escape.count != 1 || (final_byte != 'h' && final_byte != 'l')) return;
     const bool shown = final_byte == 'l';
     if (first == 1) SetFlag(function_key_row_visible_, shown);
@@ -278,7 +278,7 @@ void Pc98Screen::RunEscape(unsigned char final_byte) {
   }
   if (escape.marker != 0) return;
   if (final_byte == 'm') {
-    // No parameter at all is "\e[0m".
+    // No parameter at all is "\x1b[0m".
     for (int i = 0; i < std::max(escape.count, 1); ++i) SetAttribute(escape.parameters[i]);
     return;
   }

@@ -10,6 +10,14 @@
 
 namespace teno {
 
+// The screen's escape sequences that more than one place writes.
+namespace sequence {
+constexpr std::string_view kHideCursor = "\x1b[>5h";
+constexpr std::string_view kShowCursor = "\x1b[>5l";
+constexpr std::string_view kClearToLineEnd = "\x1b[0K";
+constexpr std::string_view kPlainColours = "\x1b[m";
+}  // namespace sequence
+
 // Colours numbered as the coloured direct write numbers them.
 enum class Color : uint8_t {
   kBlack = 0,
@@ -108,7 +116,7 @@ class Pc98Screen {
     static constexpr int kMaxParameters = 8;
     enum class Stage : uint8_t { kNone, kEscape, kControl };
     Stage stage = Stage::kNone;
-    char marker = 0;  // the '>' of "\e[>5h"
+    char marker = 0;  // the '>' of "\x1b[>5h"
     bool malformed = false;
     int count = 0;  // parameters begun
     std::array<int, kMaxParameters> parameters{};

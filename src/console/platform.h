@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/beeper.h"
+#include "console/braille_display.h"
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
 #include "console/system.h"
@@ -20,6 +21,8 @@ class Platform {
   virtual Beeper& Tones() = 0;
   virtual Keyboard& Keys() = 0;
   virtual System& Dos() = 0;
+  // A braille display where one is connected; none by default.
+  virtual BrailleDisplay& Braille() { return no_braille_; }
   // Ends the run with `code`. With `keep_text` the screen's text stays on
   // the terminal afterwards (the usage and command-list exits).
   [[noreturn]] virtual void Exit(int code, bool keep_text) = 0;
@@ -34,6 +37,7 @@ class Platform {
 
  private:
   std::string note_;
+  NoBrailleDisplay no_braille_;
 };
 
 // Platform::Exit for callers that must not return: the compiler does not

@@ -12,49 +12,33 @@ namespace teno {
 
 static_assert(sizeof("か") == 3, "narrow literals must be Shift-JIS (-fexec-charset=CP932)");
 
-// The values of the EntrySettings fields that hold a choice of several.
-namespace cell_code {
-constexpr int kBraille = 0;
-constexpr int kPager = 1;  // pager-style numbers
-constexpr int kNabcc = 2;
-}  // namespace cell_code
-namespace letter_set {
-constexpr int kKana = 0;
-constexpr int kForeignOne = 1;
-constexpr int kForeignTwo = 2;
-}  // namespace letter_set
-namespace capital_state {
-constexpr int kNone = 0;
-constexpr int kNextLetter = 1;
-constexpr int kAllLetters = 2;
-}  // namespace capital_state
-namespace width_kana {
-constexpr int kHalfKatakana = 0;
-constexpr int kFullHiragana = 1;
-constexpr int kFullKatakana = 2;
-}  // namespace width_kana
+// The EntrySettings that hold a choice of several.
+enum class CellCode { kBraille = 0, kPager = 1 /* pager-style numbers */, kNabcc = 2 };
+enum class LetterSet { kKana = 0, kForeignOne = 1, kForeignTwo = 2 };
+enum class CapitalState { kNone = 0, kNextLetter = 1, kAllLetters = 2 };
+enum class WidthKana { kHalfKatakana = 0, kFullHiragana = 1, kFullKatakana = 2 };
 
 // The modes the user chooses; the mode line shows them. All 0 at start.
 struct EntrySettings {
-  int TenKeyMode = 0;       // 1: plain keypad characters
-  int CellCode = 0;         // cell_code::
-  int NabccActive = 0;      // 1 exactly while CellCode is cell_code::kNabcc
+  int TenKeyMode = 0;  // 1: plain keypad characters
+  teno::CellCode CellCode = teno::CellCode::kBraille;
+  int NabccActive = 0;      // 1 exactly while CellCode is CellCode::kNabcc
   int SameShapeLayout = 0;  // 1: same-shape layout
   int EmbossedSide = 0;     // 1: embossed (reading) side
-  int LetterSet = 0;        // letter_set::
-  int TemporaryLetterSet = 0;
-  int CapitalState = 0;  // capital_state::
-  int WidthKana = 0;     // width_kana::
+  teno::LetterSet LetterSet = teno::LetterSet::kKana;
+  int TemporaryLetterSet = 0;  // 1: the English set typed for a while from kana
+  teno::CapitalState CapitalState = teno::CapitalState::kNone;
+  teno::WidthKana WidthKana = teno::WidthKana::kHalfKatakana;
   int DictOn = 0;
   int SavedDictOn = 0;
-  int SavedWidthKana = 0;
-  int SavedLetterSet = 0;
+  teno::WidthKana SavedWidthKana = teno::WidthKana::kHalfKatakana;
+  teno::LetterSet SavedLetterSet = teno::LetterSet::kKana;
   int CharacterMonitor = 0;
 
   // The one writer of the code and the layout, which keeps NabccActive true.
-  void SetInputMode(int cell_code, int same_shape) {
-    CellCode = cell_code;
-    NabccActive = cell_code == cell_code::kNabcc ? 1 : 0;
+  void SetInputMode(teno::CellCode code, int same_shape) {
+    CellCode = code;
+    NabccActive = code == teno::CellCode::kNabcc ? 1 : 0;
     SameShapeLayout = same_shape;
   }
 };
@@ -168,7 +152,7 @@ struct SearchEntry {
   Chunk SearchKey;
   // The settings and the text cursor as they were when the entry opened,
   // given back when it closes.
-  int SearchSavedWidthKana = 0;
+  WidthKana SearchSavedWidthKana = WidthKana::kHalfKatakana;
   int SearchSavedDictOn = 0;
   int SearchCursorColumn = 0;
   int SearchCursorRow = 0;

@@ -24,6 +24,7 @@ struct UserSettings {
   int ReadAloudMs = 500;             // a line of the read-aloud stays this long
   std::optional<int> EscWaitMs;      // the lone-Esc wait, when ESCDELAY is not set
   TextEncoding DataEncoding = TextEncoding::kShiftJis;  // of the user's own data files
+  bool Braille = true;  // a braille display through a BrlAPI server, when one answers
 
   // What was not used, each "teno: FILE:LINE: why" for stderr, and the
   // numbers of those lines for the status row (none for a file that could

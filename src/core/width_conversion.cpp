@@ -89,7 +89,51 @@ std::string_view Piece(unsigned char byte, KanaForm form) {
   return {};
 }
 
+// Every byte value once, for the half-width forms read back.
+constexpr std::array<char, 256> AllBytes() {
+  std::array<char, 256> bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+  return bytes;
+}
+constexpr std::array<char, 256> kBytes = AllBytes();
+
+std::string_view ByteOf(unsigned char byte) { return {&kBytes[byte], 1}; }
+
+// The voiced and semi-voiced kana as their two half-width bytes.
+struct HalfWidthPair {
+  std::array<char, 2> bytes;
+};
+constexpr std::array<HalfWidthPair, kCombinedKana.size()> CombinedPairs() {
+  std::array<HalfWidthPair, kCombinedKana.size()> pairs{};
+  for (size_t i = 0; i < kCombinedKana.size(); ++i) {
+    pairs[i].bytes = {static_cast<char>(kCombinedKana[i].kana),
+                      static_cast<char>(kCombinedKana[i].mark)};
+  }
+  return pairs;
+}
+constexpr std::array<HalfWidthPair, kCombinedKana.size()> kCombinedPairs = CombinedPairs();
+
 }  // namespace
+
+std::string_view HalfWidthForm(std::string_view character) {
+  for (size_t i = 0; i < kCombinedKana.size(); ++i) {
+    if (character == kCombinedKana[i].katakana || character == kCombinedKana[i].hiragana) {
+      return {kCombinedPairs[i].bytes.data(), 2};
+    }
+  }
+  for (int byte = kFirstHalfWidthKana; byte <= kLastHalfWidthKana; ++byte) {
+    if (character == Piece(byte, KanaForm::kKatakana) ||
+        character == Piece(byte, KanaForm::kHiragana)) {
+      return ByteOf(byte);
+    }
+  }
+  for (size_t i = 0; i < kAsciiPieces.size(); ++i) {
+    if (!kAsciiPieces[i].empty() && character == kAsciiPieces[i]) {
+      return ByteOf(static_cast<unsigned char>(kFirstAscii + i));
+    }
+  }
+  return {};
+}
 
 Chunk FullWidthText(std::string_view half_width, KanaForm form) {
   Chunk result;
@@ -117,10 +161,9 @@ void ConvertChunkWidth(Teno& t) {
       IsShiftJisLeadByte(t.OutputChunk[0])) {
     return;
   }
-  t.OutputChunk =
-      FullWidthText(t.OutputChunk.view(), t.settings.WidthKana == width_kana::kFullKatakana
-                                              ? KanaForm::kKatakana
-                                              : KanaForm::kHiragana);
+  t.OutputChunk = FullWidthText(
+      t.OutputChunk.view(),
+      t.settings.WidthKana == WidthKana::kFullKatakana ? KanaForm::kKatakana : KanaForm::kHiragana);
 }
 
 }  // namespace teno

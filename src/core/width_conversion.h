@@ -11,8 +11,8 @@ enum class KanaForm { kHiragana, kKatakana };
 
 // The two full-width WidthKana write full-width characters.
 constexpr bool FullWidthOutput(const EntrySettings& settings) {
-  return settings.WidthKana == width_kana::kFullHiragana ||
-         settings.WidthKana == width_kana::kFullKatakana;
+  return settings.WidthKana == WidthKana::kFullHiragana ||
+         settings.WidthKana == WidthKana::kFullKatakana;
 }
 
 // Single-byte text (ASCII and half-width katakana) in full-width characters:
@@ -21,8 +21,13 @@ constexpr bool FullWidthOutput(const EntrySettings& settings) {
 // comes back as it was. Stops at the last whole character that fits.
 Chunk FullWidthText(std::string_view half_width, KanaForm form);
 
+// The single-byte form of one full-width character: the half-width kana (a
+// voiced kana as the kana and its mark) or the ASCII byte; empty when it has
+// none (a kanji).
+std::string_view HalfWidthForm(std::string_view character);
+
 // Rewrites the OutputChunk in full-width characters of the KanaForm
-// (width_kana::kFullHiragana or kFullKatakana).
+// (WidthKana::kFullHiragana or kFullKatakana).
 void ConvertChunkWidth(Teno& t);
 
 }  // namespace teno

@@ -28,7 +28,7 @@ void Tick(Teno& t) {
 // Kanji entry belongs to the braille codes: with pager or NABCC codes in use
 // the switch is the one kept for the way back.
 int& DictionarySwitch(Teno& t) {
-  return t.settings.CellCode == cell_code::kBraille ? t.settings.DictOn : t.settings.SavedDictOn;
+  return t.settings.CellCode == CellCode::kBraille ? t.settings.DictOn : t.settings.SavedDictOn;
 }
 
 Cue AnnounceCue(int request) {
@@ -58,7 +58,7 @@ bool SwitchOn(Teno& t) {
   t.dict.DictLoaded = 1;
   DictionarySwitch(t) = 1;
   PlayCue(t, Cue::kDictionaryOn);
-  t.settings.WidthKana = width_kana::kFullHiragana;
+  t.settings.WidthKana = WidthKana::kFullHiragana;
   ShowModeLine(t);
   ShowMessage(t, msg::kDictionaryOn);
   // A cut dictionary is still in use; the last word tells what was lost.

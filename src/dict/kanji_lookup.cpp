@@ -54,6 +54,24 @@ std::optional<std::string_view> FindKanji(std::string_view dict_text, std::strin
   return std::nullopt;
 }
 
+std::optional<KanjiCode> FindKanjiCode(std::string_view dict_text, std::string_view text) {
+  std::optional<KanjiCode> best;
+  size_t start = 0;
+  for (size_t end = dict_text.find(kEntryEnd); end != std::string_view::npos;
+       start = end + 1, end = dict_text.find(kEntryEnd, start)) {
+    const std::string_view entry = dict_text.substr(start, end - start);
+    size_t split = 0;
+    while (split < entry.size() && !IsShiftJisLeadByte(static_cast<unsigned char>(entry[split]))) {
+      ++split;
+    }
+    const std::string_view kanji = entry.substr(split);
+    if (split == 0 || kanji.empty() || !text.starts_with(kanji)) continue;
+    if (!best || kanji.size() > best->length)
+      best = KanjiCode{entry.substr(0, split), kanji.size()};
+  }
+  return best;
+}
+
 RepeatVerdict LookUpKanji(Teno& t) {
   t.OutputChunk.Clear();
   const std::optional<KanjiKey> key = KanjiKeyOf(t.cell.keys.view());

@@ -21,6 +21,17 @@ std::optional<KanjiKey> KanjiKeyOf(std::string_view keys);
 // the entry starts with the key and a double-byte character follows it.
 std::optional<std::string_view> FindKanji(std::string_view dict_text, std::string_view key);
 
+// A dictionary entry read from kanji to code: the code that writes the
+// kanji at the start of a text, and how many bytes of the text they are.
+struct KanjiCode {
+  std::string_view code;  // one NABCC character a cell
+  size_t length = 0;
+};
+
+// The entry of a loaded dictionary whose kanji the text starts with, the
+// longest of them; nullopt when none.
+std::optional<KanjiCode> FindKanjiCode(std::string_view dict_text, std::string_view text);
+
 // The cell entry in the KeyEntry, looked up in DictText: the kanji go to the
 // OutputChunk, remembered for "=", or msg::kNoMatch and the error buzz.
 RepeatVerdict LookUpKanji(Teno& t);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/pc98_screen.h"
 #include "console/system.h"
 #include "dict/user_dictionary.h"
 #include "feedback/critical_error.h"
@@ -39,7 +40,7 @@ void ShowSearchMode(Teno& t) {
   Pc98Screen& screen = t.screen();
   CursorKeeper keeper(screen);
   screen.MoveCursor(kSearchModeColumn, kNoticeRow);
-  screen.Write("\x1b[0K");
+  screen.Write(sequence::kClearToLineEnd);
   screen.SetTextColor(Color::kCyan);
   screen.DirectWrite(kSearchModeNames[t.search.SearchMode]);
   screen.SetTextColor(Color::kWhite);
@@ -63,7 +64,7 @@ void OpenSearchEntry(Teno& t) {
   Pc98Screen& screen = t.screen();
   t.search.SearchCursorColumn = screen.CursorColumn();
   t.search.SearchCursorRow = screen.CursorRow();
-  screen.Write("\x1b[>5h");
+  screen.Write(sequence::kHideCursor);
   screen.MoveCursor(1, kNoticeRow);
   screen.Write("\x1b[>5h\x1b[47m");
   screen.Write(std::string(kSearchFieldColumns, ' '));
@@ -77,7 +78,7 @@ void OpenSearchEntry(Teno& t) {
   ShowMessage(t, msg::kSearchEntry);
   t.search.SearchSavedWidthKana = t.settings.WidthKana;
   t.search.SearchSavedDictOn = t.settings.DictOn;
-  t.settings.WidthKana = width_kana::kHalfKatakana;
+  t.settings.WidthKana = WidthKana::kHalfKatakana;
   t.settings.DictOn = 0;
   ShowModeLine(t);
   t.search.SearchKey.Clear();
@@ -94,7 +95,7 @@ void StepSearchMode(Teno& t) {
 bool CloseSearchEntry(Teno& t) {
   t.cell.EndDotPrefix();  // "..(CR)" in the entry closes it and saves nothing
   t.search.SearchOpen = 0;
-  t.screen().Write("\x1b[m");
+  t.screen().Write(sequence::kPlainColours);
   t.screen().MoveCursor(t.search.SearchCursorColumn, t.search.SearchCursorRow);
   const bool too_long = t.ColumnCount > static_cast<int>(kSearchKeyLimit);
   if (too_long) t.cell.keys.Clear();

@@ -54,10 +54,10 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   PlayCue(t, Cue::kFileProblem);
   t.cell.PendingPrefix = 0;
   t.CriticalErrorRaised = true;
-  std::string line = "\r\e[0K\e[17m  ";
+  std::string line = "\r\x1b[0K\x1b[17m  ";
   // The mount point is a path outside, in the locale's encoding.
   line.append(text).append(" ").append(WithoutControlBytes(ShownName(t.dos(), where)));
-  line.append(":\r\e[m");
+  line.append(":\r\x1b[m");
   t.screen().Write(line);
   t.tones().Wait(kCriticalErrorPause);
 }

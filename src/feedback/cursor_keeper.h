@@ -11,13 +11,13 @@ class CursorKeeper {
  public:
   explicit CursorKeeper(Pc98Screen& screen)
       : screen_(screen), column_(screen.CursorColumn()), row_(screen.CursorRow()) {
-    screen_.Write("\x1b[>5h");
+    screen_.Write(sequence::kHideCursor);
   }
   CursorKeeper(const CursorKeeper&) = delete;
   CursorKeeper& operator=(const CursorKeeper&) = delete;
   ~CursorKeeper() {
     screen_.MoveCursor(column_, row_);
-    screen_.Write("\x1b[>5l");
+    screen_.Write(sequence::kShowCursor);
   }
 
  private:

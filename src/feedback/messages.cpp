@@ -46,7 +46,7 @@ class StatusRow {
  private:
   static bool IsPrintable(char byte) { return !IsControlByte(static_cast<unsigned char>(byte)); }
 
-  // One escape sequence ("\e[" up to its final byte), one control byte, or
+  // One escape sequence ("\x1b[" up to its final byte), one control byte, or
   // one character (a Shift-JIS pair or a single byte).
   static size_t PieceLength(std::string_view text, size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
@@ -95,7 +95,7 @@ class StatusRow {
 // The keys as pressed when the embossed-side NABCC layout stored them
 // mirrored: the embossed key map is its own inverse.
 char ShownKey(const Teno& t, char stored) {
-  if (t.settings.CellCode != cell_code::kNabcc || t.settings.EmbossedSide != 1) return stored;
+  if (t.settings.CellCode != CellCode::kNabcc || t.settings.EmbossedSide != 1) return stored;
   return static_cast<char>(KeyMapEmbossed(stored));
 }
 
@@ -126,7 +126,7 @@ void WriteRemovedCell(Teno& t, StatusRow& row) {
     const char key = ShownKey(t, static_cast<char>(t.cell.RemovedCell[i]));
     row.Write(" \x1b[21m");
     row.WriteData(std::string_view(&key, 1));
-    row.Write("\x1b[m");
+    row.Write(sequence::kPlainColours);
   }
   if (t.cell.keys.empty()) {
     row.Write(" 桝クリア");
@@ -141,7 +141,7 @@ void WriteLastDot(Teno& t, StatusRow& row) {
   row.Write("終点削除 ");
   row.WriteData(std::string_view(&key, 1));
   row.Write(" ");
-  const bool braille = t.settings.CellCode == cell_code::kBraille;
+  const bool braille = t.settings.CellCode == CellCode::kBraille;
   if (braille && key != '0') row.Write("の点");
   if (t.cell.keys.size() == 1) {
     row.Write(braille ? " \x1b[21m桝クリア\x1b[m" : " \x1b[21m文字クリア\x1b[m");
@@ -168,6 +168,8 @@ constexpr Cue kNoCue{};
 
 struct Message {
   int number;
+  // What a braille display shows: the text read in half-width katakana.
+  std::string_view reading = {};
   Cue first_cue = kNoCue;  // played before the text
   std::string_view text = {};
   // Written instead of `text` when the kan-tenji dictionary is asked for.
@@ -178,178 +180,255 @@ struct Message {
   Cue then_cue = kNoCue;  // after the wait
 };
 
-// Colours: "\e[17m" red for errors, "\e[21m" yellow for notices; the rest
-// stays in the line's light blue. A leading "\e[nD" starts a long text n
+// Colours: "\x1b[17m" red for errors, "\x1b[21m" yellow for notices; the rest
+// stays in the line's light blue. A leading "\x1b[nD" starts a long text n
 // columns left of column 45.
 constexpr std::array<Message, kMessageCount + 1> kCatalogue = {{
     {.number = 0},
-    {.number = msg::kDeletePhrase, .text = "文節削除ほか"},
-    {.number = msg::kDeleteLine, .text = "１行削除"},
-    {.number = msg::kDeleteTwoLines, .text = "２行削除"},
-    {.number = msg::kClearText, .text = "テキストクリア"},
-    {.number = msg::kPrefixOnce, .text = "ファンクションＥＴＣ"},
-    {.number = msg::kPrefixTwice, .text = "セーブ＆クリア ほか"},
-    {.number = msg::kPrefixThrice, .text = "セーブ＆クイット ほか"},
-    {.number = msg::kPrefixFourTimes, .text = "クイット"},
-    {.number = msg::kDate, .text = "日付"},
-    {.number = msg::kTime, .text = "時刻"},
-    {.number = msg::kDateAndTime, .text = "日付＆時刻"},
-    {.number = msg::kKatakana, .text = "カタカナ"},
-    {.number = msg::kHiragana, .text = "ひらがな"},
-    {.number = msg::kForeignSetOne, .text = "外字１"},
-    {.number = msg::kForeignSetTwo, .text = "外字２"},
-    {.number = msg::kKanaSet, .text = "仮名"},
-    {.number = msg::kPagerCode, .text = "ポケベル"},
-    {.number = msg::kNabccCode, .text = "ＮＡＢＣＣ"},
-    {.number = msg::kBrailleDots, .text = "点字点"},
-    {.number = msg::kFullWidth, .text = "全角"},
-    {.number = msg::kHalfWidth, .text = "半角"},
-    {.number = msg::kTenKeyOn, .text = "テンキー"},
-    {.number = msg::kTenKeyOff, .text = "テノ"},
-    {.number = msg::kDictionaryOn, .text = "辞書ＯＮ"},
-    {.number = msg::kDictionaryOff, .text = "辞書ＯＦＦ"},
-    {.number = msg::kError, .text = "\x1b[17mＥＲＲＯＲ"},
+    {.number = msg::kDeletePhrase, .reading = "ﾌﾞﾝｾﾂ ｻｸｼﾞｮ ﾎｶ", .text = "文節削除ほか"},
+    {.number = msg::kDeleteLine, .reading = "ｲﾁｷﾞｮｳ ｻｸｼﾞｮ", .text = "１行削除"},
+    {.number = msg::kDeleteTwoLines, .reading = "ﾆｷﾞｮｳ ｻｸｼﾞｮ", .text = "２行削除"},
+    {.number = msg::kClearText, .reading = "ﾃｷｽﾄ ｸﾘｱ", .text = "テキストクリア"},
+    {.number = msg::kPrefixOnce, .reading = "ﾌｧﾝｸｼｮﾝ ｲｰﾃｨｰｼｰ", .text = "ファンクションＥＴＣ"},
+    {.number = msg::kPrefixTwice, .reading = "ｾｰﾌﾞ ｱﾝﾄﾞ ｸﾘｱ ﾎｶ", .text = "セーブ＆クリア ほか"},
+    {.number = msg::kPrefixThrice, .reading = "ｾｰﾌﾞ ｱﾝﾄﾞ ｸｲｯﾄ ﾎｶ", .text = "セーブ＆クイット ほか"},
+    {.number = msg::kPrefixFourTimes, .reading = "ｸｲｯﾄ", .text = "クイット"},
+    {.number = msg::kDate, .reading = "ﾋﾂﾞｹ", .text = "日付"},
+    {.number = msg::kTime, .reading = "ｼﾞｺｸ", .text = "時刻"},
+    {.number = msg::kDateAndTime, .reading = "ﾋﾂﾞｹ ｱﾝﾄﾞ ｼﾞｺｸ", .text = "日付＆時刻"},
+    {.number = msg::kKatakana, .reading = "ｶﾀｶﾅ", .text = "カタカナ"},
+    {.number = msg::kHiragana, .reading = "ﾋﾗｶﾞﾅ", .text = "ひらがな"},
+    {.number = msg::kForeignSetOne, .reading = "ｶﾞｲｼﾞ ｲﾁ", .text = "外字１"},
+    {.number = msg::kForeignSetTwo, .reading = "ｶﾞｲｼﾞ ﾆ", .text = "外字２"},
+    {.number = msg::kKanaSet, .reading = "ｶﾅ", .text = "仮名"},
+    {.number = msg::kPagerCode, .reading = "ﾎﾟｹﾍﾞﾙ", .text = "ポケベル"},
+    {.number = msg::kNabccCode, .reading = "ｴﾇｴｰﾋﾞｰｼｰｼｰ", .text = "ＮＡＢＣＣ"},
+    {.number = msg::kBrailleDots, .reading = "ﾃﾝｼﾞﾃﾝ", .text = "点字点"},
+    {.number = msg::kFullWidth, .reading = "ｾﾞﾝｶｸ", .text = "全角"},
+    {.number = msg::kHalfWidth, .reading = "ﾊﾝｶｸ", .text = "半角"},
+    {.number = msg::kTenKeyOn, .reading = "ﾃﾝｷｰ", .text = "テンキー"},
+    {.number = msg::kTenKeyOff, .reading = "ﾃﾉ", .text = "テノ"},
+    {.number = msg::kDictionaryOn, .reading = "ｼﾞｼｮ ｵﾝ", .text = "辞書ＯＮ"},
+    {.number = msg::kDictionaryOff, .reading = "ｼﾞｼｮ ｵﾌ", .text = "辞書ＯＦＦ"},
+    {.number = msg::kError, .reading = "ｴﾗｰ", .text = "\x1b[17mＥＲＲＯＲ"},
     {.number = msg::kScriptNameOk,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾍﾝｺｳ ｵｰｹｰ",
      .text = "\x1b[16Dセーブファイル名変更ＯＫ  ",
      .compose = WriteSaveFileName},
-    {.number = msg::kStandardName, .text = "\x1b[4Dセーブファイル名標準  TENOMEMO.TXT(TXN)"},
-    {.number = msg::kTemporaryForeignSetTwo, .text = "一時外字２"},
-    {.number = msg::kCancel, .text = "キャンセル"},
-    {.number = msg::kNoPhraseTable, .text = "\x1b[17mファイル TENO.TBL がありません。"},
-    {.number = msg::kNoNameScript, .text = "\x1b[17mファイル TENO.NAM がありません。"},
+    {.number = msg::kStandardName,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾋｮｳｼﾞｭﾝ",
+     .text = "\x1b[4Dセーブファイル名標準  TENOMEMO.TXT(TXN)"},
+    {.number = msg::kTemporaryForeignSetTwo, .reading = "ｲﾁｼﾞ ｶﾞｲｼﾞ ﾆ", .text = "一時外字２"},
+    {.number = msg::kCancel, .reading = "ｷｬﾝｾﾙ", .text = "キャンセル"},
+    {.number = msg::kNoPhraseTable,
+     .reading = "ﾃｰﾌﾞﾙ ﾌｧｲﾙｶﾞ ｱﾘﾏｾﾝ｡",
+     .text = "\x1b[17mファイル TENO.TBL がありません。"},
+    {.number = msg::kNoNameScript,
+     .reading = "ﾈｰﾑ ﾌｧｲﾙｶﾞ ｱﾘﾏｾﾝ｡",
+     .text = "\x1b[17mファイル TENO.NAM がありません。"},
     {.number = msg::kNoDictionary,
+     .reading = "ｼﾞｼｮ ﾌｧｲﾙｶﾞ ｱﾘﾏｾﾝ｡",
      .text = "\x1b[10D\x1b[17m辞書ファイル TENO.DIC がありません。",
      .eight_dot_text = "\x1b[10D\x1b[17m辞書ファイル TENO8.DIC がありません。"},
     {.number = msg::kNoUserDictionary,
+     .reading = "ﾕｰｻﾞｰｽﾞ ｼﾞｼｮ ﾌｧｲﾙｶﾞ ｱﾘﾏｾﾝ｡",
      .text = "\x1b[20D\x1b[17mユーザーズ辞書 ファイル TENOMY.DIC がありません。"},
-    {.number = msg::kDictionaryFull, .text = "\x1b[17m辞書読み込み限界"},
+    {.number = msg::kDictionaryFull,
+     .reading = "ｼﾞｼｮ ﾖﾐｺﾐ ｹﾞﾝｶｲ",
+     .text = "\x1b[17m辞書読み込み限界"},
     {.number = 36},
     {.number = 37},
     {.number = 38},
     {.number = 39},
     {.number = 40},
-    {.number = msg::kNoString, .text = "\x1b[17m文字列がありません"},
-    {.number = msg::kNoMatch, .text = "\x1b[17m文字登録がありません"},
-    {.number = msg::kNoTextToSave, .text = "\x1b[17mセーブ用の文字列がありません"},
-    {.number = msg::kNoCharacter, .text = "\x1b[17m文字がありません"},
-    {.number = msg::kNoText, .text = "\x1b[17mテキストがありません"},
+    {.number = msg::kNoString, .reading = "ﾓｼﾞﾚﾂｶﾞ ｱﾘﾏｾﾝ", .text = "\x1b[17m文字列がありません"},
+    {.number = msg::kNoMatch,
+     .reading = "ﾓｼﾞ ﾄｳﾛｸｶﾞ ｱﾘﾏｾﾝ",
+     .text = "\x1b[17m文字登録がありません"},
+    {.number = msg::kNoTextToSave,
+     .reading = "ｾｰﾌﾞﾖｳﾉ ﾓｼﾞﾚﾂｶﾞ ｱﾘﾏｾﾝ",
+     .text = "\x1b[17mセーブ用の文字列がありません"},
+    {.number = msg::kNoCharacter, .reading = "ﾓｼﾞｶﾞ ｱﾘﾏｾﾝ", .text = "\x1b[17m文字がありません"},
+    {.number = msg::kNoText, .reading = "ﾃｷｽﾄｶﾞ ｱﾘﾏｾﾝ", .text = "\x1b[17mテキストがありません"},
     {.number = 46},
     {.number = 47},
     {.number = 48},
     {.number = 49},
     {.number = 50},
-    {.number = msg::kLineTop, .text = "\x1b[21mライントップ", .then_cue = Cue::kLineStart},
-    {.number = msg::kModeStatus, .text = "モード状況\x1b[1CＢＭＭ"},
-    {.number = msg::kTextTop, .text = "\x1b[21mテキストトップ", .then_cue = Cue::kTextTop},
+    {.number = msg::kLineTop,
+     .reading = "ﾗｲﾝ ﾄｯﾌﾟ",
+     .text = "\x1b[21mライントップ",
+     .then_cue = Cue::kLineStart},
+    {.number = msg::kModeStatus, .reading = "ﾓｰﾄﾞ ｼﾞｮｳｷｮｳ", .text = "モード状況\x1b[1CＢＭＭ"},
+    {.number = msg::kTextTop,
+     .reading = "ﾃｷｽﾄ ﾄｯﾌﾟ",
+     .text = "\x1b[21mテキストトップ",
+     .then_cue = Cue::kTextTop},
     {.number = msg::kPreviewHeader,
+     .reading = "ｵｰﾙ ﾄｰﾝｽﾞ ﾄﾞﾚｶ ｷｰｦ ｵｽﾄ ﾁｭｳﾀﾞﾝ ﾃﾞｷﾏｽ｡",
      .text = "\x1b[36D\x1b[21mＢＭＭ\x1b[1CＡＬＬ\x1b[1CＴＯＮＥＳ   "
              "\x1b[22mどれかキーを押すと中断できます。"},
-    {.number = msg::kMemoStart, .text = "メモ開始"},
-    {.number = msg::kMemoEnd, .text = "メモ終了"},
-    {.number = msg::kPreviewInterrupted, .text = "試聴中断"},
-    {.number = msg::kMemoFull, .text = "\x1b[21mメモ限界"},
-    {.number = msg::kMemoAbandoned, .text = "メモ中断"},
-    {.number = msg::kDateTimeNameOk, .text = "\x1b[16Dセーブファイル名変更ＯＫ  日付時刻.TXT"},
-    {.number = msg::kSameShape, .text = "点字形"},
+    {.number = msg::kMemoStart, .reading = "ﾒﾓ ｶｲｼ", .text = "メモ開始"},
+    {.number = msg::kMemoEnd, .reading = "ﾒﾓ ｼｭｳﾘｮｳ", .text = "メモ終了"},
+    {.number = msg::kPreviewInterrupted, .reading = "ｼﾁｮｳ ﾁｭｳﾀﾞﾝ", .text = "試聴中断"},
+    {.number = msg::kMemoFull, .reading = "ﾒﾓ ｹﾞﾝｶｲ", .text = "\x1b[21mメモ限界"},
+    {.number = msg::kMemoAbandoned, .reading = "ﾒﾓ ﾁｭｳﾀﾞﾝ", .text = "メモ中断"},
+    {.number = msg::kDateTimeNameOk,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾍﾝｺｳ ｵｰｹｰ ﾆﾁｼﾞ",
+     .text = "\x1b[16Dセーブファイル名変更ＯＫ  日付時刻.TXT"},
+    {.number = msg::kSameShape, .reading = "ﾃﾝｼﾞｹﾞｲ", .text = "点字形"},
     {.number = msg::kPreviousCellReady,
+     .reading = "ｾﾞﾝｼﾞ ｽﾀﾝﾊﾞｲ",
      .text = "\x1b[16D前字スタンバイ  ",
      .compose = WritePreviousKeyEntry},
-    {.number = msg::kLastCellDeleted, .text = "終桝削除", .compose = WriteRemovedCell},
-    {.number = msg::kNotLineStart, .text = "\x1b[17m否行頭\x1b[m", .then_cue = Cue::kNotLineStart},
-    {.number = msg::kLastDotDeleted, .compose = WriteLastDot},
-    {.number = msg::kLinesJoined, .text = "行結合"},
+    {.number = msg::kLastCellDeleted,
+     .reading = "ｼｭｳﾏｽ ｻｸｼﾞｮ",
+     .text = "終桝削除",
+     .compose = WriteRemovedCell},
+    {.number = msg::kNotLineStart,
+     .reading = "ﾋｷﾞｮｳﾄｳ",
+     .text = "\x1b[17m否行頭\x1b[m",
+     .then_cue = Cue::kNotLineStart},
+    {.number = msg::kLastDotDeleted, .reading = "ｼｭｳﾃﾝ ｻｸｼﾞｮ", .compose = WriteLastDot},
+    {.number = msg::kLinesJoined, .reading = "ｷﾞｮｳ ｹﾂｺﾞｳ", .text = "行結合"},
     {.number = msg::kLinesJoinedLong,
+     .reading = "ｷﾞｮｳ ｹﾂｺﾞｳ ｷﾞｮｳﾏﾂ",
      .text = "\x1b[21m行結合 行末\x1b[m",
      .wait_ms = 200,
      .then_cue = Cue::kJoinedLineLong},
-    {.number = msg::kCapitalNext, .text = "文頭 大文字"},
+    {.number = msg::kCapitalNext, .reading = "ﾌﾞﾝﾄｳ ｵｵﾓｼﾞ", .text = "文頭 大文字"},
     {.number = msg::kDictionaryLoading,
+     .reading = "ｼﾞｼｮ ﾖﾐｺﾐﾁｭｳ",
      .text = "６点漢字用辞書読み込み中",
      .eight_dot_text = "漢点字用辞書読み込み中",
      .compose = SetDictKind},
-    {.number = msg::kCapitalsOn, .text = "以後大文字"},
-    {.number = msg::kCapitalsOff, .text = "以後小文字"},
+    {.number = msg::kCapitalsOn, .reading = "ｲｺﾞ ｵｵﾓｼﾞ", .text = "以後大文字"},
+    {.number = msg::kCapitalsOff, .reading = "ｲｺﾞ ｺﾓｼﾞ", .text = "以後小文字"},
     {.number = msg::kCommandLineNameWarning,
+     .reading = "ﾁｭｳｲ ｺﾏﾝﾄﾞ ｵﾌﾟｼｮﾝｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ﾌｾｲﾃﾞｽ｡",
      .text = "\x1b[32D\x1b[21m注意  コマンドオプションからの指定セーブファイル名は、不正です。",
      .wait_ms = 800},
     {.number = msg::kNoCommandLineName,
+     .reading = "ｺﾏﾝﾄﾞ ｵﾌﾟｼｮﾝｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ｼﾃｲ ｻﾚﾃｲﾏｾﾝ｡",
      .text = "\x1b[32D\x1b[17mコマンドオプションからのセーブファイル名は指定されていません。"},
     {.number = msg::kCommandLineNameOk,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾍﾝｺｳ ｵｰｹｰ ｺﾏﾝﾄﾞ ｵﾌﾟｼｮﾝｶﾗ",
      .text = "\x1b[35Dセーブファイル名変更ＯＫ コマンドオプションからの ",
      .compose = WriteSaveFileName},
     {.number = msg::kCommandLineNameInvalid,
+     .reading = "ｺﾏﾝﾄﾞ ｵﾌﾟｼｮﾝｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ﾌｾｲﾃﾞｽ｡",
      .text = "\x1b[42D\x1b[17mコマンドオプションからの指定セーブファイル名は 不正です。"},
     {.number = msg::kCommandLineNameFallback,
+     .reading = "ｺﾏﾝﾄﾞ ｵﾌﾟｼｮﾝｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲｶﾞ ﾌｾｲﾉﾀﾒ ﾋｮｳｼﾞｭﾝﾒｲﾆ ﾍﾝｺｳｼﾏｽ｡",
      .text = "\x1b[42D\x1b["
              "17mコマンドオプションからの指定セーブファイル名が不正のため、標準名に変更します。"},
     {.number = msg::kEnvironmentNameInvalid,
+     .reading = "ｶﾝｷｮｳ ﾍﾝｽｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ﾌｾｲﾃﾞｽ｡",
      .text = "\x1b[32D\x1b[17m環境変数からの指定セーブファイル名は 不正です。"},
     {.number = msg::kEnvironmentNameOk,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾍﾝｺｳ ｵｰｹｰ ｶﾝｷｮｳ ﾍﾝｽｳｶﾗ",
      .text = "\x1b[30Dセーブファイル名変更ＯＫ 環境変数からの ",
      .compose = WriteSaveFileName},
     {.number = msg::kNoEnvironmentName,
+     .reading = "ｶﾝｷｮｳ ﾍﾝｽｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ｼﾃｲ ｻﾚﾃｲﾏｾﾝ｡",
      .text = "\x1b[27D\x1b[17m環境変数からのセーブファイル名は指定されていません。"},
     {.number = msg::kEnvironmentNameFallback,
+     .reading = "ｶﾝｷｮｳ ﾍﾝｽｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲｶﾞ ﾌｾｲﾉﾀﾒ ﾋｮｳｼﾞｭﾝﾒｲﾆ ﾍﾝｺｳｼﾏｽ｡",
      .text =
          "\x1b[37D\x1b[17m環境変数からの指定セーブファイル名が不正のため、標準名に変更します。"},
     {.number = msg::kEnvironmentNameWarning,
+     .reading = "ﾁｭｳｲ ｶﾝｷｮｳ ﾍﾝｽｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ﾌｾｲﾃﾞｽ｡",
      .text = "\x1b[27D\x1b[21m注意  環境変数からの指定セーブファイル名は、不正です。"},
     {.number = msg::kEnteredNameRegistered,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾄｳﾛｸ ｵｰｹｰ ﾃﾉ ｼﾞｯｺｳﾁｭｳｶﾗ",
      .text = "\x1b[40Dセーブファイル名登録ＯＫ テノ実行中からの ",
      .compose = WriteSaveFileName},
     {.number = msg::kEnteredNameOk,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾍﾝｺｳ ｵｰｹｰ ﾃﾉ ｼﾞｯｺｳﾁｭｳｶﾗ",
      .text = "\x1b[40Dセーブファイル名変更ＯＫ テノ実行中からの ",
      .compose = WriteSaveFileName},
     {.number = msg::kNoEnteredName,
+     .reading = "ﾃﾉ ｼﾞｯｺｳﾁｭｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ｼﾃｲ ｻﾚﾃｲﾏｾﾝ｡",
      .text = "\x1b[27D\x1b[17mテノ実行中からのセーブファイル名は指定されていません。"},
     {.number = msg::kNameEntryNeedsLineEnd,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾆｭｳﾘｮｸﾆﾊ ｶｲｷﾞｮｳｦ ｼﾃｶﾗ ｼﾞｯｺｳｼﾃ ｸﾀﾞｻｲ｡",
      .text = "\x1b[26D\x1b[17mセーブファイル名入力には、改行をしてから実行してください。"},
-    {.number = msg::kNameEntryCancelled, .text = "\x1b[10Dセーブファイル名登録中断"},
+    {.number = msg::kNameEntryCancelled,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾄｳﾛｸ ﾁｭｳﾀﾞﾝ",
+     .text = "\x1b[10Dセーブファイル名登録中断"},
     {.number = msg::kEnteredNameInvalid,
+     .reading = "ﾃﾉ ｼﾞｯｺｳﾁｭｳｶﾗﾉ ｾｰﾌﾞ ﾌｧｲﾙﾒｲﾊ ﾌｾｲﾃﾞｽ｡",
      .text = "\x1b[27D\x1b[17mテノ実行中からのセーブファイル名は不正です。"},
-    {.number = msg::kNameEntryStart, .text = "半角  外字１"},
+    {.number = msg::kNameEntryStart, .reading = "ﾊﾝｶｸ ｶﾞｲｼﾞ ｲﾁ", .text = "半角  外字１"},
     {.number = msg::kNotDuringNameEntry,
+     .reading = "ｾｰﾌﾞ ﾌｧｲﾙﾒｲ ﾆｭｳﾘｮｸﾁｭｳﾆﾊ ｺﾉ ｺﾏﾝﾄﾞﾊ ﾂｶｴﾏｾﾝ｡",
      .text = "\x1b[35D\x1b[17mセーブファイル名入力中には、このコマンドは使えません。"},
     {.number = msg::kNoSideReversal,
+     .reading = "ｺﾉ ﾓｰﾄﾞﾃﾞﾊ ｼﾞｹｲ ﾘﾊﾞｰｽ ﾃﾞｷﾏｾﾝ｡",
      .text = "\x1b[35D\x1b[17mこのモードでは、字形リバースできません。"},
-    {.number = msg::kEmbossedSide, .text = "凸側"},
-    {.number = msg::kWritingSide, .text = "書側"},
+    {.number = msg::kEmbossedSide, .reading = "ﾄﾂｶﾞﾜ", .text = "凸側"},
+    {.number = msg::kWritingSide, .reading = "ｶｷｶﾞﾜ", .text = "書側"},
     {.number = msg::kQuitPrompt,
+     .reading = "ﾃｷｽﾄｶﾞ ｱﾘﾏｽｶﾞ ｼｭｳﾘｮｳｼﾃﾓ ﾖﾛｼｲﾃﾞｽｶ ﾘﾀｰﾝ ﾏﾀﾊ ﾊﾁ",
      .text = "\x1b[40D\x1b[21mテキストがありますが終了してもよろしいですか  "
              "\x1b[43mリターン\x1b[21m ／ ８  ？ "},
-    {.number = msg::kReadAloudEnd, .text = "読み終了"},
-    {.number = msg::kSearchEntry, .text = "スタック"},
-    {.number = msg::kSearchEntryAbandoned, .text = "スタック中断"},
-    {.number = msg::kNotHere, .text = "\x1b[17mここでは使用できません。"},
-    {.number = msg::kSearchKeyTooLong, .text = "\x1b[17m入力文字数オーバー。"},
+    {.number = msg::kReadAloudEnd, .reading = "ﾖﾐ ｼｭｳﾘｮｳ", .text = "読み終了"},
+    {.number = msg::kSearchEntry, .reading = "ｽﾀｯｸ", .text = "スタック"},
+    {.number = msg::kSearchEntryAbandoned, .reading = "ｽﾀｯｸ ﾁｭｳﾀﾞﾝ", .text = "スタック中断"},
+    {.number = msg::kNotHere,
+     .reading = "ｺｺﾃﾞﾊ ｼﾖｳ ﾃﾞｷﾏｾﾝ｡",
+     .text = "\x1b[17mここでは使用できません。"},
+    {.number = msg::kSearchKeyTooLong,
+     .reading = "ﾆｭｳﾘｮｸ ﾓｼﾞｽｳ ｵｰﾊﾞｰ｡",
+     .text = "\x1b[17m入力文字数オーバー。"},
     {.number = 99},
     {.number = msg::kUsage},
     {.number = msg::kWindowTop,
+     .reading = "ｳｨﾝﾄﾞｳ ﾄｯﾌﾟ",
      .text = "\x1b[21mウィンドウトップ",
      .then_cue = Cue::kNotUsableHere},
-    {.number = msg::kPrefixMatch, .first_cue = Cue::kSearchForward, .text = "前方一致"},
-    {.number = msg::kFuzzyMatch, .first_cue = Cue::kSearchFuzzy, .text = "曖昧検索"},
+    {.number = msg::kPrefixMatch,
+     .reading = "ｾﾞﾝﾎﾟｳ ｲｯﾁ",
+     .first_cue = Cue::kSearchForward,
+     .text = "前方一致"},
+    {.number = msg::kFuzzyMatch,
+     .reading = "ｱｲﾏｲ ｹﾝｻｸ",
+     .first_cue = Cue::kSearchFuzzy,
+     .text = "曖昧検索"},
     {.number = msg::kMonitorOff,
+     .reading = "ﾓｼﾞ ﾋﾞｰﾌﾟ ﾓﾆﾀｰ ｵﾌ",
      .first_cue = Cue::kMonitorOff,
      .text = "文字ビープモニター ＯＦＦ"},
-    {.number = msg::kMonitorOn, .first_cue = Cue::kMonitorOn, .text = "文字ビープモニター ＯＮ"},
-    {.number = msg::kSuffixMatch, .first_cue = Cue::kSearchBackward, .text = "後方一致"},
+    {.number = msg::kMonitorOn,
+     .reading = "ﾓｼﾞ ﾋﾞｰﾌﾟ ﾓﾆﾀｰ ｵﾝ",
+     .first_cue = Cue::kMonitorOn,
+     .text = "文字ビープモニター ＯＮ"},
+    {.number = msg::kSuffixMatch,
+     .reading = "ｺｳﾎｳ ｲｯﾁ",
+     .first_cue = Cue::kSearchBackward,
+     .text = "後方一致"},
     {.number = msg::kCurrentLine,
+     .reading = "ｹﾞﾝｻﾞｲ ｷﾞｮｳ",
      .first_cue = Cue::kCurrentLine,
      .text = "\r\x1b[19m",
      .compose = WriteLastTextLine},
-    {.number = msg::kInputOk, .text = "入力 ＯＫ"},
+    {.number = msg::kInputOk, .reading = "ﾆｭｳﾘｮｸ ｵｰｹｰ", .text = "入力 ＯＫ"},
     {.number = 109},
     {.number = 110},
-    {.number = msg::kKeyEchoOff, .text = "\x1b[21mキーエコー  オフ"},
-    {.number = msg::kKeyEchoOn, .text = "\x1b[21mキーエコー  オン"},
-    {.number = msg::kVoiceOff, .text = "\x1b[21mボイス  オフ"},
-    {.number = msg::kVoiceOn, .text = "\x1b[21mボイス  オン"},
-    {.number = msg::kNoSwapDictionary, .text = "\x1b[17m交換用の辞書がありません。"},
-    {.number = msg::kDictionariesSwapped, .text = "使用辞書交換。"},
-    {.number = msg::kNoDictionaryLoaded, .text = "\x1b[17m辞書が取り込まれていません。"},
-    {.number = msg::kLineBreak, .text = "改行"},
+    {.number = msg::kKeyEchoOff, .reading = "ｷｰ ｴｺｰ ｵﾌ", .text = "\x1b[21mキーエコー  オフ"},
+    {.number = msg::kKeyEchoOn, .reading = "ｷｰ ｴｺｰ ｵﾝ", .text = "\x1b[21mキーエコー  オン"},
+    {.number = msg::kVoiceOff, .reading = "ﾎﾞｲｽ ｵﾌ", .text = "\x1b[21mボイス  オフ"},
+    {.number = msg::kVoiceOn, .reading = "ﾎﾞｲｽ ｵﾝ", .text = "\x1b[21mボイス  オン"},
+    {.number = msg::kNoSwapDictionary,
+     .reading = "ｺｳｶﾝﾖｳﾉ ｼﾞｼｮｶﾞ ｱﾘﾏｾﾝ｡",
+     .text = "\x1b[17m交換用の辞書がありません。"},
+    {.number = msg::kDictionariesSwapped, .reading = "ｼﾖｳ ｼﾞｼｮ ｺｳｶﾝ｡", .text = "使用辞書交換。"},
+    {.number = msg::kNoDictionaryLoaded,
+     .reading = "ｼﾞｼｮｶﾞ ﾄﾘｺﾏﾚﾃｲﾏｾﾝ｡",
+     .text = "\x1b[17m辞書が取り込まれていません。"},
+    {.number = msg::kLineBreak, .reading = "ｶｲｷﾞｮｳ", .text = "改行"},
     {.number = msg::kSettingsProblem,
+     .reading = "ｾｯﾃｲ ﾌｧｲﾙﾆ ﾌｾｲﾅ ｱﾀｲ",
      .text = "\x1b[30D\x1b[17m設定ファイル teno.conf に不正な値",
      .compose = WriteProblemLines},
 }};
@@ -363,7 +442,32 @@ static_assert(
     }(),
     "entry i of the catalogue is message i");
 
+// A reading holds half-width katakana and spaces only, so it is written in
+// kana braille whatever code the user writes in.
+constexpr bool IsKanaReading(std::string_view reading) {
+  for (const char byte : reading) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value != ' ' && (value < 0xA1 || value > 0xDF)) return false;
+  }
+  return true;
+}
+
+static_assert(
+    [] {
+      for (const Message& message : kCatalogue) {
+        const bool shown = !message.text.empty() || message.compose != nullptr;
+        if (shown != !message.reading.empty() || !IsKanaReading(message.reading)) return false;
+      }
+      return true;
+    }(),
+    "every message shown has a reading, in kana only");
+
 }  // namespace
+
+std::string_view MessageReading(int number) {
+  if (number < 1 || number > kMessageCount) return {};
+  return kCatalogue[number].reading;
+}
 
 void WriteCatalogueEntry(Teno& t, int number) {
   if (number < 1 || number > kMessageCount) return;

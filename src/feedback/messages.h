@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <string_view>
+
 #include "core/state.h"
 #include "feedback/screen_layout.h"
 
@@ -133,5 +135,9 @@ constexpr int kSettingsProblem = 119;  // lines of teno.conf not used, at start-
 // with the entry's own cues and waits; nothing is written past column 80. A
 // number without an entry writes nothing.
 void WriteCatalogueEntry(Teno& t, int number);
+
+// The message in half-width katakana, for a braille display; empty for a
+// number without an entry.
+std::string_view MessageReading(int number);
 
 }  // namespace teno

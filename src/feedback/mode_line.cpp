@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/pc98_screen.h"
 #include "core/width_conversion.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/screen_layout.h"
@@ -30,8 +31,7 @@ constexpr std::array<std::array<std::array<std::string_view, 2>, 2>, 3> kInputMo
 std::string_view InputModeLabel(const EntrySettings& s) {
   if (s.TenKeyMode == 1) return "テンキーボード式";
   const auto flag = [](int value) { return value == 1 ? 1 : 0; };
-  const int code =
-      s.CellCode == cell_code::kPager || s.CellCode == cell_code::kNabcc ? s.CellCode : 0;
+  const size_t code = static_cast<size_t>(s.CellCode);
   return kInputModeLabel[code][flag(s.SameShapeLayout)][flag(s.EmbossedSide)];
 }
 
@@ -42,44 +42,41 @@ std::string_view WidthLabel(const EntrySettings& s) {
 // What the cells decode to.
 std::string_view CharacterKindLabel(const EntrySettings& s) {
   if (s.TenKeyMode == 1) return "数字記号";
-  if (s.CellCode == cell_code::kPager) return "かな英数";
-  if (s.CellCode == cell_code::kNabcc) return "英大文字";
+  if (s.CellCode == CellCode::kPager) return "かな英数";
+  if (s.CellCode == CellCode::kNabcc) return "英大文字";
   switch (s.LetterSet) {
-    case letter_set::kForeignOne:
+    case LetterSet::kForeignOne:
       return "英大文字";
-    case letter_set::kForeignTwo:
-      return s.CapitalState == capital_state::kAllLetters ? "英大文字" : "英小文字";
+    case LetterSet::kForeignTwo:
+      return s.CapitalState == CapitalState::kAllLetters ? "英大文字" : "英小文字";
     default:
-      return s.WidthKana == width_kana::kFullHiragana ? "ひらがな" : "カタカナ";
+      return s.WidthKana == WidthKana::kFullHiragana ? "ひらがな" : "カタカナ";
   }
 }
 
 bool KanjiEntryPossible(const EntrySettings& s) {
-  return s.DictOn == 1 && s.LetterSet == letter_set::kKana && s.CellCode == cell_code::kBraille &&
+  return s.DictOn == 1 && s.LetterSet == LetterSet::kKana && s.CellCode == CellCode::kBraille &&
          s.TenKeyMode == 0;
 }
 
 // Mode-status cues, as the commands that change each setting play them.
 Cue CodeCue(const EntrySettings& s) {
-  if (s.CellCode == cell_code::kPager) return Cue::kPagerMode;
-  if (s.CellCode == cell_code::kNabcc) return Cue::kNabccMode;
+  if (s.CellCode == CellCode::kPager) return Cue::kPagerMode;
+  if (s.CellCode == CellCode::kNabcc) return Cue::kNabccMode;
   return s.SameShapeLayout == 1 ? Cue::kSameShapeMode : Cue::kBrailleDotsMode;
 }
 
 constexpr std::array<Cue, 3> kLetterSetCue = {Cue::kKanaSet, Cue::kForeignSetOne,
                                               Cue::kForeignSetTwo};
 
-Cue LetterSetCue(const EntrySettings& s) {
-  const bool known = s.LetterSet >= 0 && s.LetterSet < static_cast<int>(kLetterSetCue.size());
-  return known ? kLetterSetCue[s.LetterSet] : kLetterSetCue[0];
-}
+Cue LetterSetCue(const EntrySettings& s) { return kLetterSetCue[static_cast<size_t>(s.LetterSet)]; }
 
 void PlayKanaForm(Teno& t) {
   switch (t.settings.WidthKana) {
-    case width_kana::kFullHiragana:
+    case WidthKana::kFullHiragana:
       PlayCue(t, Cue::kHiragana);
       break;
-    case width_kana::kFullKatakana:
+    case WidthKana::kFullKatakana:
       PlayCue(t, Cue::kKatakana);
       break;
     default:
@@ -96,12 +93,12 @@ void Pause(Teno& t) { t.tones().Wait(kModeStatusPauseMs); }
 
 void DrawInitialModeLine(Teno& t) {
   Pc98Screen& screen = t.screen();
-  screen.Write("\x1b[>5h");
+  screen.Write(sequence::kHideCursor);
   screen.MoveCursor(1, kModeRow);
   screen.DirectWrite("  現在モード ＝    書側点字点番号式    半角    カタカナ    ");
   // The cursor stays at the start of the text area.
   screen.MoveCursor(1, kFirstTextRow);
-  screen.Write("\x1b[>5l");
+  screen.Write(sequence::kShowCursor);
 }
 
 void ShowModeLine(Teno& t) {
@@ -109,14 +106,14 @@ void ShowModeLine(Teno& t) {
   const EntrySettings& s = t.settings;
   CursorKeeper keeper(screen);
   screen.MoveCursor(kInputModeColumn, kModeRow);
-  screen.Write("\x1b[0K");
+  screen.Write(sequence::kClearToLineEnd);
   screen.DirectWrite(InputModeLabel(s));
   screen.MoveCursor(kWidthColumn, kModeRow);
   screen.DirectWrite(WidthLabel(s));
   screen.MoveCursor(kKindColumn, kModeRow);
   screen.DirectWrite(CharacterKindLabel(s));
   screen.MoveCursor(kDictionaryColumn, kModeRow);
-  screen.Write("\x1b[0K");
+  screen.Write(sequence::kClearToLineEnd);
   if (KanjiEntryPossible(s)) screen.DirectWrite("漢字入力可能");
 }
 
@@ -145,8 +142,8 @@ void AnnounceSetting(Teno& t, Cue cue, int message) {
 
 void EndTemporaryLetterSet(Teno& t) {
   t.settings.TemporaryLetterSet = 0;
-  t.settings.LetterSet = letter_set::kKana;
-  t.settings.CapitalState = capital_state::kNone;
+  t.settings.LetterSet = LetterSet::kKana;
+  t.settings.CapitalState = CapitalState::kNone;
   PlayCue(t, Cue::kKanaSet);
 }
 

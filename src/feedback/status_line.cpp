@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/pc98_screen.h"
 #include "feedback/cursor_keeper.h"
 #include "feedback/messages.h"
 #include "feedback/screen_layout.h"
@@ -36,10 +37,12 @@ void ShowStatusLine(Teno& t) {
   // Every message starts at column 45, in light blue.
   t.screen().Write("\x1b[0K\x1b[44C\x1b[22m");
   WriteCatalogueEntry(t, t.MessageNumber);
-  t.screen().Write("\x1b[m");
+  t.screen().Write(sequence::kPlainColours);
 }
 
 void ErrorBuzz(Teno& t) {
+  // Felt while the buzz sounds; the next key's wait shows the cells again.
+  t.platform.Braille().Flash();
   PlayCue(t, Cue::kErrorBuzz);
   if (t.MessageNumber == msg::kPreviewHeader) return;
   if (t.MessageNumber <= kLastSilentMessage) {
@@ -58,18 +61,18 @@ void ScrollTextArea(Teno& t) {
   Pc98Screen& screen = t.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
-  screen.Write("\x1b[>5h");
+  screen.Write(sequence::kHideCursor);
   screen.MoveCursor(1, kFirstTextRow);
   screen.DeleteLine();
   // The row taken out above comes back blank above the mode line.
   screen.MoveCursor(1, kStatusRow);
   screen.InsertLine();
   screen.MoveCursor(column, std::max(row - 1, 1));
-  screen.Write("\x1b[>5l");
+  screen.Write(sequence::kShowCursor);
 }
 
 void ShowHintLine(Teno& t) {
-  t.screen().Write("\e[1A");
+  t.screen().Write("\x1b[1A");
   t.screen().SetTextColor(Color::kCyan);
   t.screen().DirectWrite(
       "    コマンド解説を見るには ..,    テノを終了するには ....(CR) か ESCキー\r\n");
@@ -77,12 +80,12 @@ void ShowHintLine(Teno& t) {
   t.HintLinePending = 1;
 }
 
-void EraseHintLine(Teno& t) { t.screen().Write("\e[1A\e[0K\e[1B"); }
+void EraseHintLine(Teno& t) { t.screen().Write("\x1b[1A\x1b[0K\x1b[1B"); }
 
 void ClearTextRowsUp(Teno& t) {
   for (int row = t.screen().CursorRow(); row >= kFirstTextRow; --row) {
     t.screen().MoveCursor(1, row);
-    t.screen().Write("\x1b[0K");
+    t.screen().Write(sequence::kClearToLineEnd);
   }
 }
 

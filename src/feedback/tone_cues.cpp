@@ -182,14 +182,13 @@ void BlankCellTail(Teno& t) {
 
 // T29: one T83 for a capital letter, two for all capitals.
 void CapitalsTail(Teno& t) {
-  const int repeats =
-      std::clamp(t.settings.CapitalState, capital_state::kNone, capital_state::kAllLetters);
+  const int repeats = static_cast<int>(t.settings.CapitalState);
   for (int i = 0; i < repeats; ++i) PlayCueSteps(t, Cue::kNameRefused);
 }
 
 // Hz of the confirmation note by LetterSet: kana, foreign set 1, foreign set 2.
 constexpr std::array<int, 3> kLetterSetPitch = {2300, 2100, 1950};
-constexpr int kTenKeyPitch = 1800;  // and for a LetterSet out of range
+constexpr int kTenKeyPitch = 1800;
 constexpr int kNabccPitch = 1400;
 
 constexpr unsigned char kHalfWidthPeriod = 0xA1;  // "｡"
@@ -220,9 +219,8 @@ void CharacterTail(Teno& t) {
   if (confirm) {
     if (settings.NabccActive == 1) {
       hz = kNabccPitch;
-    } else if (settings.TenKeyMode != 1 && settings.LetterSet >= 0 &&
-               settings.LetterSet < static_cast<int>(kLetterSetPitch.size())) {
-      hz = kLetterSetPitch[settings.LetterSet];
+    } else if (settings.TenKeyMode != 1) {
+      hz = kLetterSetPitch[static_cast<size_t>(settings.LetterSet)];
     }
     melody::Play(beeper, Tone(hz, 25));
     if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {

@@ -19,16 +19,16 @@ namespace {
 constexpr Color kArrowColor = Color::kYellow;  // direct write
 constexpr Color kAfterArrowColor = Color::kBlack;
 // The reverse-cyan entry field, 32 columns.
-constexpr std::string_view kEntryField = "\e[46m                                \r";
+constexpr std::string_view kEntryField = "\x1b[46m                                \r";
 static_assert(kEntryField.size() == 5 + 32 + 1);
 
 void DrawEntryRow(Teno& t) {
   Pc98Screen& screen = t.screen();
-  screen.Write("\r\e[0K\e[35C");
+  screen.Write("\r\x1b[0K\x1b[35C");
   screen.SetTextColor(kArrowColor);
   screen.DirectWrite("←");
   screen.SetTextColor(kAfterArrowColor);
-  screen.Write("\e[21m セーブファイル名を入力してください\r\e[m");
+  screen.Write("\x1b[21m セーブファイル名を入力してください\r\x1b[m");
   screen.Write(kEntryField);
 }
 
@@ -46,10 +46,10 @@ void RemoveTypedName(Teno& t) {
   Pc98Screen& screen = t.screen();
   for (auto rows = std::count(added.begin(), added.end(), '\n');
        rows > 0 && screen.CursorRow() > kFirstTextRow; --rows) {
-    screen.Write("\r\e[0K");
+    screen.Write("\r\x1b[0K");
     screen.MoveCursor(1, screen.CursorRow() - 1);
   }
-  screen.Write("\r\e[0K");
+  screen.Write("\r\x1b[0K");
   t.text.Truncate(start);
 }
 
@@ -84,15 +84,15 @@ void StartNameEntry(Teno& t) {
   t.name.NameEntryActive = 1;
   t.settings.SavedLetterSet = t.settings.LetterSet;
   t.settings.SavedWidthKana = t.settings.WidthKana;
-  t.settings.WidthKana = width_kana::kHalfKatakana;
-  t.settings.LetterSet = letter_set::kForeignOne;
-  if (t.settings.CellCode == cell_code::kBraille) ShowMessage(t, msg::kNameEntryStart);
+  t.settings.WidthKana = WidthKana::kHalfKatakana;
+  t.settings.LetterSet = LetterSet::kForeignOne;
+  if (t.settings.CellCode == CellCode::kBraille) ShowMessage(t, msg::kNameEntryStart);
   ShowModeLine(t);
 }
 
 void FinishNameEntry(Teno& t) {
   if (t.ColumnCount == 0) {
-    t.screen().Write("\r\e[0K\e[m");
+    t.screen().Write("\r\x1b[0K\x1b[m");
     PlayCue(t, Cue::kCancel);
     ShowMessage(t, msg::kNameEntryCancelled);
     CloseEntry(t);
@@ -112,14 +112,14 @@ void FinishNameEntry(Teno& t) {
     t.save.EnteredNameRefused = 1;
     t.save.SaveNameState = save_name_state::kStandard;
   }
-  t.screen().Write("\r\e[0K");
+  t.screen().Write("\r\x1b[0K");
   RemoveTypedName(t);
   CloseEntry(t);
   t.LastChunk.Clear();
 }
 
 void EndNameEntryByLength(Teno& t) {
-  t.screen().Write("\r\e[0K");
+  t.screen().Write("\r\x1b[0K");
   t.save.SaveFileName.Assign(OutsideName(t.dos(), t.name.NameEntryBuffer.view()));
   t.save.SaveNameState = save_name_state::kChosen;
   RemoveTypedName(t);
@@ -131,7 +131,7 @@ void AbandonNameEntry(Teno& t) {
   ShowMessage(t, msg::kNameEntryCancelled);
   CloseEntry(t);
   RemoveTypedName(t);
-  t.screen().Write("\r\e[0K");
+  t.screen().Write("\r\x1b[0K");
 }
 
 }  // namespace teno

@@ -31,20 +31,20 @@ struct NameNotice {
   std::string_view head;
   std::string_view tail;
 };
-constexpr NameNotice kSavedNotice{"\e[20m  文書は ",
-                                  " でセーブしました。 引き続き入力ができます。\e[m\r"};
-constexpr NameNotice kSavedBeforeQuitNotice{"\e[20m  文書は ", " でセーブしました。\e[m\r"};
-constexpr NameNotice kNotSavedNotice{"\e[17m  ",
-                                     " にセーブできません。テキストは残っています。\e[m\r"};
+constexpr NameNotice kSavedNotice{"\x1b[20m  文書は ",
+                                  " でセーブしました。 引き続き入力ができます。\x1b[m\r"};
+constexpr NameNotice kSavedBeforeQuitNotice{"\x1b[20m  文書は ", " でセーブしました。\x1b[m\r"};
+constexpr NameNotice kNotSavedNotice{"\x1b[17m  ",
+                                     " にセーブできません。テキストは残っています。\x1b[m\r"};
 // The file holds text in the other encoding, which a save would mix in.
 constexpr NameNotice kUtf8FileNotice{
-    "\e[17m  ", " は UTF-8 の文書です。セーブしません。テキストは残っています。\e[m\r"};
+    "\x1b[17m  ", " は UTF-8 の文書です。セーブしません。テキストは残っています。\x1b[m\r"};
 constexpr NameNotice kShiftJisFileNotice{
-    "\e[17m  ", " は Shift-JIS の文書です。セーブしません。テキストは残っています。\e[m\r"};
+    "\x1b[17m  ", " は Shift-JIS の文書です。セーブしません。テキストは残っています。\x1b[m\r"};
 
 constexpr std::string_view kElision = "…";  // two columns
 
-// Columns a console text takes: one per byte, escape sequences ("\e[" with
+// Columns a console text takes: one per byte, escape sequences ("\x1b[" with
 // parameter bytes and a final byte) and control bytes excepted. A Shift-JIS
 // pair is two bytes and two columns.
 size_t Columns(std::string_view text) {
@@ -110,9 +110,9 @@ void ReportSaveFailure(Teno& t, CursorPlace text_end, const NameNotice& notice) 
   TakeCriticalErrorSignal(t);
   PlayCue(t, Cue::kFileProblem);
   Pc98Screen& screen = t.screen();
-  screen.Write("\e[>5h");
+  screen.Write(sequence::kHideCursor);
   screen.MoveCursor(1, kStatusRow);
-  screen.Write("\e[0K");
+  screen.Write(sequence::kClearToLineEnd);
   WriteNameNotice(t, notice);
   screen.MoveCursor(text_end.column, text_end.row);
   t.CursorRestorePending = 1;
@@ -160,7 +160,7 @@ bool Save(Teno& t, AfterSave after) {
   screen.Write("\n");
   PlaySavedCues(t);
   ClearTextRowsUp(t);
-  screen.Write("\e[>5h");
+  screen.Write(sequence::kHideCursor);
   screen.MoveCursor(1, kStatusRow);
   const bool quitting = after == AfterSave::kQuit;
   WriteNameNotice(t, quitting ? kSavedBeforeQuitNotice : kSavedNotice);

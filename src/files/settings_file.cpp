@@ -25,6 +25,7 @@ struct Word {
 
 constexpr std::array kEncodings{Word<TextEncoding>{"shift-jis", TextEncoding::kShiftJis},
                                 Word<TextEncoding>{"utf-8", TextEncoding::kUtf8}};
+constexpr std::array kSwitch{Word<bool>{"on", true}, Word<bool>{"off", false}};
 constexpr std::array kLineEnds{Word<LineEnds>{"crlf", LineEnds::kCrLf},
                                Word<LineEnds>{"lf", LineEnds::kLf}};
 // The switch letters; their digits are the switch word's to judge.
@@ -121,6 +122,12 @@ constexpr std::array kKeys{
           const std::optional<int> number = NumberIn(value, 10, 5000);
           if (number) s.EscWaitMs = *number;
           return number.has_value();
+        }},
+    Key{"braille", "on or off",
+        [](UserSettings& s, std::string_view value, const System&) {
+          const std::optional<bool> chosen = ChosenWord(value, kSwitch);
+          if (chosen) s.Braille = *chosen;
+          return chosen.has_value();
         }},
     Key{"data-encoding", "shift-jis or utf-8",
         [](UserSettings& s, std::string_view value, const System&) {

@@ -48,17 +48,17 @@ void ErrorOutcome(Teno& t) {
 }
 
 void SwitchToKatakana(Teno& t) {
-  t.settings.WidthKana = width_kana::kFullKatakana;
+  t.settings.WidthKana = WidthKana::kFullKatakana;
   AnnounceSetting(t, Cue::kKatakana, msg::kKatakana);
 }
 
 void SwitchKanaForm(Teno& t) {
   if (t.cell.PendingPrefix != 0) return ErrorOutcome(t);
   switch (t.settings.WidthKana) {
-    case width_kana::kFullHiragana:
+    case WidthKana::kFullHiragana:
       return SwitchToKatakana(t);
-    case width_kana::kFullKatakana:
-      t.settings.WidthKana = width_kana::kFullHiragana;
+    case WidthKana::kFullKatakana:
+      t.settings.WidthKana = WidthKana::kFullHiragana;
       return AnnounceSetting(t, Cue::kHiragana, msg::kHiragana);
     default:  // half-width has one kana form only
       return ErrorBuzz(t);
@@ -67,15 +67,15 @@ void SwitchKanaForm(Teno& t) {
 
 void KatakanaSign(Teno& t) {
   t.cell.EndPendingPrefix();
-  if (t.settings.WidthKana != width_kana::kFullHiragana) return ErrorBuzz(t);
+  if (t.settings.WidthKana != WidthKana::kFullHiragana) return ErrorBuzz(t);
   SwitchToKatakana(t);
 }
 
 void StartTemporaryEnglish(Teno& t) {
   t.cell.EndPendingPrefix();
   t.settings.TemporaryLetterSet = 1;
-  t.settings.LetterSet = letter_set::kForeignTwo;
-  t.settings.CapitalState = capital_state::kNone;
+  t.settings.LetterSet = LetterSet::kForeignTwo;
+  t.settings.CapitalState = CapitalState::kNone;
   AnnounceSetting(t, Cue::kForeignSetTwo, msg::kTemporaryForeignSetTwo);
 }
 
@@ -133,7 +133,7 @@ std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
   }
   if (t.cell.PendingPrefix == kNumberModePrefix && cell->digit.empty()) t.cell.PendingPrefix = 0;
   if (t.cell.PendingPrefix == 0 && t.cell.ReserveFlag != 0 &&
-      t.settings.LetterSet == letter_set::kKana && !IsPrefixCell(*cell)) {
+      t.settings.LetterSet == LetterSet::kKana && !IsPrefixCell(*cell)) {
     // The + key asked for a prefix, and this cell is none.
     t.cell.ReserveFlag = 0;
     ErrorBuzz(t);
@@ -144,9 +144,9 @@ std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
   } else if (t.cell.PendingPrefix == kNumberModePrefix) {
     t.cell.ReserveFlag = 0;
     Output(t, cell->digit);
-  } else if (t.settings.LetterSet == letter_set::kKana) {
+  } else if (t.settings.LetterSet == LetterSet::kKana) {
     DecodeInKanaSet(t, *cell);
-  } else if (t.settings.LetterSet == letter_set::kForeignOne) {
+  } else if (t.settings.LetterSet == LetterSet::kForeignOne) {
     DecodeInForeignSetOne(t, *cell);
   } else {
     return std::nullopt;  // a letter of the English set
@@ -155,7 +155,7 @@ std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
 }
 
 void Period(Teno& t) {
-  Output(t, t.settings.LetterSet == letter_set::kKana ? "｡" : ".");
+  Output(t, t.settings.LetterSet == LetterSet::kKana ? "｡" : ".");
   // The character cue also ends a reserved prefix, whose flag would refuse
   // the next character.
   PlayCue(t, Cue::kCharacter);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/pc98_screen.h"
 #include "feedback/mode_line.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -17,40 +18,45 @@ namespace {
 
 constexpr std::string_view kCommandList[] = {
     "\t\t\t\tテノコマンド一覧\n",
-    "\e[43m/ \e[m> 入力モード切り替え   \e[43m.9 \e[m> 6 8 漢字辞書 ＯＮ・ＯＦＦ の切り替え   "
-    "\e[43m(CR) \e[m> 改行\e[43m* \e[m> "
+    "\x1b[43m/ \x1b[m> 入力モード切り替え   \x1b[43m.9 \x1b[m> 6 8 漢字辞書 ＯＮ・ＯＦＦ "
+    "の切り替え   "
+    "\x1b[43m(CR) \x1b[m> 改行\x1b[43m* \x1b[m> "
     "外字１（英大文字記号）・外字２（英語文書用）・仮名・の切り替え\n",
-    "\e[43m.0 \e[m> 全角・半角・の切り替え    \e[43m.1～.7 \e[m> TENO.TBL "
+    "\x1b[43m.0 \x1b[m> 全角・半角・の切り替え    \x1b[43m.1～.7 \x1b[m> TENO.TBL "
     "ファイル(行数対応)単文の表示\n",
-    "\e[43m./ \e[m> 文字列メモ開始 以後同操作で文字列メモ終了    \e[43m.= \e[m> メモ文字列出力\n",
-    "\e[43m.* \e[m> 前字スタンバイ   \e[43m.- \e[m> 文字決定前の最終桝クリア   \e[43m.(CR) "
-    "\e[m> 区点（モード対応）\e[43m., \e[m> 書側と凸側の切り替え    \e[43m0 \e[m> "
-    "スペース（全角 半角に対応）    \e[43m...6 \e[m> 文字ＢＭ\n",
-    "\e[43m..0 \e[m> セーブファイル名を基本セーブファイル名 TENOMEMO.TXT へ変更\n",
-    "\e[43m..1～..7 \e[m> セーブファイル名変更（スクリプトファイル TENO.NAM の行番号に対応）\n",
-    "\e[43m..9 \e[m> 現在モード状況をＢＭＭで確認    \e[43m..= \e[m> "
+    "\x1b[43m./ \x1b[m> 文字列メモ開始 以後同操作で文字列メモ終了    \x1b[43m.= \x1b[m> "
+    "メモ文字列出力\n",
+    "\x1b[43m.* \x1b[m> 前字スタンバイ   \x1b[43m.- \x1b[m> 文字決定前の最終桝クリア   "
+    "\x1b[43m.(CR) "
+    "\x1b[m> 区点（モード対応）\x1b[43m., \x1b[m> 書側と凸側の切り替え    \x1b[43m0 \x1b[m> "
+    "スペース（全角 半角に対応）    \x1b[43m...6 \x1b[m> 文字ＢＭ\n",
+    "\x1b[43m..0 \x1b[m> セーブファイル名を基本セーブファイル名 TENOMEMO.TXT へ変更\n",
+    "\x1b[43m..1～..7 \x1b[m> セーブファイル名変更（スクリプトファイル TENO.NAM の行番号に対応）\n",
+    "\x1b[43m..9 \x1b[m> 現在モード状況をＢＭＭで確認    \x1b[43m..= \x1b[m> "
     "日付時刻のセーブファイル名に設定\n",
-    "\e[43m..- \e[m> テノ実行中からセーブファイル名設定   \e[43m..,[HELP] \e[m> "
+    "\x1b[43m..- \x1b[m> テノ実行中からセーブファイル名設定   \x1b[43m..,[HELP] \x1b[m> "
     "操作コマンド一覧画面表示\n",
-    "\e[43m../ \e[m> セーブファイル名をテノ実行中から指定した物へ変更    \e[43m- \e[m> 日付 "
+    "\x1b[43m../ \x1b[m> セーブファイル名をテノ実行中から指定した物へ変更    \x1b[43m- \x1b[m> "
+    "日付 "
     "時刻等出力\n",
-    "\e[43m..* \e[m> セーブファイル名を環境変数から指定した物へ変更   \e[43m..(CR) \e[m> "
+    "\x1b[43m..* \x1b[m> セーブファイル名を環境変数から指定した物へ変更   \x1b[43m..(CR) \x1b[m> "
     "テキストセーブ\n",
-    "\e[43m..+ \e[m> セーブファイル名をコマンドオプションから指定した物へ変更    \e[43m+ "
-    "\e[m> 予約設定\n",
-    "\e[43m...(CR) \e[m> テキストセーブ＆クイット   \e[43m...9 \e[m> テノの全ＢＭＭ試聴   "
-    "\e[43m...7 \e[m> 辞書交換\n",
-    "\e[43m....(CR) \e[m> クイット（テノ終了）    \e[43m= \e[m> 前文字(文字列)再出力    "
-    "\e[43m.+ \e[m> スタック\n",
-    "\e[43m9\e[m(ポケベルモードとＮＡＢＣＣモードでは \e[43m.9\e[m)\e[43m \e[m> "
+    "\x1b[43m..+ \x1b[m> セーブファイル名をコマンドオプションから指定した物へ変更    \x1b[43m+ "
+    "\x1b[m> 予約設定\n",
+    "\x1b[43m...(CR) \x1b[m> テキストセーブ＆クイット   \x1b[43m...9 \x1b[m> テノの全ＢＭＭ試聴   "
+    "\x1b[43m...7 \x1b[m> 辞書交換\n",
+    "\x1b[43m....(CR) \x1b[m> クイット（テノ終了）    \x1b[43m= \x1b[m> 前文字(文字列)再出力    "
+    "\x1b[43m.+ \x1b[m> スタック\n",
+    "\x1b[43m9\x1b[m(ポケベルモードとＮＡＢＣＣモードでは \x1b[43m.9\x1b[m)\x1b[43m \x1b[m> "
     "文節削除・１行削除・２行削除・\n",
-    "テキスト削除等切り替え    \e[43m9[.9]1 \e[m> 製作文字決定前最終キー入力削除\n",
-    "\e[43m9[.9]7 \e[m> 行結合    \e[43m7 \e[m> バックスペース(ポケベル式とＮＡＢＣＣ式は "
-    "\e[43m+\e[m  点字同形態式\n",
-    "は \e[43m3\e[m)    \e[43m8 \e[m> キャンセル(ポケベル式とＮＡＢＣＣ式は \e[43m*\e[m  "
-    "点字同形態式は \e[43m6\e[m)\n",
-    "\e[43m.8 \e[m> 漢点字辞書の読み込み   \e[43m...0[HOME] \e[m> テキスト読み上げ   "
-    "\e[43m...5 \e[m> 文字ＢＭ OFF\n",
+    "テキスト削除等切り替え    \x1b[43m9[.9]1 \x1b[m> 製作文字決定前最終キー入力削除\n",
+    "\x1b[43m9[.9]7 \x1b[m> 行結合    \x1b[43m7 \x1b[m> バックスペース(ポケベル式とＮＡＢＣＣ式は "
+    "\x1b[43m+\x1b[m  点字同形態式\n",
+    "は \x1b[43m3\x1b[m)    \x1b[43m8 \x1b[m> キャンセル(ポケベル式とＮＡＢＣＣ式は "
+    "\x1b[43m*\x1b[m  "
+    "点字同形態式は \x1b[43m6\x1b[m)\n",
+    "\x1b[43m.8 \x1b[m> 漢点字辞書の読み込み   \x1b[43m...0[HOME] \x1b[m> テキスト読み上げ   "
+    "\x1b[43m...5 \x1b[m> 文字ＢＭ OFF\n",
 };
 
 constexpr std::string_view kReturnPrompt = "  なにかキーを押すと前画面に戻ります。";
@@ -66,11 +72,11 @@ std::string PlainCommandList() {
   std::string text;
   for (std::string_view line : kCommandList) {
     for (size_t at = 0; at < line.size(); ++at) {
-      if (line[at] != '\e') {
+      if (line[at] != '\x1b') {
         text += line[at];
         continue;
       }
-      // A colour sequence, "\e[43m" or "\e[m": up to its final letter.
+      // A colour sequence, "\x1b[43m" or "\x1b[m": up to its final letter.
       while (at < line.size() && !std::isalpha(static_cast<unsigned char>(line[at]))) ++at;
     }
   }
@@ -82,7 +88,7 @@ void RedrawTextArea(Teno& t) {
   ClearStatusLine(t);
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {
     screen.MoveCursor(1, row);
-    screen.Write("\e[0K");
+    screen.Write(sequence::kClearToLineEnd);
   }
   screen.MoveCursor(1, kFirstTextRow);
   for (char byte : t.text.view()) {

@@ -68,7 +68,7 @@ void DeletePhrase(Teno& t) {
     for (size_t i = 0; i < width; ++i) {
       t.text.PopBack();
       --t.ColumnCount;
-      t.screen().Write("\e[1D \e[1D");
+      t.screen().Write("\x1b[1D \x1b[1D");
     }
   }
   PlayCue(t, Cue::kPhraseDeleted);
@@ -78,7 +78,7 @@ void DeletePhrase(Teno& t) {
 void DeleteLine(Teno& t) {
   if (RefusedWithoutText(t) || RefusedAtLineStart(t)) return;
   t.text.Truncate(t.text.size() - CurrentLine(t).size());
-  t.screen().Write("\r\e[0K");
+  t.screen().Write("\r\x1b[0K");
   PlayCue(t, Cue::kLineDeleted);
   t.ColumnCount = 0;
 }
@@ -98,7 +98,7 @@ void DeleteTwoLines(Teno& t) {
   if (redraw) {
     RedrawTextArea(t);
   } else {
-    t.screen().Write("\r\e[0K\e[1A\e[0K");
+    t.screen().Write("\r\x1b[0K\x1b[1A\x1b[0K");
   }
   PlayCue(t, Cue::kTwoLinesDeleted);
   t.ColumnCount = 0;
@@ -128,9 +128,9 @@ void JoinLine(Teno& t) {
     RedrawTextArea(t);
   } else {
     char move[32];
-    std::snprintf(move, sizeof move, "\r\e[0K\e[1A\e[%dC", joined);
+    std::snprintf(move, sizeof move, "\r\x1b[0K\x1b[1A\x1b[%dC", joined);
     t.screen().Write(move);
-    if (joined == 0) t.screen().Write("\e[1D");
+    if (joined == 0) t.screen().Write("\x1b[1D");
   }
   t.ColumnCount = joined;
   PlayCue(t, Cue::kLinesJoined);

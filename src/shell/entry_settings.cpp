@@ -22,21 +22,21 @@ void LeaveBraille(Teno& t) {
 
 // The "/" key goes round the input modes in this order.
 struct InputMode {
-  int cell_code;
+  CellCode cell_code;
   int same_shape;
   Cue cue;
   int message;
 };
 constexpr std::array<InputMode, 4> kInputModeRound = {{
-    {cell_code::kBraille, 0, Cue::kBrailleDotsMode, msg::kBrailleDots},  // dot-number layout
-    {cell_code::kPager, 0, Cue::kPagerMode, msg::kPagerCode},
-    {cell_code::kNabcc, 0, Cue::kNabccMode, msg::kNabccCode},
-    {cell_code::kBraille, 1, Cue::kSameShapeMode, msg::kSameShape},  // same-shape layout
+    {CellCode::kBraille, 0, Cue::kBrailleDotsMode, msg::kBrailleDots},  // dot-number layout
+    {CellCode::kPager, 0, Cue::kPagerMode, msg::kPagerCode},
+    {CellCode::kNabcc, 0, Cue::kNabccMode, msg::kNabccCode},
+    {CellCode::kBraille, 1, Cue::kSameShapeMode, msg::kSameShape},  // same-shape layout
 }};
 
 size_t InputModeIndex(const EntrySettings& s) {
-  if (s.CellCode == cell_code::kBraille) return s.SameShapeLayout == 0 ? 0 : 3;
-  return s.CellCode == cell_code::kPager ? 1 : 2;
+  if (s.CellCode == CellCode::kBraille) return s.SameShapeLayout == 0 ? 0 : 3;
+  return s.CellCode == CellCode::kPager ? 1 : 2;
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ void ToggleTenKeyMode(Teno& t) {
 
 void SwitchInputMode(Teno& t) {
   EntrySettings& s = t.settings;
-  const bool from_braille = s.CellCode == cell_code::kBraille;
+  const bool from_braille = s.CellCode == CellCode::kBraille;
   const InputMode& mode = kInputModeRound[(InputModeIndex(s) + 1) % kInputModeRound.size()];
-  const bool to_braille = mode.cell_code == cell_code::kBraille;
+  const bool to_braille = mode.cell_code == CellCode::kBraille;
   if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   // Kanji entry is for braille only: the dictionary switch is put aside on
   // the way out and comes back on the way in.
@@ -67,7 +67,7 @@ void SwitchInputMode(Teno& t) {
   }
   PlayCue(t, mode.cue);
   ShowMessage(t, mode.message);
-  s.CapitalState = capital_state::kNone;
+  s.CapitalState = CapitalState::kNone;
   t.settings.SetInputMode(mode.cell_code, mode.same_shape);
   if (!to_braille) LeaveBraille(t);
   ShowModeLine(t);
@@ -79,32 +79,32 @@ void SwitchLetterSet(Teno& t) {
   t.cell.PendingPrefix = 0;
   t.cell.ReserveFlag = 0;
   s.TemporaryLetterSet = 0;
-  ++s.LetterSet;
-  s.CapitalState = capital_state::kNone;
-  if (s.LetterSet == letter_set::kForeignOne) {
+  s.LetterSet = static_cast<LetterSet>(static_cast<int>(s.LetterSet) + 1);
+  s.CapitalState = CapitalState::kNone;
+  if (s.LetterSet == LetterSet::kForeignOne) {
     AnnounceSetting(t, Cue::kForeignSetOne, msg::kForeignSetOne);
-  } else if (s.LetterSet == letter_set::kForeignTwo) {
+  } else if (s.LetterSet == LetterSet::kForeignTwo) {
     AnnounceSetting(t, Cue::kForeignSetTwo, msg::kForeignSetTwo);
   } else {
-    s.LetterSet = letter_set::kKana;
+    s.LetterSet = LetterSet::kKana;
     AnnounceSetting(t, Cue::kKanaSet, msg::kKanaSet);
   }
 }
 
 void ToggleWidth(Teno& t) {
   if (RefusedInSearchEntry(t)) return;
-  if (t.settings.WidthKana == width_kana::kHalfKatakana) {
-    t.settings.WidthKana = width_kana::kFullHiragana;
+  if (t.settings.WidthKana == WidthKana::kHalfKatakana) {
+    t.settings.WidthKana = WidthKana::kFullHiragana;
     AnnounceSetting(t, Cue::kFullWidth, msg::kFullWidth);
   } else {
-    t.settings.WidthKana = width_kana::kHalfKatakana;
+    t.settings.WidthKana = WidthKana::kHalfKatakana;
     AnnounceSetting(t, Cue::kHalfWidth, msg::kHalfWidth);
   }
 }
 
 void SwitchSide(Teno& t) {
   EntrySettings& s = t.settings;
-  if (s.CellCode != cell_code::kNabcc && s.SameShapeLayout != 1) {
+  if (s.CellCode != CellCode::kNabcc && s.SameShapeLayout != 1) {
     BuzzMessage(t, msg::kNoSideReversal);
     return;
   }
@@ -138,13 +138,13 @@ struct Switch {
 // one written is in force and no mix of two modes arises. The dictionary
 // requests are answered once the screen stands (start-up).
 constexpr Switch kSwitches[] = {
-    {'m', '2', [](Teno& t) { t.settings.SetInputMode(cell_code::kPager, 0); }},
-    {'m', '3', [](Teno& t) { t.settings.SetInputMode(cell_code::kNabcc, 0); }},
-    {'m', '4', [](Teno& t) { t.settings.SetInputMode(cell_code::kBraille, 1); }},
-    {'g', '1', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignOne; }},
-    {'g', '2', [](Teno& t) { t.settings.LetterSet = letter_set::kForeignTwo; }},
-    {'z', '1', [](Teno& t) { t.settings.WidthKana = width_kana::kFullHiragana; }},
-    {'z', '2', [](Teno& t) { t.settings.WidthKana = width_kana::kFullKatakana; }},
+    {'m', '2', [](Teno& t) { t.settings.SetInputMode(CellCode::kPager, 0); }},
+    {'m', '3', [](Teno& t) { t.settings.SetInputMode(CellCode::kNabcc, 0); }},
+    {'m', '4', [](Teno& t) { t.settings.SetInputMode(CellCode::kBraille, 1); }},
+    {'g', '1', [](Teno& t) { t.settings.LetterSet = LetterSet::kForeignOne; }},
+    {'g', '2', [](Teno& t) { t.settings.LetterSet = LetterSet::kForeignTwo; }},
+    {'z', '1', [](Teno& t) { t.settings.WidthKana = WidthKana::kFullHiragana; }},
+    {'z', '2', [](Teno& t) { t.settings.WidthKana = WidthKana::kFullKatakana; }},
     {'d', '6', [](Teno& t) { t.dict.StartupDictionaryRequest = dict_kind::kSixDot; }},
     {'d', '8', [](Teno& t) { t.dict.StartupDictionaryRequest = dict_kind::kEightDot; }},
 };

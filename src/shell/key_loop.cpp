@@ -8,6 +8,7 @@
 #include "codes/english_decoder.h"
 #include "codes/nabcc_decoder.h"
 #include "codes/pager_decoder.h"
+#include "console/pc98_screen.h"
 #include "core/cell_number.h"
 #include "core/key_maps.h"
 #include "dict/dictionary.h"
@@ -88,7 +89,7 @@ Step Cancel(Teno& t) {
   PlayCue(t, Cue::kCancel);
   t.cell.EndArmedCommands();
   t.cell.DropPendingPrefixes();
-  if (s.CapitalState == capital_state::kNextLetter) s.CapitalState = capital_state::kNone;
+  if (s.CapitalState == CapitalState::kNextLetter) s.CapitalState = CapitalState::kNone;
   if (s.TemporaryLetterSet == 1) EndTemporaryLetterSet(t);
   ShowModeLine(t);
   if (t.memo.MemoRecording && t.memo.MemoText.empty()) {
@@ -169,7 +170,7 @@ Step RecallPreviousCell(Teno& t) {
 // pager number is one cell whose "0" keys are digits: it goes whole.
 Step ClearLastCell(Teno& t) {
   if (t.cell.keys.empty()) return Buzz(t, msg::kNoString);
-  const bool zero_separates = t.settings.CellCode == cell_code::kBraille;
+  const bool zero_separates = t.settings.CellCode == CellCode::kBraille;
   t.cell.RemovedCell.Clear();
   do {
     t.cell.RemovedCell.Append(static_cast<char>(t.cell.keys.back()));
@@ -218,7 +219,7 @@ enum class MenuLayout { kDotNumbers, kSameShape, kOtherCode };
 
 MenuLayout DeleteMenuLayout(const EntrySettings& s) {
   if (s.SameShapeLayout) return MenuLayout::kSameShape;
-  return s.CellCode == cell_code::kBraille ? MenuLayout::kDotNumbers : MenuLayout::kOtherCode;
+  return s.CellCode == CellCode::kBraille ? MenuLayout::kDotNumbers : MenuLayout::kOtherCode;
 }
 
 enum class MenuAction {
@@ -320,7 +321,7 @@ Step DateTimeMenu(Teno& t) {
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
-    if (t.settings.CellCode == cell_code::kPager || t.settings.SameShapeLayout == 1) {
+    if (t.settings.CellCode == CellCode::kPager || t.settings.SameShapeLayout == 1) {
       if (key == '7' || key == '9') {
         ErrorBuzz(t);
         continue;
@@ -427,11 +428,11 @@ Step DotPrefix(Teno& t) {
   for (;;) {
     const int key = ReadKey(t);
     ClearStatusLine(t);
-    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode != cell_code::kBraille)) {
+    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode != CellCode::kBraille)) {
       count = 0;
       return Cancel(t);
     }
-    if (key == '9' && count == 1 && t.settings.CellCode != cell_code::kBraille) {
+    if (key == '9' && count == 1 && t.settings.CellCode != CellCode::kBraille) {
       count = 0;
       return DeleteMenu(t);
     }
@@ -453,11 +454,11 @@ Step DotPrefix(Teno& t) {
 Step ZeroKey(Teno& t, int limit) {
   EntrySettings& s = t.settings;
   if (RefusedInSearchEntry(t)) return kEndTurn;
-  if (s.LetterSet == letter_set::kForeignTwo && !t.cell.keys.empty()) {
+  if (s.LetterSet == LetterSet::kForeignTwo && !t.cell.keys.empty()) {
     t.cell.EnglishCell = 1;
     return kComplete;
   }
-  if (s.TemporaryLetterSet == 1 && s.LetterSet != letter_set::kKana) {
+  if (s.TemporaryLetterSet == 1 && s.LetterSet != LetterSet::kKana) {
     t.cell.PendingPrefix = 0;
     EndTemporaryLetterSet(t);
     ShowModeLine(t);
@@ -512,14 +513,14 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   const bool braille_keys = s.TenKeyMode == 0;
   if (braille_keys && apply_key_maps) {
-    if (s.EmbossedSide && (s.CellCode == cell_code::kNabcc || s.SameShapeLayout)) {
+    if (s.EmbossedSide && (s.CellCode == CellCode::kNabcc || s.SameShapeLayout)) {
       key = KeyMapEmbossed(key);
     }
     if (s.SameShapeLayout) key = KeyMapSameShape(key);
   }
   if (t.CursorRestorePending) {
     t.CursorRestorePending = 0;
-    t.screen().Write("\e[>5l");
+    t.screen().Write(sequence::kShowCursor);
     ClearStatusLine(t);
   }
   if (key == '/' && braille_keys) {
@@ -534,23 +535,23 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (key == key::kHome) return EndWith(ReadTextAloud, t);
   if (key == key::kEscape) QuitByEscape(t);
   if (key == '-' && braille_keys) return DateTimeMenu(t);
-  const bool dot_keys = braille_keys && s.CellCode == cell_code::kBraille;
+  const bool dot_keys = braille_keys && s.CellCode == CellCode::kBraille;
   if (key == '0' && dot_keys) return ZeroKey(t, limit);
   if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
   if (key == '8' && dot_keys) return Cancel(t);
-  if (key == '1' && s.CellCode == cell_code::kBraille &&
+  if (key == '1' && s.CellCode == CellCode::kBraille &&
       t.cell.EditCommandCount == delete_item::kPhrase) {
     t.cell.EditCommandCount = 0;
     return DeleteLastKey(t);
   }
   if (key == '*' && braille_keys) {
-    if (s.CellCode != cell_code::kBraille) return Cancel(t);
+    if (s.CellCode != CellCode::kBraille) return Cancel(t);
     return EndWith(SwitchLetterSet, t);
   }
   if (key == '+' && braille_keys) {
-    if (s.CellCode != cell_code::kBraille) return EndWith(Backspace, t);
+    if (s.CellCode != CellCode::kBraille) return EndWith(Backspace, t);
     if (t.search.SearchOpen && t.cell.keys.empty()) return EndWith(StepSearchMode, t);
-    if (s.LetterSet == letter_set::kForeignOne) return Buzz(t);
+    if (s.LetterSet == LetterSet::kForeignOne) return Buzz(t);
     t.cell.ReserveFlag = 1;
     return kDecode;
   }
@@ -576,9 +577,9 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
 }
 
 void ShowReadyNotice(Teno& t) {
-  t.screen().Write("  \e[18mテノ 入力ＯＫ\e[m\r");
+  t.screen().Write("  \x1b[18mテノ 入力ＯＫ\x1b[m\r");
   PlayCue(t, Cue::kReady);
-  t.screen().Write("\e[0K");
+  t.screen().Write(sequence::kClearToLineEnd);
 }
 
 void RunTurn(Teno& t) {
@@ -621,11 +622,11 @@ void RunTurn(Teno& t) {
 }  // namespace
 
 bool DecodeTypedCell(Teno& t) {
-  const int code = t.settings.CellCode;
+  const CellCode code = t.settings.CellCode;
   RepeatVerdict verdict;
-  if (code == cell_code::kPager && !t.cell.keys.empty()) {
+  if (code == CellCode::kPager && !t.cell.keys.empty()) {
     verdict = DecodePagerCode(t);
-  } else if (code == cell_code::kNabcc && !t.cell.keys.empty()) {
+  } else if (code == CellCode::kNabcc && !t.cell.keys.empty()) {
     t.cell.NabccKeyString = SortNabccKeys(t.cell.keys);
     verdict = DecodeNabccCell(t);
   } else if (t.cell.EnglishCell == 0 && SortDotKeys(t.cell.keys).empty()) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "core/width_conversion.h"
 #include "feedback/mode_line.h"
@@ -47,7 +48,7 @@ void BreakLine(Teno& t) {
 void ApplyCapitals(Teno& t) {
   Chunk& chunk = t.OutputChunk;
   if (chunk.empty()) return;
-  if (t.settings.CapitalState == capital_state::kNextLetter) {
+  if (t.settings.CapitalState == CapitalState::kNextLetter) {
     if (IsLowercase(chunk[0])) {
       Chunk upper;
       upper.Append(static_cast<char>(chunk[0] - 'a' + 'A'));
@@ -56,8 +57,8 @@ void ApplyCapitals(Teno& t) {
     }
     // A word that is a capital already (the 0 key's "I") uses the capital up
     // too; digits and punctuation leave it for the next letter.
-    if (IsUppercase(chunk[0])) t.settings.CapitalState = capital_state::kNone;
-  } else if (t.settings.CapitalState == capital_state::kAllLetters) {
+    if (IsUppercase(chunk[0])) t.settings.CapitalState = CapitalState::kNone;
+  } else if (t.settings.CapitalState == CapitalState::kAllLetters) {
     Chunk upper;
     for (unsigned char byte : chunk.view()) {
       upper.Append(static_cast<char>(IsLowercase(byte) ? byte - 'a' + 'A' : byte));
@@ -80,9 +81,9 @@ void AddToMemo(Teno& t, std::string_view bytes) {
 }
 
 void WriteSinkColour(Teno& t) {
-  if (t.name.NameEntryActive) t.screen().Write("\e[46m");
-  if (t.memo.MemoRecording) t.screen().Write("\e[22m");
-  if (t.search.SearchOpen) t.screen().Write("\e[47m");
+  if (t.name.NameEntryActive) t.screen().Write("\x1b[46m");
+  if (t.memo.MemoRecording) t.screen().Write("\x1b[22m");
+  if (t.search.SearchOpen) t.screen().Write("\x1b[47m");
 }
 
 // A chunk can hold a line end (the memo written back, say): the line it
@@ -103,7 +104,7 @@ void CountColumns(Teno& t, std::string_view chunk) {
 
 // A space the pager code decoded has sounded its own cue, in either width.
 bool IsCodedSpace(const Teno& t, std::string_view chunk) {
-  return t.settings.CellCode != cell_code::kBraille && (chunk == " " || chunk == "　");
+  return t.settings.CellCode != CellCode::kBraille && (chunk == " " || chunk == "　");
 }
 
 void EchoAndStore(Teno& t) {
@@ -177,7 +178,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
   }
   if (from != PipelineStep::kMemoText) AddToMemo(t, t.OutputChunk.view());
   if (t.name.NameEntryActive) {
-    t.settings.WidthKana = width_kana::kHalfKatakana;
+    t.settings.WidthKana = WidthKana::kHalfKatakana;
     ShowModeLine(t);
     t.name.NameEntryBuffer.AppendCut(t.OutputChunk.view());
     if (t.ColumnCount >= kNameEntryLimit) {
@@ -191,7 +192,7 @@ void RunOutputPipeline(Teno& t, PipelineStep from) {
 }
 
 void WriteSpace(Teno& t) {
-  const bool full_width = t.settings.WidthKana != width_kana::kHalfKatakana;
+  const bool full_width = t.settings.WidthKana != WidthKana::kHalfKatakana;
   const std::string_view space = full_width ? "　" : " ";
   // A space may still end a full line: only a line already past the limit
   // is ended before it.
@@ -205,7 +206,7 @@ void WriteSpace(Teno& t) {
 }
 
 void EraseLastByte(Teno& t) {
-  t.screen().Write("\e[1D \e[1D");
+  t.screen().Write("\x1b[1D \x1b[1D");
   if (t.search.SearchOpen) {
     // Bytes typed past the key's room were counted but never stored.
     if (t.ColumnCount <= static_cast<int>(t.search.SearchKey.size())) t.search.SearchKey.PopBack();
@@ -228,25 +229,25 @@ void Backspace(Teno& t) {
     return;
   }
   PlayCue(t, Cue::kBackspace);
-  t.screen().Write("\e[>5h");
+  t.screen().Write(sequence::kHideCursor);
   if (!t.search.SearchOpen && TextEndsInDoubleByte(t)) {
     const std::string_view text = t.text.view();
-    t.screen().Write("\e[2D");
+    t.screen().Write("\x1b[2D");
     t.screen().Write(text.substr(text.size() - 2));
     EraseLastByte(t);
     PlayCue(t, Cue::kDoubleByteBackspace);
   }
   if (t.search.SearchOpen) {
     if (!t.search.SearchKey.empty()) {
-      t.screen().Write("\e[1D");
+      t.screen().Write("\x1b[1D");
       WriteByte(t, static_cast<char>(t.search.SearchKey.back()));
     }
   } else if (!t.text.empty() && !IsShiftJisLeadByte(t.text.back())) {
-    t.screen().Write("\e[1D");
+    t.screen().Write("\x1b[1D");
     WriteByte(t, static_cast<char>(t.text.back()));
   }
   EraseLastByte(t);
-  t.screen().Write("\e[>5l");
+  t.screen().Write(sequence::kShowCursor);
 }
 
 namespace {
@@ -288,7 +289,7 @@ void TenKeyBackspace(Teno& t) {
   }
   PlayCue(t, Cue::kBackspace);
   const bool double_byte = TextEndsInDoubleByte(t);
-  t.screen().Write(double_byte ? "\e[2D  \e[2D" : "\e[1D \e[1D");
+  t.screen().Write(double_byte ? "\x1b[2D  \x1b[2D" : "\x1b[1D \x1b[1D");
   t.cell.DropPendingPrefixes();
   const int width = double_byte ? 2 : 1;
   t.ColumnCount -= width;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "feedback/screen_layout.h"
 #include "feedback/status_line.h"
@@ -33,7 +34,7 @@ bool ReadLines(Teno& t) {
     if (byte == '\n') {
       ++at;
       if (WaitUnlessKey(t, t.user_settings.ReadAloudMs)) return true;
-      screen.Write("\r\e[0K");
+      screen.Write("\r\x1b[0K");
       PlayCue(t, Cue::kKeyTick);
       continue;
     }
@@ -60,11 +61,11 @@ void ReadTextAloud(Teno& t) {
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.MoveCursor(1, kStatusRow);
-  screen.Write("\e[0K");
+  screen.Write(sequence::kClearToLineEnd);
   PlayCue(t, Cue::kKeyTick);
-  screen.Write("\e[18m");
+  screen.Write("\x1b[18m");
   const bool stopped = ReadLines(t);
-  screen.Write("\e[m");
+  screen.Write(sequence::kPlainColours);
   if (stopped) PlayCue(t, Cue::kCancel);
   t.tones().Wait(t.user_settings.ReadAloudMs);
   screen.MoveCursor(column, row);

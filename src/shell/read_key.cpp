@@ -2,11 +2,13 @@
 #include "shell/read_key.h"
 
 #include "files/save.h"
+#include "shell/braille_view.h"
 #include "shell/startup.h"
 
 namespace teno {
 
 int ReadKey(Teno& t) {
+  ShowOnBraille(t);
   const int key = t.platform.Keys().ReadKey();
   if (key == key::kTerminate) {
     SaveBeforeTermination(t);

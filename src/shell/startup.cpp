@@ -38,10 +38,10 @@ bool AsksForHelp(std::string_view word) {
   PlayCue(t, Cue::kCommandList);
   t.screen().ClearWindow();
   ShowBanner(t);
-  t.screen().Write("\e[1A");
+  t.screen().Write("\x1b[1A");
   ShowUsage(t);
   WriteCommandList(t);
-  t.screen().Write("\e[1A");
+  t.screen().Write("\x1b[1A");
   EndProgram(t.platform, 1, true);
 }
 
@@ -89,7 +89,7 @@ void ShowUsage(Teno& t) { t.screen().Write(kUsageLine); }
 void Shutdown(Teno& t) {
   PlayCue(t, Cue::kQuit);
   t.screen().ClearWindow();
-  t.screen().Write("\e[>1l");
+  t.screen().Write("\x1b[>1l");
   // Every way out comes here once the text is safe: no reader stays silent.
   SwitchSpeechBackOn(t);
   EndProgram(t.platform, 1, false);
@@ -114,7 +114,7 @@ void RunTeno(Teno& t) {
 
   ClearBuffers(t);
   t.screen().ClearWindow();
-  t.screen().Write("\e[>1h");
+  t.screen().Write("\x1b[>1h");
   ShowBanner(t);
   DrawInitialModeLine(t);
   PlayCue(t, Cue::kStartupDone);

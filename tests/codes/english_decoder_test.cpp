@@ -316,7 +316,7 @@ TEST_F(EnglishTest, CapitalSignsShowTheirState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     English(std::string("1\r") + c.keys);
-    EXPECT_EQ(teno().settings.CapitalState, c.capital_state);
+    EXPECT_EQ(teno().settings.CapitalState, static_cast<CapitalState>(c.capital_state));
     EXPECT_NE(StatusLine().find(c.message), std::string::npos);
     EXPECT_NE(ModeLine().find(c.kind), std::string::npos);
     EXPECT_EQ(teno().LastChunk, "a");  // "=" still has the letter
@@ -340,11 +340,14 @@ TEST_F(EnglishTest, FullWidthOutput) {
 TEST_F(EnglishTest, TheTemporarySetEndsWithItsCapitals) {
   // A reserved 56 in kana: the English set for a word; the line end ends it.
   EXPECT_EQ(Write({}, "56+6\r\r**10"), "\na");
-  EXPECT_EQ(teno().settings.LetterSet, 2);
+  EXPECT_EQ(teno().settings.LetterSet, LetterSet::kForeignTwo);
+  ;
   Write({}, "56+6\r/");
-  EXPECT_EQ(teno().settings.LetterSet, 0);
+  EXPECT_EQ(teno().settings.LetterSet, LetterSet::kKana);
+  ;
   EXPECT_EQ(teno().settings.TemporaryLetterSet, 0);
-  EXPECT_EQ(teno().settings.CapitalState, 0);
+  EXPECT_EQ(teno().settings.CapitalState, CapitalState::kNone);
+  ;
 }
 
 TEST_F(EnglishTest, AnEnglishCellNeverGoesToTheKanjiLookup) {

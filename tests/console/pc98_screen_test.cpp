@@ -68,67 +68,81 @@ TEST(Pc98ScreenWrite, DrawsTheByteStream) {
       {"a line that wraps", {k80 + "cdefg"}, {{1, k80}, {2, "cdefg"}}, 6, 2},
       {"column 80 filled: cursor already on the next row", {k80}, {{1, k80}}, 1, 2},
       {"LF on row 25 scrolls the whole screen",
-       {"top\nsecond\e[23B\rbottom\nx"},
+       {"top\nsecond\x1b[23B\rbottom\nx"},
        {{1, "second"}, {24, "bottom"}, {25, "x"}},
        2,
        25},
-      {"wrap on row 25 scrolls", {"top\e[24B\r" + k80 + "c"}, {{24, k80}, {25, "c"}}, 2, 25},
+      {"wrap on row 25 scrolls", {"top\x1b[24B\r" + k80 + "c"}, {{24, k80}, {25, "c"}}, 2, 25},
       {"cursor moves by n",
-       {"\e[3B\e[10CX\e[2A\e[4DY"},
+       {"\x1b[3B\x1b[10CX\x1b[2A\x1b[4DY"},
        {{2, "       Y"}, {4, "          X"}},
        9,
        2},
-      {"cursor moves clamp to the screen", {"\e[99A\e[99DX\e[200C\e[99B"}, {{1, "X"}}, 80, 25},
-      {"count 0 or none moves one step", {"abc\e[0D\e[DX\e[0CY\e[CZ"}, {{1, "aXcY Z"}}, 7, 1},
-      {"erase to the end of the row", {"abcdef\e[4D\e[0K"}, {{1, "ab"}}, 3, 1},
-      {"erase with no count", {"abcdef\e[4D\e[K"}, {{1, "ab"}}, 3, 1},
+      {"cursor moves clamp to the screen",
+       {"\x1b[99A\x1b[99DX\x1b[200C\x1b[99B"},
+       {{1, "X"}},
+       80,
+       25},
+      {"count 0 or none moves one step",
+       {"abc\x1b[0D\x1b[DX\x1b[0CY\x1b[CZ"},
+       {{1, "aXcY Z"}},
+       7,
+       1},
+      {"erase to the end of the row", {"abcdef\x1b[4D\x1b[0K"}, {{1, "ab"}}, 3, 1},
+      {"erase with no count", {"abcdef\x1b[4D\x1b[K"}, {{1, "ab"}}, 3, 1},
       {"erase from the second half of a double-byte character",
-       {"a漢字\e[3D\e[0K"},
+       {"a漢字\x1b[3D\x1b[0K"},
        {{1, "a"}},
        3,
        1},
-      {"backspace blank over a single byte", {"ab\e[1D \e[1D"}, {{1, "a"}}, 2, 1},
-      {"backspace blank over the second half of a pair", {"x漢\e[1D \e[1D"}, {{1, "x"}}, 3, 1},
+      {"backspace blank over a single byte", {"ab\x1b[1D \x1b[1D"}, {{1, "a"}}, 2, 1},
+      {"backspace blank over the second half of a pair", {"x漢\x1b[1D \x1b[1D"}, {{1, "x"}}, 3, 1},
       {"both halves blanked one column at a time",
-       {"x漢\e[1D \e[1D", "\e[1D \e[1D"},
+       {"x漢\x1b[1D \x1b[1D", "\x1b[1D \x1b[1D"},
        {{1, "x"}},
        2,
        1},
-      {"single byte over the first half of a pair", {"漢字\e[4DA"}, {{1, "A 字"}}, 2, 1},
-      {"pair over two halves", {"漢字\e[3D仮"}, {{1, " 仮"}}, 4, 1},
-      {"pair redrawn in place", {"漢\e[2D漢"}, {{1, "漢"}}, 3, 1},
+      {"single byte over the first half of a pair", {"漢字\x1b[4DA"}, {{1, "A 字"}}, 2, 1},
+      {"pair over two halves", {"漢字\x1b[3D仮"}, {{1, " 仮"}}, 4, 1},
+      {"pair redrawn in place", {"漢\x1b[2D漢"}, {{1, "漢"}}, 3, 1},
       {"status line: erase, column 45, then a leftward move",
-       {"\e[23B\e[0K\e[44C\e[22m",
-        "\e[32D\e[21m注意  コマンドオプションからの指定セーブファイル名は、不正です。", "\e[m"},
+       {"\x1b[23B\x1b[0K\x1b[44C\x1b[22m",
+        "\x1b[32D\x1b[21m注意  コマンドオプションからの指定セーブファイル名は、不正です。",
+        "\x1b[m"},
        {{24, std::string(12, ' ') +
                  "注意  コマンドオプションからの指定セーブファイル名は、不正です。"}},
        77,
        24},
       {"status line with moves inside the message",
-       {"\e[23B\e[0K\e[44C\e[22m",
-        "\e[36D\e[21mＢＭＭ\e[1CＡＬＬ\e[1CＴＯＮＥＳ   \e[22mどれかキーを押すと中断できます。"},
+       {"\x1b[23B\x1b[0K\x1b[44C\x1b[22m",
+        "\x1b[36D\x1b[21mＢＭＭ\x1b[1CＡＬＬ\x1b[1CＴＯＮＥＳ   "
+        "\x1b[22mどれかキーを押すと中断できます。"},
        {{24, std::string(8, ' ') + "ＢＭＭ ＡＬＬ ＴＯＮＥＳ   どれかキーを押すと中断できます。"}},
        68,
        24},
       {"sequence cut after ESC is finished by the next write",
-       {"abc\e", "[2DX"},
+       {"abc\x1b", "[2DX"},
        {{1, "aXc"}},
        3,
        1},
-      {"sequence cut inside its count", {"abc\e[1", "0DX"}, {{1, "Xbc"}}, 2, 1},
-      {"cut sequence not continued is swallowed", {"ab\e[", "\rX"}, {{1, "Xb"}}, 2, 1},
-      {"cut ESC before a line feed", {"ab\e", "\nc"}, {{1, "ab"}, {2, "c"}}, 2, 2},
-      {"two-byte escape swallowed", {"a\eXb"}, {{1, "ab"}}, 3, 1},
+      {"sequence cut inside its count", {"abc\x1b[1", "0DX"}, {{1, "Xbc"}}, 2, 1},
+      {"cut sequence not continued is swallowed", {"ab\x1b[", "\rX"}, {{1, "Xb"}}, 2, 1},
+      {"cut ESC before a line feed", {"ab\x1b", "\nc"}, {{1, "ab"}, {2, "c"}}, 2, 2},
+      {"two-byte escape swallowed", {"a\x1bXb"}, {{1, "ab"}}, 3, 1},
       {"unknown sequences swallowed",
-       {"a\e[5nb\e[?25lc\e[>3hd\e[2Ke\e[1;2Af\e[ qg"},
+       {"a\x1b[5nb\x1b[?25lc\x1b[>3hd\x1b[2Ke\x1b[1;2Af\x1b[ qg"},
        {{1, "abcdefg"}},
        8,
        1},
-      {"too many parameters swallowed", {"a\e[1;2;3;4;5;6;7;8;9mb"}, {{1, "ab"}}, 3, 1},
-      {"a second marker is malformed", {"a\e[>>5hb"}, {{1, "ab"}}, 3, 1},
-      {"huge count clamps", {"\e[99999999999999999999CX"}, {{1, std::string(79, ' ') + "X"}}, 1, 2},
-      {"double-byte character ends a broken sequence", {"a\e[3あb"}, {{1, "aあb"}}, 5, 1},
-      {"ESC inside a sequence starts a new one", {"abc\e[5\e[2DX"}, {{1, "aXc"}}, 3, 1},
+      {"too many parameters swallowed", {"a\x1b[1;2;3;4;5;6;7;8;9mb"}, {{1, "ab"}}, 3, 1},
+      {"a second marker is malformed", {"a\x1b[>>5hb"}, {{1, "ab"}}, 3, 1},
+      {"huge count clamps",
+       {"\x1b[99999999999999999999CX"},
+       {{1, std::string(79, ' ') + "X"}},
+       1,
+       2},
+      {"double-byte character ends a broken sequence", {"a\x1b[3あb"}, {{1, "aあb"}}, 5, 1},
+      {"ESC inside a sequence starts a new one", {"abc\x1b[5\x1b[2DX"}, {{1, "aXc"}}, 3, 1},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,38 +167,38 @@ TEST(Pc98ScreenWrite, DrawsInTheAttributeTheSequencesSet) {
   const AttributeCase cases[] = {
       {"white at start", "a", {Single('a', kWhite)}},
       {"PC-98 colours 16 to 23",
-       "\e[16m0\e[17m1\e[18m2\e[19m3\e[20m4\e[21m5\e[22m6\e[23m7",
+       "\x1b[16m0\x1b[17m1\x1b[18m2\x1b[19m3\x1b[20m4\x1b[21m5\x1b[22m6\x1b[23m7",
        {Single('0', kBlack), Single('1', kRed), Single('2', kBlue), Single('3', kMagenta),
         Single('4', kGreen), Single('5', kYellow), Single('6', kCyan), Single('7', kWhite)}},
       {"ANSI colours 30 to 37",
-       "\e[30m0\e[31m1\e[32m2\e[33m3\e[34m4\e[35m5\e[36m6\e[37m7",
+       "\x1b[30m0\x1b[31m1\x1b[32m2\x1b[33m3\x1b[34m4\x1b[35m5\x1b[36m6\x1b[37m7",
        {Single('0', kBlack), Single('1', kRed), Single('2', kGreen), Single('3', kYellow),
         Single('4', kBlue), Single('5', kMagenta), Single('6', kCyan), Single('7', kWhite)}},
       {"reverse ANSI colours 40 to 47",
-       "\e[40m0\e[41m1\e[42m2\e[43m3\e[44m4\e[45m5\e[46m6\e[47m7",
+       "\x1b[40m0\x1b[41m1\x1b[42m2\x1b[43m3\x1b[44m4\x1b[45m5\x1b[46m6\x1b[47m7",
        {Single('0', kBlack, true), Single('1', kRed, true), Single('2', kGreen, true),
         Single('3', kYellow, true), Single('4', kBlue, true), Single('5', kMagenta, true),
         Single('6', kCyan, true), Single('7', kWhite, true)}},
-      {"reverse keeps the colour", "\e[21m\e[7ma", {Single('a', kYellow, true)}},
-      {"reset by \\e[m and \\e[0m",
-       "\e[43ma\e[mb\e[17mc\e[0md",
+      {"reverse keeps the colour", "\x1b[21m\x1b[7ma", {Single('a', kYellow, true)}},
+      {"reset by \\x1b[m and \\x1b[0m",
+       "\x1b[43ma\x1b[mb\x1b[17mc\x1b[0md",
        {Single('a', kYellow, true), Single('b', kWhite), Single('c', kRed), Single('d', kWhite)}},
       {"a colour after reverse video ends it",
-       "\e[43mA\e[21mB",
+       "\x1b[43mA\x1b[21mB",
        {Single('A', kYellow, true), Single('B', kYellow)}},
-      {"several parameters in order", "\e[0;17;7ma", {Single('a', kRed, true)}},
-      {"unknown attribute keeps the pen", "\e[18m\e[1ma", {Single('a', kBlue)}},
+      {"several parameters in order", "\x1b[0;17;7ma", {Single('a', kRed, true)}},
+      {"unknown attribute keeps the pen", "\x1b[18m\x1b[1ma", {Single('a', kBlue)}},
       {"written blanks take the pen",
-       "\e[47m  ",
+       "\x1b[47m  ",
        {Single(' ', kWhite, true), Single(' ', kWhite, true)}},
       {"erased cells are plain blanks",
-       "\e[46mab\e[1D\e[0K",
+       "\x1b[46mab\x1b[1D\x1b[0K",
        {Single('a', kCyan, true), Single(' ', kWhite)}},
       {"the freed half keeps its attribute",
-       "\e[17m漢\e[m\e[1D \e[1D",
+       "\x1b[17m漢\x1b[m\x1b[1D \x1b[1D",
        {Single(' ', kRed), Single(' ', kWhite)}},
       {"double-byte halves",
-       "\e[22m字",
+       "\x1b[22m字",
        {{0x8E, ScreenCell::Kind::kLead, kCyan, false},
         {0x9A, ScreenCell::Kind::kTrail, kCyan, false}}},
   };
@@ -208,12 +222,12 @@ TEST(Pc98ScreenWrite, EscapeSequencesSetTheFlags) {
   };
   const Case cases[] = {
       {"both shown at start", {}, true, true},
-      {"hide the cursor", {"\e[>5h"}, false, true},
-      {"hide and show the cursor", {"\e[>5h", "\e[>5l"}, true, true},
-      {"hide the function-key row", {"\e[>1h"}, true, false},
-      {"hide and show the function-key row", {"\e[>1h\e[>1l"}, true, true},
-      {"split over two writes", {"\e[>", "5h"}, false, true},
-      {"without the marker nothing changes", {"\e[5h\e[1h"}, true, true},
+      {"hide the cursor", {"\x1b[>5h"}, false, true},
+      {"hide and show the cursor", {"\x1b[>5h", "\x1b[>5l"}, true, true},
+      {"hide the function-key row", {"\x1b[>1h"}, true, false},
+      {"hide and show the function-key row", {"\x1b[>1h\x1b[>1l"}, true, true},
+      {"split over two writes", {"\x1b[>", "5h"}, false, true},
+      {"without the marker nothing changes", {"\x1b[5h\x1b[1h"}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +253,7 @@ TEST(Pc98ScreenDirectWrite, DrawsInItsOwnColourWithoutEscapes) {
   const Case cases[] = {
       {"title in colour 6 ended by CR LF", 6, {" テノ\r\n"}, {{1, " テノ"}}, 1, 2, kYellow},
       {"LF alone goes down, same column", 3, {"ab\ncd"}, {{1, "ab"}, {2, "  cd"}}, 5, 2, kCyan},
-      {"escape sequences are text, ESC is not drawn", 7, {"\e[1Dx"}, {{1, "[1Dx"}}, 5, 1, kWhite},
+      {"escape sequences are text, ESC is not drawn", 7, {"\x1b[1Dx"}, {{1, "[1Dx"}}, 5, 1, kWhite},
       {"colour 0", 0, {"x"}, {{1, "x"}}, 2, 1, kBlack},
       {"pair written a byte at a time", 7, {"\x8A", "\xBF"}, {{1, "漢"}}, 3, 1, kWhite},
       {"pair at column 80 goes to the next row",
@@ -276,7 +290,7 @@ TEST(Pc98ScreenDirectWrite, DrawsInItsOwnColourWithoutEscapes) {
 
 TEST(Pc98ScreenDirectWrite, SharesTheCursorButNotThePen) {
   Pc98Screen screen;
-  screen.Write("\e[43ma");
+  screen.Write("\x1b[43ma");
   screen.SetTextColor(3);
   screen.DirectWrite("b");
   screen.SetTextColor(42);  // no such colour: the last one stays
@@ -336,7 +350,7 @@ TEST_F(Pc98ScreenRows, DeleteAtTheTopAndInsertAboveTheLastRowScrollsBetween) {
 }
 
 TEST_F(Pc98ScreenRows, ClearWindowBlanksEveryRowAndHomesTheCursor) {
-  screen.Write("\e[17m漢字");
+  screen.Write("\x1b[17m漢字");
   screen.ClearWindow();
   ExpectScreen(screen, {}, 1, 1);
   EXPECT_EQ(screen.Cell(6, 25), ScreenCell{});
@@ -357,7 +371,7 @@ TEST(Pc98Screen, RowTextIsUtf8AsThePc98FontShowsIt) {
   screen.Write("\\100~ \xB6\xC5 漢字   ");
   EXPECT_EQ(screen.RowText(1), reinterpret_cast<const char*>(u8"¥100‾ ｶﾅ 漢字"));
   // A lead byte drawn alone stays one "?" even before a byte it could pair with.
-  screen.Write("\n\x82\r\e[1C\xA0");
+  screen.Write("\n\x82\r\x1b[1C\xA0");
   EXPECT_EQ(screen.RowText(2), "??");
   EXPECT_EQ(screen.RowText(3), "");
 }
@@ -408,7 +422,7 @@ TEST(Pc98Screen, KeepsTheRowsThatScrolledOffSinceTheLastClear) {
 TEST(Pc98Screen, UsedTextRunsFromWhatScrolledOffToTheLastUsedRow) {
   Pc98Screen screen;
   EXPECT_EQ(screen.UsedText(), "");
-  screen.Write("\e[2Btitle\e[3B\\ end");  // rows 3 and 6, blank rows kept between
+  screen.Write("\x1b[2Btitle\x1b[3B\\ end");  // rows 3 and 6, blank rows kept between
   EXPECT_EQ(screen.UsedText(),
             "\n\ntitle\n\n\n" + std::string(reinterpret_cast<const char*>(u8"     ¥ end")) + "\n");
   screen.ClearWindow();
@@ -429,17 +443,17 @@ TEST(Pc98Screen, GenerationCountsChangesOnly) {
   screen.Write("a");
   EXPECT_TRUE(changed());
   screen.Write("");
-  screen.Write("\e[5n\e[21m");
+  screen.Write("\x1b[5n\x1b[21m");
   screen.MoveCursor(2, 1);
   (void)screen.RowText(1);
   EXPECT_FALSE(changed());
-  screen.Write("\e[>5h");
+  screen.Write("\x1b[>5h");
   EXPECT_TRUE(changed());
-  screen.Write("\e[>5h");
+  screen.Write("\x1b[>5h");
   EXPECT_FALSE(changed());
   screen.MoveCursor(1, 1);
   EXPECT_TRUE(changed());
-  screen.Write("\e[0K");
+  screen.Write("\x1b[0K");
   EXPECT_TRUE(changed());
 }
 
@@ -467,10 +481,11 @@ std::string BrokenCell(const Pc98Screen& screen) {
 TEST(Pc98Screen, ArbitraryStreamsKeepTheScreenWhole) {
   // Whole sequences and characters, and pieces of them.
   const std::string_view kPieces[] = {
-      "\e[0K", "\e[1D", "\e[2D", "\e[44C", "\e[1A", "\e[43m", "\e[>5h", "\e[>1l", "\e",
-      "[",     ">",     ";",     "0",      "1",     "9",      "B",      "K",      "m",
-      "q",     " ",     "a",     "\\",     "\r",    "\n",     "\b",     "\t",     "\x07",
-      "漢",    "ｶ",     "\x8A",  "\xE0",   "\xBF",  "\x40",   "\x80",   "\xFD",
+      "\x1b[0K",  "\x1b[1D", "\x1b[2D", "\x1b[44C", "\x1b[1A", "\x1b[43m", "\x1b[>5h",
+      "\x1b[>1l", "\x1b",    "[",       ">",        ";",       "0",        "1",
+      "9",        "B",       "K",       "m",        "q",       " ",        "a",
+      "\\",       "\r",      "\n",      "\b",       "\t",      "\x07",     "漢",
+      "ｶ",        "\x8A",    "\xE0",    "\xBF",     "\x40",    "\x80",     "\xFD",
   };
   std::minstd_rand random(20260512);
   const auto pick = [&](int n) { return static_cast<int>(random() % n); };

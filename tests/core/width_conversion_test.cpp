@@ -178,7 +178,7 @@ TEST(FullWidthText, LongTextIsCutAtTheLastWholeCharacter) {
 class ConvertChunkWidthTest : public ::testing::Test {
  protected:
   std::string Convert(int width_kana, std::string_view chunk) {
-    run.teno.settings.WidthKana = width_kana;
+    run.teno.settings.WidthKana = static_cast<WidthKana>(width_kana);
     run.teno.OutputChunk.Assign(chunk);
     ConvertChunkWidth(run.teno);
     return std::string(run.teno.OutputChunk.view());

@@ -89,7 +89,8 @@ TEST_F(DictionaryTest, AMissingDictionaryLeavesItOff) {
 TEST_F(DictionaryTest, SwitchingOnWritesFullWidthHiraganaAndOffOnlySwitches) {
   Write("teno.dic", "A漢\r\n");
   run.Run({"/z2"}, ".9");
-  EXPECT_EQ(run.teno.settings.WidthKana, 1);
+  EXPECT_EQ(run.teno.settings.WidthKana, WidthKana::kFullHiragana);
+  ;
   Write("teno.dic", "B字\r\n");  // not read again: the dictionary stays loaded
   run.platform.beeper.Clear();
   run.Continue(".9.9");

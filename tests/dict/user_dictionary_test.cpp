@@ -86,7 +86,8 @@ TEST_F(SearchEntryTest, TheEntryShowsItsBarAndKeyOnTheNoticeRow) {
 TEST_F(SearchEntryTest, TheEntryWritesHalfWidthAndPutsTheSettingsBack) {
   run.platform.system.WriteFile("teno.dic", "A漢\r\n");
   Run(".9.+12\r\r");
-  EXPECT_EQ(run.teno.settings.WidthKana, 1);
+  EXPECT_EQ(run.teno.settings.WidthKana, WidthKana::kFullHiragana);
+  ;
   EXPECT_EQ(run.teno.settings.DictOn, 1);
   EXPECT_EQ(run.teno.search.SearchKey.view(), "ｲ");
 }

@@ -53,64 +53,64 @@ TEST(ModeLineTest, LabelsFollowTheSettings) {
          s.EmbossedSide = 1;
        },
        ModeRow("点字凸側同形態式", "半角", "カタカナ")},
-      {"pager", [](EntrySettings& s) { s.CellCode = 1; },
+      {"pager", [](EntrySettings& s) { s.CellCode = CellCode::kPager; },
        ModeRow("ポケベル的番号式", "半角", "かな英数")},
       {"NABCC, writing side",
        [](EntrySettings& s) {
-         s.CellCode = 2;
+         s.CellCode = CellCode::kNabcc;
          s.NabccActive = 1;
        },
        ModeRow("ＮＡＢＣＣ書形式", "半角", "英大文字")},
       {"NABCC, embossed side, full width",
        [](EntrySettings& s) {
-         s.CellCode = 2;
+         s.CellCode = CellCode::kNabcc;
          s.NabccActive = 1;
          s.EmbossedSide = 1;
-         s.WidthKana = 1;
+         s.WidthKana = WidthKana::kFullHiragana;
        },
        ModeRow("ＮＡＢＣＣ凸形式", "全角", "英大文字")},
       {"plain keypad hides everything else",
        [](EntrySettings& s) {
          s.TenKeyMode = 1;
-         s.WidthKana = 1;
+         s.WidthKana = WidthKana::kFullHiragana;
          s.DictOn = 1;
          s.SameShapeLayout = 1;
        },
        ModeRow("テンキーボード式", "半角", "数字記号")},
-      {"full-width hiragana", [](EntrySettings& s) { s.WidthKana = 1; },
+      {"full-width hiragana", [](EntrySettings& s) { s.WidthKana = WidthKana::kFullHiragana; },
        ModeRow("点字書側点番号式", "全角", "ひらがな")},
-      {"full-width katakana", [](EntrySettings& s) { s.WidthKana = 2; },
+      {"full-width katakana", [](EntrySettings& s) { s.WidthKana = WidthKana::kFullKatakana; },
        ModeRow("点字書側点番号式", "全角", "カタカナ")},
-      {"foreign set 1", [](EntrySettings& s) { s.LetterSet = 1; },
+      {"foreign set 1", [](EntrySettings& s) { s.LetterSet = LetterSet::kForeignOne; },
        ModeRow("点字書側点番号式", "半角", "英大文字")},
       {"foreign set 2, one capital",
        [](EntrySettings& s) {
-         s.LetterSet = 2;
-         s.CapitalState = 1;
+         s.LetterSet = LetterSet::kForeignTwo;
+         s.CapitalState = CapitalState::kNextLetter;
        },
        ModeRow("点字書側点番号式", "半角", "英小文字")},
       {"foreign set 2, all capitals",
        [](EntrySettings& s) {
-         s.LetterSet = 2;
-         s.CapitalState = 2;
+         s.LetterSet = LetterSet::kForeignTwo;
+         s.CapitalState = CapitalState::kAllLetters;
        },
        ModeRow("点字書側点番号式", "半角", "英大文字")},
       {"dictionary on",
        [](EntrySettings& s) {
          s.DictOn = 1;
-         s.WidthKana = 1;
+         s.WidthKana = WidthKana::kFullHiragana;
        },
        ModeRow("点字書側点番号式", "全角", "ひらがな", "漢字入力可能")},
       {"dictionary on in foreign set 1",
        [](EntrySettings& s) {
          s.DictOn = 1;
-         s.LetterSet = 1;
+         s.LetterSet = LetterSet::kForeignOne;
        },
        ModeRow("点字書側点番号式", "半角", "英大文字")},
       {"dictionary on with pager codes",
        [](EntrySettings& s) {
          s.DictOn = 1;
-         s.CellCode = 1;
+         s.CellCode = CellCode::kPager;
        },
        ModeRow("ポケベル的番号式", "半角", "かな英数")},
   };
@@ -157,26 +157,26 @@ TEST(ModeStatusTest, PlaysEachSettingsCueWithPauses) {
       {"defaults", [](EntrySettings&) {},
        "T13, hold 400, T52, hold 400, T22, hold 400, T61, hold 400, 2000/50, rest 400, "
        "T65"},
-      {"full-width katakana", [](EntrySettings& s) { s.WidthKana = 2; },
+      {"full-width katakana", [](EntrySettings& s) { s.WidthKana = WidthKana::kFullKatakana; },
        "T13, hold 400, T52, hold 400, T22, hold 400, T60, hold 400, T62, hold 400, T65"},
       {"same shape, foreign set 1, hiragana, dictionary on",
        [](EntrySettings& s) {
          s.SameShapeLayout = 1;
-         s.LetterSet = 1;
-         s.WidthKana = 1;
+         s.LetterSet = LetterSet::kForeignOne;
+         s.WidthKana = WidthKana::kFullHiragana;
          s.DictOn = 1;
        },
        "T13, hold 400, T55, hold 400, T20, hold 400, T60, hold 400, T63, hold 400, T64"},
       {"pager, foreign set 2",
        [](EntrySettings& s) {
-         s.CellCode = 1;
-         s.LetterSet = 2;
+         s.CellCode = CellCode::kPager;
+         s.LetterSet = LetterSet::kForeignTwo;
        },
        "T13, hold 400, T53, hold 400, T21, hold 400, T61, hold 400, 2000/50, rest 400, "
        "T65"},
       {"NABCC on the embossed side, plain keypad",
        [](EntrySettings& s) {
-         s.CellCode = 2;
+         s.CellCode = CellCode::kNabcc;
          s.EmbossedSide = 1;
          s.TenKeyMode = 1;
        },

@@ -241,7 +241,7 @@ TEST_F(StatusLineTest, RemovedCellIsShownInTypingOrderAndAsPressed) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TenoRun fresh;
-    fresh.teno.settings.CellCode = c.cell_code;
+    fresh.teno.settings.CellCode = static_cast<CellCode>(c.cell_code);
     fresh.teno.settings.EmbossedSide = c.embossed;
     fresh.teno.cell.RemovedCell.Assign(c.stored);
     fresh.teno.cell.keys.Assign("3");
@@ -279,7 +279,7 @@ TEST_F(StatusLineTest, LastDotMessageNamesTheKeyAndTheClearedCell) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TenoRun fresh;
-    fresh.teno.settings.CellCode = c.cell_code;
+    fresh.teno.settings.CellCode = static_cast<CellCode>(c.cell_code);
     fresh.teno.settings.EmbossedSide = c.embossed;
     fresh.teno.cell.keys.Assign(c.keys);
     fresh.teno.MessageNumber = 65;

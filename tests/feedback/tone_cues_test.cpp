@@ -213,7 +213,7 @@ TEST_F(ToneCueTest, CapitalsCueAddsOneLowNotePerCapitalState) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.capital_state);
-    run.teno.settings.CapitalState = c.capital_state;
+    run.teno.settings.CapitalState = static_cast<CapitalState>(c.capital_state);
     EXPECT_EQ(Play(Cue::kCapitals), c.steps);
   }
 }
@@ -248,7 +248,7 @@ TEST_F(ToneCueTest, BlankCellCueTellsFullWidthAndALongLine) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "WidthKana " << c.width_kana << " column " << c.column);
-    run.teno.settings.WidthKana = c.width_kana;
+    run.teno.settings.WidthKana = static_cast<WidthKana>(c.width_kana);
     run.teno.ColumnCount = c.column;
     EXPECT_EQ(Play(Cue::kSpace), c.steps);
   }
@@ -261,44 +261,45 @@ TEST_F(ToneCueTest, CharacterCueFollowsTheSettings) {
     std::string steps;
   } kCases[] = {
       {"kana", [](Teno&) {}, Heard("T30", "2300/25")},
-      {"foreign set 1", [](Teno& t) { t.settings.LetterSet = 1; }, Heard("T30", "2100/25")},
+      {"foreign set 1", [](Teno& t) { t.settings.LetterSet = LetterSet::kForeignOne; },
+       Heard("T30", "2100/25")},
       {"foreign set 2, full width",
        [](Teno& t) {
-         t.settings.LetterSet = 2;
-         t.settings.WidthKana = 1;
+         t.settings.LetterSet = LetterSet::kForeignTwo;
+         t.settings.WidthKana = WidthKana::kFullHiragana;
        },
        Heard("T30", "1950/25, rest 50, 1950/25")},
       {"NABCC",
        [](Teno& t) {
-         t.settings.CellCode = 2;
+         t.settings.CellCode = CellCode::kNabcc;
          t.settings.NabccActive = 1;
        },
        Heard("T30", "1400/25")},
       {"plain keypad, full width set",
        [](Teno& t) {
          t.settings.TenKeyMode = 1;
-         t.settings.WidthKana = 1;
+         t.settings.WidthKana = WidthKana::kFullHiragana;
        },
        Heard("T30", "1800/25")},
       {"long line glides to half the pitch", [](Teno& t) { t.ColumnCount = 70; },
        Heard("T30", "2300/25, 1150/40")},
       {"full-width katakana letter",
        [](Teno& t) {
-         t.settings.WidthKana = 2;
+         t.settings.WidthKana = WidthKana::kFullKatakana;
          t.OutputChunk.Assign("ア");
        },
        "T30, 2300/25, rest 50, 2300/25, T66, rest 20, " + Times(4, "500/4, 550/4") +
            ", end, end, drain"},
       {"the last full-width katakana letter",
        [](Teno& t) {
-         t.settings.WidthKana = 2;
+         t.settings.WidthKana = WidthKana::kFullKatakana;
          t.OutputChunk.Assign("ン");
        },
        "T30, 2300/25, rest 50, 2300/25, T66, rest 20, " + Times(4, "500/4, 550/4") +
            ", end, end, drain"},
       {"full-width katakana past the letters",
        [](Teno& t) {
-         t.settings.WidthKana = 2;
+         t.settings.WidthKana = WidthKana::kFullKatakana;
          t.OutputChunk.Assign("ヴ");
        },
        Heard("T30", "2300/25, rest 50, 2300/25")},

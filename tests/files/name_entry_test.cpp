@@ -14,8 +14,8 @@ namespace {
 class NameEntryTest : public FilesTest {
  protected:
   NameEntryTest() {
-    t.settings.LetterSet = 2;
-    t.settings.WidthKana = 1;
+    t.settings.LetterSet = LetterSet::kForeignTwo;
+    t.settings.WidthKana = WidthKana::kFullHiragana;
     t.save.SaveFileName.Assign("OLD.TXT");
     t.save.SaveNameState = 2;
   }
@@ -34,8 +34,10 @@ class NameEntryTest : public FilesTest {
   void ExpectClosed() {
     EXPECT_EQ(t.name.NameEntryActive, 0);
     EXPECT_EQ(t.ColumnCount, 0);
-    EXPECT_EQ(t.settings.LetterSet, 2);
-    EXPECT_EQ(t.settings.WidthKana, 1);
+    EXPECT_EQ(t.settings.LetterSet, LetterSet::kForeignTwo);
+    ;
+    EXPECT_EQ(t.settings.WidthKana, WidthKana::kFullHiragana);
+    ;
     EXPECT_EQ(t.text, "ABC\n");
   }
 };
@@ -63,7 +65,8 @@ TEST_F(NameEntryTest, StartIsRefusedUnlessTheTextEndsALine) {
     EXPECT_EQ(t.MessageNumber, row.message);
     EXPECT_EQ(Cues(), row.cues);
     EXPECT_EQ(t.name.NameEntryActive, 0);
-    EXPECT_EQ(t.settings.LetterSet, 2);
+    EXPECT_EQ(t.settings.LetterSet, LetterSet::kForeignTwo);
+    ;
   }
 }
 
@@ -74,10 +77,14 @@ TEST_F(NameEntryTest, StartAfterALineEndOpensTheField) {
   EXPECT_EQ(Cues(), "T57 T90");
   EXPECT_EQ(t.name.NameEntryActive, 1);
   EXPECT_TRUE(t.name.NameEntryBuffer.empty());
-  EXPECT_EQ(t.settings.LetterSet, 1);
-  EXPECT_EQ(t.settings.WidthKana, 0);
-  EXPECT_EQ(t.settings.SavedLetterSet, 2);
-  EXPECT_EQ(t.settings.SavedWidthKana, 1);
+  EXPECT_EQ(t.settings.LetterSet, LetterSet::kForeignOne);
+  ;
+  EXPECT_EQ(t.settings.WidthKana, WidthKana::kHalfKatakana);
+  ;
+  EXPECT_EQ(t.settings.SavedLetterSet, LetterSet::kForeignTwo);
+  ;
+  EXPECT_EQ(t.settings.SavedWidthKana, WidthKana::kFullHiragana);
+  ;
   EXPECT_EQ(t.MessageNumber, 88);
   const int row = screen.CursorRow();
   EXPECT_EQ(screen.CursorColumn(), 1);
@@ -90,7 +97,7 @@ TEST_F(NameEntryTest, StartAfterALineEndOpensTheField) {
 TEST_F(NameEntryTest, PagerAndNabccModesShowNoLetterSetNotice) {
   for (int code : {1, 2}) {
     SCOPED_TRACE(code);
-    t.settings.CellCode = code;
+    t.settings.CellCode = static_cast<CellCode>(code);
     t.MessageNumber = 0;
     t.text.Clear();
     Type("ABC\n");

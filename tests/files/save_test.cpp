@@ -107,7 +107,7 @@ TEST_F(SaveTest, SaveAndQuitWritesWaitsAndEndsTheProgram) {
 }
 
 TEST_F(SaveTest, NabccModesUseTxnAndAddT59) {
-  t.settings.CellCode = 2;
+  t.settings.CellCode = CellCode::kNabcc;
   t.settings.NabccActive = 1;
   Type("ABC\n");
   Save(2);
@@ -287,7 +287,7 @@ TEST_F(SaveTest, ControlBytesOfTheNameStayOffTheScreen) {
        }) {
     SCOPED_TRACE(row.what);
     screen.MoveCursor(1, 25);
-    screen.Write("\e[7m mode line\e[m");
+    screen.Write("\x1b[7m mode line\x1b[m");
     screen.MoveCursor(1, 3);
     const std::string mode_line = screen.RowBytes(25);
     UseName(row.name);

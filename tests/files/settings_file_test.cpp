@@ -45,6 +45,8 @@ TEST(SettingsFile, EveryKeySetsItsField) {
       {"esc-wait-ms = 300", [](const UserSettings& s) { return s.EscWaitMs == 300; }},
       {"data-encoding = utf-8",
        [](const UserSettings& s) { return s.DataEncoding == TextEncoding::kUtf8; }},
+      {"braille = off", [](const UserSettings& s) { return !s.Braille; }},
+      {"braille = on", [](const UserSettings& s) { return s.Braille; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -71,6 +73,7 @@ TEST(SettingsFile, ALineNotUnderstoodKeepsTheDefaultAndIsNamed) {
       {"encoding = euc-jp", "encoding takes shift-jis or utf-8, not \"euc-jp\""},
       {"line-ends = CRLF", "line-ends takes"},
       {"data-encoding =", "data-encoding takes"},
+      {"braille = yes", "braille takes on or off, not \"yes\""},
       {"switches = /z", "switches takes"},
       {"switches = /q1", "switches takes"},
       {"save-file =", "save-file takes"},
@@ -137,16 +140,20 @@ TEST_F(SettingsRun, TheFileIsFoundInTheConfigFolderOrUnderHome) {
 TEST_F(SettingsRun, TheSwitchesComeBeforeTheCommandLinesWhichWin) {
   WriteSettings("switches = /z1g2\n");
   run.Run({}, "");
-  EXPECT_EQ(run.teno.settings.WidthKana, 1);
-  EXPECT_EQ(run.teno.settings.LetterSet, 2);
+  EXPECT_EQ(run.teno.settings.WidthKana, WidthKana::kFullHiragana);
+  ;
+  EXPECT_EQ(run.teno.settings.LetterSet, LetterSet::kForeignTwo);
+  ;
   TenoRun again;
   again.platform.system.environment = run.platform.system.environment;
   std::filesystem::create_directories(again.platform.system.PathOf("config/teno"));
   again.platform.system.WriteFile("config/teno/teno.conf", "switches = /z1g2\n");
   again.platform.system.environment["XDG_CONFIG_HOME"] = again.platform.system.PathOf("config");
   again.Run({"/z2"}, "");
-  EXPECT_EQ(again.teno.settings.WidthKana, 2);
-  EXPECT_EQ(again.teno.settings.LetterSet, 2);
+  EXPECT_EQ(again.teno.settings.WidthKana, WidthKana::kFullKatakana);
+  ;
+  EXPECT_EQ(again.teno.settings.LetterSet, LetterSet::kForeignTwo);
+  ;
 }
 
 TEST_F(SettingsRun, ASaveFileNameStandsInForTenotxt) {

@@ -16,6 +16,7 @@
 
 #include "console/platform.h"
 #include "core/state.h"
+#include "harness/fake_braille_display.h"
 
 namespace teno::testing {
 
@@ -133,9 +134,11 @@ class FakePlatform : public Platform {
   Beeper& Tones() override { return beeper; }
   Keyboard& Keys() override { return keyboard; }
   System& Dos() override { return system; }
+  BrailleDisplay& Braille() override { return braille; }
   [[noreturn]] void Exit(int code, bool keep_text) override;
 
   Pc98Screen screen;
+  FakeBrailleDisplay braille;
   RecordingBeeper beeper;
   FakeKeyboard keyboard;
   FakeSystem system;

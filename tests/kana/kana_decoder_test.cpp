@@ -300,7 +300,7 @@ TEST_F(KanaDecoderTest, NumberModeGivesTheDigitsInEveryLetterSet) {
     for (const CellBytes& digit : kNumberMode) {
       SCOPED_TRACE(Name(digit.cell) + " in letter set " + std::to_string(letter_set));
       Restart();
-      settings().LetterSet = letter_set;
+      settings().LetterSet = static_cast<LetterSet>(letter_set);
       Cell(3456, /*plus=*/true);
       EXPECT_EQ(teno().cell.PendingPrefix, 3456);
       EXPECT_EQ(teno().cell.ReserveFlag, 1);
@@ -337,7 +337,7 @@ TEST_F(KanaDecoderTest, NumberSignWhateverIsPending) {
   for (int letter_set : {0, 1, 2}) {
     SCOPED_TRACE("letter set " + std::to_string(letter_set));
     Restart();
-    settings().LetterSet = letter_set;
+    settings().LetterSet = static_cast<LetterSet>(letter_set);
     Pending(45, 1);
     Cell(3456);
     EXPECT_EQ(teno().cell.PendingPrefix, 3456);
@@ -352,12 +352,14 @@ TEST_F(KanaDecoderTest, ForeignSetOne) {
   for (const CellBytes& row : kForeignSetOne) {
     SCOPED_TRACE(Name(row.cell));
     Restart();
-    settings().LetterSet = 1;
+    settings().LetterSet = LetterSet::kForeignOne;
     Cell(row.cell);
     EXPECT_EQ(Chunk(), row.bytes ? Hex(row.bytes) : "");
     EXPECT_EQ(Cues(), row.bytes ? "" : "T03");
-    EXPECT_EQ(settings().LetterSet, 1);
-    EXPECT_EQ(settings().WidthKana, 0);
+    EXPECT_EQ(settings().LetterSet, LetterSet::kForeignOne);
+    ;
+    EXPECT_EQ(settings().WidthKana, WidthKana::kHalfKatakana);
+    ;
   }
 }
 
@@ -365,7 +367,7 @@ TEST_F(KanaDecoderTest, ForeignSetOneRefusedCellKeepsThePendingPrefix) {
   for (int cell : {6, 46, 56, 356, 2346}) {
     SCOPED_TRACE(Name(cell));
     Restart();
-    settings().LetterSet = 1;
+    settings().LetterSet = LetterSet::kForeignOne;
     Pending(5, 0);
     Cell(cell);
     EXPECT_EQ(Cues(), "T03");
@@ -396,7 +398,7 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c.cell, c.prefix));
     Restart();
-    settings().LetterSet = 1;
+    settings().LetterSet = LetterSet::kForeignOne;
     Pending(c.prefix, c.reserve_flag);
     Cell(c.cell);
     EXPECT_EQ(Chunk(), Hex(c.bytes));
@@ -410,7 +412,7 @@ TEST_F(KanaDecoderTest, ForeignSetOneReadsOnlyTheBracketPrefixes) {
 }
 
 TEST_F(KanaDecoderTest, ForeignSetTwoCellsAreTheEnglishDecoders) {
-  settings().LetterSet = 2;
+  settings().LetterSet = LetterSet::kForeignTwo;
   Cell(1);
   EXPECT_EQ(Chunk(), Hex("a"));
   EXPECT_EQ(LastChunk(), Hex("a"));
@@ -433,9 +435,9 @@ TEST_F(KanaDecoderTest, KanaFormSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE("WidthKana " + std::to_string(c.width_kana));
     Restart();
-    settings().WidthKana = c.width_kana;
+    settings().WidthKana = static_cast<WidthKana>(c.width_kana);
     Cell(23);
-    EXPECT_EQ(settings().WidthKana, c.width_kana_after);
+    EXPECT_EQ(settings().WidthKana, static_cast<WidthKana>(c.width_kana_after));
     EXPECT_EQ(Cues(), c.cues);
     EXPECT_THAT(StatusLine(), HasSubstr(Utf8(c.message)));
     if (c.kind_label) {
@@ -448,11 +450,12 @@ TEST_F(KanaDecoderTest, KanaFormSwitch) {
 }
 
 TEST_F(KanaDecoderTest, KanaFormSwitchWithAPrefixPendingIsTheErrorOutcome) {
-  settings().WidthKana = 1;
+  settings().WidthKana = WidthKana::kFullHiragana;
   Pending(4, 1);
   Cell(23);
   ExpectErrorOutcome();
-  EXPECT_EQ(settings().WidthKana, 1);
+  EXPECT_EQ(settings().WidthKana, WidthKana::kFullHiragana);
+  ;
 }
 
 TEST_F(KanaDecoderTest, KatakanaSign) {
@@ -465,10 +468,10 @@ TEST_F(KanaDecoderTest, KatakanaSign) {
   for (const Case& c : cases) {
     SCOPED_TRACE("WidthKana " + std::to_string(c.width_kana));
     Restart();
-    settings().WidthKana = c.width_kana;
+    settings().WidthKana = static_cast<WidthKana>(c.width_kana);
     Cell(6, /*plus=*/true);
     Cell(36);
-    EXPECT_EQ(settings().WidthKana, c.width_kana_after);
+    EXPECT_EQ(settings().WidthKana, static_cast<WidthKana>(c.width_kana_after));
     EXPECT_EQ(Cues(), c.cues);
     EXPECT_EQ(Chunk(), "");
     EXPECT_EQ(teno().cell.PendingPrefix, 0);
@@ -481,7 +484,8 @@ TEST_F(KanaDecoderTest, KatakanaSign) {
 
 TEST_F(KanaDecoderTest, ReservedCell56WritesTheWordInTheEnglishSetUntilTheLineEnd) {
   Cell(56, /*plus=*/true);
-  EXPECT_EQ(settings().LetterSet, 2);
+  EXPECT_EQ(settings().LetterSet, LetterSet::kForeignTwo);
+  ;
   EXPECT_EQ(settings().TemporaryLetterSet, 1);
   EXPECT_EQ(teno().cell.PendingPrefix, 0);
   EXPECT_EQ(teno().cell.ReserveFlag, 0);
@@ -493,7 +497,8 @@ TEST_F(KanaDecoderTest, ReservedCell56WritesTheWordInTheEnglishSetUntilTheLineEn
 
   BlankCell();
   EXPECT_EQ(Chunk(), Hex("\n"));
-  EXPECT_EQ(settings().LetterSet, 0);
+  EXPECT_EQ(settings().LetterSet, LetterSet::kKana);
+  ;
   EXPECT_EQ(settings().TemporaryLetterSet, 0);
   EXPECT_EQ(Cues(), "T21 T22 T12");
   EXPECT_THAT(StatusLine(), HasSubstr(Utf8(u8"改行")));
@@ -554,7 +559,7 @@ TEST_F(KanaDecoderTest, PeriodCommand) {
     SCOPED_TRACE("letter set " + std::to_string(c.letter_set) + " prefix " +
                  std::to_string(c.prefix));
     Restart();
-    settings().LetterSet = c.letter_set;
+    settings().LetterSet = static_cast<LetterSet>(c.letter_set);
     Pending(c.prefix, c.reserve_flag);
     teno().cell.DotPrefixCount = 1;
     BlankCell();
@@ -666,8 +671,10 @@ TEST_F(KanaDecoderTest, RepeatChunkFollowsTheOutcome) {
       {"a digit", [](Teno& t) { t.cell.PendingPrefix = 3456; }, 1, "1"},
       {"the error outcome", [](Teno& t) { t.cell.PendingPrefix = 5; }, 3, ""},
       {"a refused + key", [](Teno& t) { t.cell.ReserveFlag = 1; }, 16, "ｱ"},
-      {"the kana form switch", [](Teno& t) { t.settings.WidthKana = 1; }, 23, ""},
-      {"a refused cell of foreign set 1", [](Teno& t) { t.settings.LetterSet = 1; }, 6, ""},
+      {"the kana form switch", [](Teno& t) { t.settings.WidthKana = WidthKana::kFullHiragana; }, 23,
+       ""},
+      {"a refused cell of foreign set 1",
+       [](Teno& t) { t.settings.LetterSet = LetterSet::kForeignOne; }, 6, ""},
       {"the line end", [](Teno&) {}, 0, ""},
       {"the period", [](Teno& t) { t.cell.DotPrefixCount = 1; }, 0, "｡"},
   };

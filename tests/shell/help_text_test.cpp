@@ -47,7 +47,7 @@ TEST(HelpText, OnlyAFirstWordOfHelpOrVersionAsksForIt) {
 TEST(HelpText, TheHelpIsPlainTextWithTheWholeCommandList) {
   const std::string help = InformationAskedFor({"--help"}).value();
   EXPECT_NE(help.find("        TENO --help | --version | ?\n"), std::string::npos);
-  EXPECT_EQ(help.find('\e'), std::string::npos);
+  EXPECT_EQ(help.find('\x1b'), std::string::npos);
   EXPECT_EQ(help.find("\n\n\n"), std::string::npos);
   EXPECT_NE(help.find(Utf8("\t\t\t\tテノコマンド一覧\n/ > 入力モード切り替え")), std::string::npos);
   EXPECT_TRUE(help.ends_with(Utf8("...5 > 文字ＢＭ OFF\n")));

@@ -47,7 +47,7 @@ TEST(KeyLoop, TheModeSwitchGoesRoundFourModes) {
     TenoRun run;
     run.Run({}, c.keys);
     EXPECT_EQ(CuesAfterStartup(run), c.cues);
-    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+    EXPECT_EQ(run.teno.settings.CellCode, static_cast<CellCode>(c.cell_code));
     EXPECT_EQ(run.teno.settings.SameShapeLayout, c.same_shape);
     EXPECT_EQ(run.teno.settings.NabccActive, c.cell_code == 2 ? 1 : 0);
     EXPECT_NE(run.platform.screen.RowBytes(25).find(c.label), std::string::npos);
@@ -58,14 +58,16 @@ TEST(KeyLoop, TheModeSwitchDropsTheCellInProgress) {
   TenoRun run;
   run.Run({}, "12/");
   EXPECT_TRUE(run.teno.cell.keys.empty());
-  EXPECT_EQ(run.teno.settings.CellCode, 1);
+  EXPECT_EQ(run.teno.settings.CellCode, CellCode::kPager);
+  ;
 }
 
 TEST(KeyLoop, TheLetterSetKeyGoesRoundThreeSets) {
   TenoRun run;
   run.Run({}, "***");
   EXPECT_EQ(CuesAfterStartup(run), "T20 T21 T22");
-  EXPECT_EQ(run.teno.settings.LetterSet, 0);
+  EXPECT_EQ(run.teno.settings.LetterSet, LetterSet::kKana);
+  ;
 }
 
 TEST(KeyLoop, TheLetterSetKeyCancelsInThePagerAndNabccCodes) {
@@ -74,7 +76,8 @@ TEST(KeyLoop, TheLetterSetKeyCancelsInThePagerAndNabccCodes) {
     TenoRun run;
     run.Run({word}, "*");
     EXPECT_EQ(CuesAfterStartup(run), "T05");
-    EXPECT_EQ(run.teno.settings.LetterSet, 0);
+    EXPECT_EQ(run.teno.settings.LetterSet, LetterSet::kKana);
+    ;
   }
 }
 
@@ -82,7 +85,8 @@ TEST(KeyLoop, WidthSwitchFromKatakanaGoesToHalfWidthThenHiragana) {
   TenoRun run;
   run.Run({"/z2"}, ".0.0");
   EXPECT_EQ(CuesAfterStartup(run), "T24 T61 T24 T60");
-  EXPECT_EQ(run.teno.settings.WidthKana, 1);
+  EXPECT_EQ(run.teno.settings.WidthKana, WidthKana::kFullHiragana);
+  ;
 }
 
 TEST(KeyLoop, TheTenKeySwitchWorksInEveryMode) {
@@ -290,9 +294,10 @@ TEST(KeyLoop, CancelEndsAOneLetterCapitalOnly) {
     SCOPED_TRACE(capital_state);
     TenoRun run;
     run.Run({}, "");
-    run.teno.settings.CapitalState = capital_state;
+    run.teno.settings.CapitalState = static_cast<CapitalState>(capital_state);
     run.Continue("8");
-    EXPECT_EQ(run.teno.settings.CapitalState, capital_state == 1 ? 0 : 2);
+    EXPECT_EQ(run.teno.settings.CapitalState,
+              static_cast<CapitalState>(capital_state == 1 ? 0 : 2));
   }
 }
 

@@ -92,12 +92,12 @@ TEST(Writing, CapitalsApplyToTheFirstLetterOrToEveryLetter) {
     SCOPED_TRACE(c.chunk);
     TenoRun run;
     run.Call([&] {
-      run.teno.settings.CapitalState = c.capital_state;
+      run.teno.settings.CapitalState = static_cast<CapitalState>(c.capital_state);
       run.teno.OutputChunk.Assign(c.chunk);
       RunOutputPipeline(run.teno, PipelineStep::kCapitals);
     });
     EXPECT_EQ(run.teno.text.view(), c.text);
-    EXPECT_EQ(run.teno.settings.CapitalState, c.capital_state_after);
+    EXPECT_EQ(run.teno.settings.CapitalState, static_cast<CapitalState>(c.capital_state_after));
   }
 }
 
@@ -165,7 +165,7 @@ TEST(Writing, EveryAdditionToTheMemoStaysWithinItsRoom) {
     SCOPED_TRACE(c.name);
     TenoRun run;
     run.Call([&] {
-      run.teno.settings.WidthKana = c.width_kana;
+      run.teno.settings.WidthKana = static_cast<WidthKana>(c.width_kana);
       run.teno.memo.MemoRecording = 1;
       run.teno.memo.MemoText.Assign(std::string(c.memo_before, 'a'));
       c.type(run.teno);

@@ -95,7 +95,7 @@ TEST(Startup, TheSwitchWordMustBeTheLastArgument) {
     TenoRun run;
     run.Run(c.words, "");
     EXPECT_EQ(run.teno.save.SaveFileName.view(), c.save_name);
-    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+    EXPECT_EQ(run.teno.settings.CellCode, static_cast<CellCode>(c.cell_code));
   }
 }
 
@@ -132,7 +132,7 @@ TEST(Startup, ALinuxPathIsASaveNameNotTheSwitchWord) {
     if (c.name_taken && words.front().starts_with(run.platform.system.directory)) {
       EXPECT_EQ(run.teno.save.SaveFileName.view(), words.front());
     }
-    EXPECT_EQ(run.teno.settings.CellCode, c.cell_code);
+    EXPECT_EQ(run.teno.settings.CellCode, static_cast<CellCode>(c.cell_code));
   }
 }
 
@@ -181,11 +181,11 @@ TEST(Startup, SwitchesAreReadInEitherCaseAndInTheOrderWritten) {
     TenoRun run;
     run.Run({c.word}, "");
     const EntrySettings& s = run.teno.settings;
-    EXPECT_EQ(s.CellCode, c.cell_code);
+    EXPECT_EQ(s.CellCode, static_cast<CellCode>(c.cell_code));
     EXPECT_EQ(s.NabccActive, c.nabcc);
     EXPECT_EQ(s.SameShapeLayout, c.same_shape);
-    EXPECT_EQ(s.LetterSet, c.letter_set);
-    EXPECT_EQ(s.WidthKana, c.width_kana);
+    EXPECT_EQ(s.LetterSet, static_cast<LetterSet>(c.letter_set));
+    EXPECT_EQ(s.WidthKana, static_cast<WidthKana>(c.width_kana));
     EXPECT_EQ(run.platform.screen.RowBytes(25), c.mode_line);
   }
 }
@@ -227,7 +227,7 @@ TEST(Startup, ADeviceFaultShowsWhereAndSignalsTheCaller) {
 // out, so the line stays on its row in its colour.
 TEST(Startup, ADeviceFaultShowsTheMountPointWithoutItsControlBytes) {
   TenoRun run;
-  run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/\e[2J\e[5;1Hu\nsb"); });
+  run.Call([&] { CriticalErrorHandler(run.teno, 10, "/media/\x1b[2J\x1b[5;1Hu\nsb"); });
   EXPECT_EQ(run.platform.screen.RowBytes(1), "  write fault /media/[2J[5;1Husb:");
   EXPECT_EQ(run.platform.screen.RowBytes(2), "");
   EXPECT_EQ(run.platform.screen.RowBytes(5), "");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/devices/beeper_factory.h"
+#include "console/devices/brlapi_display.h"
 
 namespace teno {
 DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
@@ -34,6 +35,12 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
       [this] { return terminal_ != nullptr && terminal_->TerminationRequested(); });
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+  std::string braille_warning;
+  const std::string braille = system_.GetEnvironment("TENO_BRAILLE").value_or("");
+  if (braille == "on" || (braille != "off" && choices.braille)) {
+    braille_ = OpenBrlapiDisplay(system_, braille_warning);
+  }
+  if (!braille_warning.empty()) std::fprintf(stderr, "%s\n", braille_warning.c_str());
   std::string error;
   const int escape_delay_ms =
       EscapeDelayMs(system_.GetEnvironment("ESCDELAY"),
@@ -43,6 +50,12 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(1);
   }
+  if (braille_ != nullptr) terminal_->WatchBraille(*braille_);
+}
+
+BrailleDisplay& DevicePlatform::Braille() {
+  if (braille_ != nullptr) return *braille_;
+  return Platform::Braille();
 }
 
 Keyboard& DevicePlatform::Keys() {
@@ -52,6 +65,7 @@ Keyboard& DevicePlatform::Keys() {
 
 void DevicePlatform::Exit(int code, bool keep_text) {
   if (terminal_ != nullptr) terminal_->Close();
+  braille_.reset();  // the display goes back to brltty
   // On the main screen by now, where the text stays after the program.
   if (keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);

@@ -12,15 +12,17 @@
 namespace teno {
 
 // What the settings file chose for the devices; the environment's
-// TENO_BEEPER and ESCDELAY win over it.
+// TENO_BEEPER, ESCDELAY and TENO_BRAILLE win over it.
 struct DeviceChoices {
   std::optional<std::string> sound;  // as TENO_BEEPER names a device
   int volume = 100;                  // percent
   std::optional<int> esc_wait_ms;
+  bool braille = true;  // a braille display, when a BrlAPI server answers
 };
 
 // The real machine: the screen model drawn on the terminal, the keys read
-// from it, the beeper that TENO_BEEPER chooses, and the POSIX services.
+// from it, the beeper that TENO_BEEPER chooses, a braille display where a
+// BrlAPI server gives one, and the POSIX services.
 class DevicePlatform : public Platform {
  public:
   // Opens the beeper (its warning, if any, goes to stderr before the screen
@@ -37,6 +39,7 @@ class DevicePlatform : public Platform {
   Beeper& Tones() override { return *beeper_; }
   Keyboard& Keys() override;
   System& Dos() override { return system_; }
+  BrailleDisplay& Braille() override;
   [[noreturn]] void Exit(int code, bool keep_text) override;
 
  private:
@@ -54,6 +57,7 @@ class DevicePlatform : public Platform {
   Pc98Screen screen_;
   PosixSystem system_;
   std::unique_ptr<Beeper> beeper_;
+  std::unique_ptr<BrailleDisplay> braille_;
   std::unique_ptr<Terminal> terminal_;
   NoKeys no_keys_;
 };

@@ -402,8 +402,12 @@ int Terminal::TakeKey() {
 }
 
 void Terminal::WaitForInput(int timeout_ms) {
-  pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-  if (poll(waits, 2, timeout_ms) <= 0 || !(waits[1].revents & POLLIN)) return;
+  const int braille = braille_ != nullptr ? braille_->KeyDescriptor() : -1;
+  pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}, {braille, POLLIN, 0}};
+  if (poll(waits, braille >= 0 ? 3 : 2, timeout_ms) <= 0) return;
+  // A server gone shows as a hang-up: TakeKeys then lets the display go.
+  if (waits[2].revents != 0) braille_->TakeKeys();
+  if (!(waits[1].revents & POLLIN)) return;
   char drained[64];
   while (read(g_wake_pipe[0], drained, sizeof drained) > 0) {
   }

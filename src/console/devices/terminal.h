@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/braille_display.h"
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console/pc98_screen.h"
@@ -50,6 +51,9 @@ class Terminal : public Keyboard {
   // The program is about to block: draws the screen if it changed since the
   // last draw or the terminal was resized.
   void DrawIfChanged();
+
+  // The display's keys are taken while the program waits for a key.
+  void WatchBraille(BrailleDisplay& braille) { braille_ = &braille; }
 
   // After an outside program, which may have set the terminal's mode, left
   // the keypad mode or written over the screen: sets the program's mode
@@ -125,6 +129,7 @@ class Terminal : public Keyboard {
   bool must_draw_ = true;     // the next draw draws every row
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
+  BrailleDisplay* braille_ = nullptr;
 };
 
 }  // namespace teno

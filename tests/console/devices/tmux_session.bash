@@ -17,6 +17,11 @@ program() {
 }
 
 work=$(mktemp -d)
+# The user's own folders never reach a test: a home of the script's own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  XDG_STATE_HOME="$work/home/.local/state" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME"
 echo "set -g default-terminal screen" >"$work/tmux.conf"
 tmux_() { tmux -S "$work/socket" -f "$work/tmux.conf" "$@"; }
 cleanup() {
