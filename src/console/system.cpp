@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@
 namespace teno {
 namespace {
 
-constexpr size_t kReadChunk = 4096;  // bytes per read(2)
+constexpr size_t kReadChunk = 64 << 10;  // bytes per read(2)
 // bytes of a file read whole to be converted; a data file is far smaller.
 constexpr size_t kWholeFileLimit = 16 << 20;
 constexpr int kAppendFlags = O_WRONLY | O_APPEND;
@@ -203,21 +204,26 @@ bool TextReader::Open(const std::string& path, TextSource source) {
   Close();
   fd_ = OpenForReading(path);
   if (fd_ < 0) return false;
-  if (source != TextSource::kShiftJis) TakeUtf8(source);
+  if (source == TextSource::kShiftJis) return true;
+  // Only a file that begins with the mark is read whole for it; the others
+  // are read a chunk at a time, as a Shift-JIS file is.
+  if (source == TextSource::kMarkedUtf8 &&
+      (!Fill() || !std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size())
+                       .starts_with(kUtf8ByteOrderMark))) {
+    return true;
+  }
+  TakeUtf8(source);
   return true;
 }
 
 void TextReader::TakeUtf8(TextSource source) {
-  // The mark is in the first read; an unmarked file is read whole only when
-  // it may be UTF-8 without one, as a character may span two reads.
-  std::string bytes;
-  if (Fill()) bytes.assign(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
-  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
-  if (marked || source == TextSource::kUtf8) {
-    while (bytes.size() < kWholeFileLimit && Fill()) {
-      bytes.append(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
-    }
+  // The whole file, as a character may span two reads; a never-ending
+  // device ends at the limit.
+  std::string bytes(buffer_.begin() + static_cast<std::ptrdiff_t>(position_), buffer_.end());
+  while (bytes.size() < kWholeFileLimit && Fill()) {
+    bytes.append(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
   }
+  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
   const std::string_view text =
       std::string_view(bytes).substr(marked ? kUtf8ByteOrderMark.size() : 0);
   // Shift-JIS bytes are never taken for UTF-8: the mark is no Shift-JIS
@@ -294,6 +300,33 @@ bool TextReader::ReadLine(char* buffer, size_t size) {
   }
   buffer[length] = '\0';
   return length > 0;
+}
+
+bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill) {
+  if (position_ < buffer_.size()) {
+    const auto* begin = reinterpret_cast<const char*>(buffer_.data() + position_);
+    const size_t available = buffer_.size() - position_;
+    const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', available));
+    if (line_end != nullptr) {
+      size_t length = static_cast<size_t>(line_end - begin);
+      const size_t kept = length > 0 && begin[length - 1] == '\r' ? length - 1 : length;
+      // A line within the buffer that needs no rule but the CR LF is a view.
+      if (std::memchr(begin, '\r', kept) == nullptr &&
+          std::memchr(begin, kEndOfFileMark, length) == nullptr) {
+        position_ += length + 1;
+        line = std::string_view(begin, kept);
+        return true;
+      }
+    }
+  }
+  // Across a read, or with a lone CR or the end-of-file mark: byte by byte.
+  size_t length = 0;
+  int byte = ReadByte();
+  for (; byte >= 0 && byte != '\n'; byte = ReadByte()) {
+    if (length < spill.size()) spill[length++] = static_cast<char>(byte);
+  }
+  line = std::string_view(spill.data(), length);
+  return byte == '\n';
 }
 
 std::optional<int> CriticalErrorCode(int error) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,12 @@ class TextReader {
   // As fgets: reads at most size - 1 bytes, up to and including an LF, and
   // NUL-terminates. Returns false at the end of the file (nothing read).
   bool ReadLine(char* buffer, size_t size);
+  // The next line without its LF, in `line`: true when an LF ended it,
+  // false at the end of the file (`line` then holds what was left). The
+  // line is a view into the reader's buffer, valid until the next read, or,
+  // where it crosses a read or needs the text rules byte by byte, a copy in
+  // `spill` cut at its size. Searches whole megabytes at memchr's pace.
+  bool ReadLineView(std::string_view& line, std::span<char> spill);
   // The next byte, or -1 at the end of the file. Inline for the common
   // byte, so a dictionary search can read megabytes a byte at a time.
   int ReadByte() {

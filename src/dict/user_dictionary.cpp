@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "dict/user_dictionary.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -29,8 +30,15 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
     }
     return line.substr(space + 1);
   }
+  size_t start = 0;
+  if (kind == SearchKind::kFuzzy) {
+    // Up to the key's first byte nothing can match: jump there, unless the
+    // space that ends the key comes first.
+    start = std::min(line.find(search_key[0]), line.size());
+    if (space < start) return std::nullopt;
+  }
   size_t matched = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
+  for (size_t i = start; i < line.size(); ++i) {
     const char c = line[i];
     if (matched == search_key.size()) {
       // The rest of the key is passed over up to the space before the value.
@@ -61,27 +69,22 @@ bool SearchUserDict(Teno& t) {
     return false;
   }
   const auto kind = static_cast<SearchKind>(t.search.SearchMode);
-  std::array<char, kLongestLine> line;
+  std::array<char, kLongestLine> spill;
+  std::string_view line;
   std::optional<std::string_view> value;
-  for (;;) {
-    size_t length = 0;
-    int byte = reader.ReadByte();
-    for (; byte >= 0 && byte != '\n'; byte = reader.ReadByte()) {
-      if (length < line.size()) line[length++] = static_cast<char>(byte);
-    }
-    // A last line without its line end is never judged.
-    if (byte < 0) break;
-    value = MatchUserDictLine({line.data(), length}, t.search.SearchKey, kind);
+  // A last line without its line end is never judged.
+  while (reader.ReadLineView(line, spill)) {
+    value = MatchUserDictLine(line.substr(0, kLongestLine), t.search.SearchKey, kind);
     if (value) break;
   }
   // A termination request cut the reading short: the key read that follows
   // saves the text, with no word on a search that did not finish.
   if (reader.Stopped()) return false;
-  reader.Close();
   // Its control bytes never reach the screen. A value left with no whole
   // character would write nothing after the found tune: like a kanji entry
-  // in that state, it is no entry.
+  // in that state, it is no entry. (The value is a view into the reader.)
   if (value) t.OutputChunk.Assign(WithoutControlBytes(*value));
+  reader.Close();
   if (!value || t.OutputChunk.empty()) {
     BuzzMessage(t, msg::kNoMatch);
     return false;

@@ -157,7 +157,8 @@ TEST_F(SystemTest, TheDevicesThatNeverWaitTakeWritesButAreNeverRead) {
 
 TEST_F(SystemTest, AReaderEndsAtATerminationRequest) {
   // Far more than one chunk, so the reader reads again and asks again.
-  dos.WriteFile("long.dic", std::string(64 * 1024, 'a'));
+  constexpr size_t kSize = 1 << 20;
+  dos.WriteFile("long.dic", std::string(kSize, 'a'));
   bool requested = false;
   dos.SetTerminationCheck([&] { return requested; });
   TextReader reader;
@@ -166,8 +167,63 @@ TEST_F(SystemTest, AReaderEndsAtATerminationRequest) {
   requested = true;
   size_t read = 1;
   while (reader.ReadByte() >= 0) ++read;
-  EXPECT_LT(read, 64u * 1024);
+  EXPECT_LT(read, kSize);
   EXPECT_TRUE(reader.Stopped());
+}
+
+// Lines as the byte reader gives them (text rules applied, split at LF, a
+// last line without LF marked), for comparison with the line reader.
+std::vector<std::string> LinesByBytes(System& dos, const std::string& name) {
+  TextReader reader;
+  EXPECT_TRUE(dos.OpenText(reader, name));
+  std::vector<std::string> lines(1);
+  for (int byte = reader.ReadByte(); byte >= 0; byte = reader.ReadByte()) {
+    if (byte == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += static_cast<char>(byte);
+    }
+  }
+  lines.back() = "unended:" + lines.back();
+  return lines;
+}
+
+std::vector<std::string> LinesByView(System& dos, const std::string& name, size_t spill_size) {
+  TextReader reader;
+  EXPECT_TRUE(dos.OpenText(reader, name));
+  std::vector<char> spill(spill_size);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.ReadLineView(line, spill)) lines.emplace_back(line);
+  lines.push_back("unended:" + std::string(line));
+  return lines;
+}
+
+TEST_F(SystemTest, TheLineReaderKeepsTheTextRules) {
+  const std::string long_line(100 * 1024, 'x');  // crosses a read
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kCases[] = {
+      {"crlf", "ab\r\ncd\r\n"},
+      {"lf", "ab\ncd"},
+      {"lone cr", "a\rb\r\n\r\r\n"},
+      {"end mark",
+       "ab\r\nc\x1a"
+       "d\r\n"},
+      {"cr at the end", "ab\r"},
+      {"empty lines", "\r\n\n\r\n"},
+      {"long line", long_line + "\r\nafter\r\n"},
+      {"cr lf across a read", std::string(64 * 1024 - 1, 'y') + "\r\nz\r\n"},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    dos.WriteFile("lines.txt", test_case.bytes);
+    EXPECT_EQ(LinesByView(dos, "lines.txt", 200 * 1024), LinesByBytes(dos, "lines.txt"));
+  }
+  // A copied line is cut at the spill's size.
+  dos.WriteFile("lines.txt", "a\rbcdef\r\n");
+  EXPECT_EQ(LinesByView(dos, "lines.txt", 3), (std::vector<std::string>{"a\rb", "unended:"}));
 }
 
 TEST_F(SystemTest, AppendAddsCrLfAndNeverTruncates) {
