@@ -20,51 +20,20 @@
 #include "feedback/status_line.h"
 #include "feedback/tone_cues.h"
 #include "files/name_entry.h"
-#include "files/phrase_files.h"
 #include "files/save.h"
 #include "files/save_names.h"
 #include "kana/kana_decoder.h"
 #include "shell/blank_cell.h"
 #include "shell/command_list.h"
-#include "shell/cue_preview.h"
 #include "shell/editing_commands.h"
 #include "shell/entry_settings.h"
+#include "shell/key_steps.h"
 #include "shell/output.h"
 #include "shell/read_aloud.h"
 #include "shell/read_key.h"
 #include "shell/startup.h"
 
 namespace teno {
-namespace {
-
-constexpr int kCellKeyLimit = 7;
-constexpr int kLongCellKeyLimit = 30;  // kanji codes and search keys
-
-// What the dispatch of one key leads to.
-enum class Next {
-  kReadKey,       // the next key of the same cell
-  kRedispatch,    // dispatch `key` as if it had just been read
-  kEndTurn,       // the cell in progress is done with
-  kCompleteCell,  // the cell is complete (RETURN, the key limit)
-  kDecodeCell,    // straight to the decoder (the + key, the automatic save)
-};
-
-struct Step {
-  Next next;
-  int key = 0;
-  bool apply_key_maps = true;
-};
-
-constexpr Step kReadNext{Next::kReadKey};
-constexpr Step kEndTurn{Next::kEndTurn};
-constexpr Step kComplete{Next::kCompleteCell};
-constexpr Step kDecode{Next::kDecodeCell};
-
-constexpr Step Redispatch(int key, bool apply_key_maps = true) {
-  return {Next::kRedispatch, key, apply_key_maps};
-}
-
-bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 
 Step EndWith(void (*command)(Teno&), Teno& t) {
   command(t);
@@ -102,6 +71,13 @@ Step Cancel(Teno& t) {
   }
   return kEndTurn;
 }
+
+namespace {
+
+bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+constexpr int kCellKeyLimit = 7;
+constexpr int kLongCellKeyLimit = 30;  // kanji codes and search keys
 
 Step AddKey(Teno& t, int key, int limit) {
   t.cell.EndArmedCommands();
@@ -155,299 +131,6 @@ void CompleteCell(Teno& t) {
     return;
   }
   DecodeAndOutput(t);
-}
-
-// ".*": the previous cell comes back and can be completed again or added to.
-Step RecallPreviousCell(Teno& t) {
-  if (t.cell.PreviousKeyEntry.empty()) return Buzz(t, msg::kNoString);
-  PlayCue(t, Cue::kPreviousCell);
-  ShowMessage(t, msg::kPreviousCellReady);
-  t.cell.keys = t.cell.PreviousKeyEntry;
-  return kReadNext;
-}
-
-// ".-": the last cell of a kanji code goes, up to its "0" separator. A
-// pager number is one cell whose "0" keys are digits: it goes whole.
-Step ClearLastCell(Teno& t) {
-  if (t.cell.keys.empty()) return Buzz(t, msg::kNoString);
-  const bool zero_separates = t.settings.CellCode == CellCode::kBraille;
-  t.cell.RemovedCell.Clear();
-  do {
-    t.cell.RemovedCell.Append(static_cast<char>(t.cell.keys.back()));
-    t.cell.keys.PopBack();
-  } while (!t.cell.keys.empty() && !(zero_separates && t.cell.keys.back() == '0'));
-  PlayCue(t, Cue::kLastCellDeleted);
-  ShowMessage(t, msg::kLastCellDeleted);
-  return kReadNext;
-}
-
-// "9" then "1": the last key of the cell in progress goes.
-Step DeleteLastKey(Teno& t) {
-  if (t.cell.keys.empty()) return Buzz(t, msg::kNoCharacter);
-  PlayCue(t, Cue::kDotDeleted);
-  ShowMessage(t, msg::kLastDotDeleted);
-  t.cell.keys.PopBack();
-  return kReadNext;
-}
-
-// "7": the backspace, or with the delete menu's first item the line join.
-Step JoinOrBackspace(Teno& t) {
-  int& count = t.cell.EditCommandCount;
-  const int item = count;
-  count = 0;
-  if (item > delete_item::kPhrase) return Buzz(t);
-  if (item == delete_item::kPhrase) return EndWith(JoinLine, t);
-  return EndWith(Backspace, t);
-}
-
-struct MenuItem {
-  Cue cue;
-  int message;
-};
-
-// A menu key pressed again goes round its items: the count steps on, and
-// item n is announced by its cue and its message.
-template <size_t N>
-void NextMenuItem(Teno& t, int& count, const std::array<MenuItem, N>& items) {
-  count = count % static_cast<int>(N) + 1;
-  PlayCue(t, items[count - 1].cue);
-  ShowMessage(t, items[count - 1].message);
-}
-
-// The keys the delete menu answers depend on the layout of the keypad.
-enum class MenuLayout { kDotNumbers, kSameShape, kOtherCode };
-
-MenuLayout DeleteMenuLayout(const EntrySettings& s) {
-  if (s.SameShapeLayout) return MenuLayout::kSameShape;
-  return s.CellCode == CellCode::kBraille ? MenuLayout::kDotNumbers : MenuLayout::kOtherCode;
-}
-
-enum class MenuAction {
-  kNextItem,  // the menu key again
-  kCancel,    // the cancel key of the layout
-  kUnmapped,  // dispatched as the physical key, without the key maps
-  kJoin,      // the "7" of the codes: the line join or the backspace
-  kLastKey,   // the "1" of the codes: item 1 deletes the last key
-  kDispatch,  // the menu closes and the key is dispatched
-};
-
-struct DeleteMenuKey {
-  MenuLayout layout;
-  int key;
-  MenuAction action;
-};
-
-// Every key the delete menu takes; any other is refused and the menu starts
-// over at its first item.
-constexpr DeleteMenuKey kDeleteMenuKeys[] = {
-    {MenuLayout::kDotNumbers, '9', MenuAction::kDispatch},
-    {MenuLayout::kDotNumbers, '8', MenuAction::kDispatch},
-    {MenuLayout::kDotNumbers, '7', MenuAction::kDispatch},
-    {MenuLayout::kDotNumbers, '1', MenuAction::kDispatch},
-    {MenuLayout::kDotNumbers, key::kReturn, MenuAction::kDispatch},
-    {MenuLayout::kDotNumbers, key::kBackspace, MenuAction::kDispatch},  // joins as "7" does
-    {MenuLayout::kSameShape, '9', MenuAction::kNextItem},
-    {MenuLayout::kSameShape, '8', MenuAction::kCancel},
-    // The physical 1 and 7 act as in the dot-number layout, on either side.
-    {MenuLayout::kSameShape, '7', MenuAction::kUnmapped},
-    {MenuLayout::kSameShape, '1', MenuAction::kUnmapped},
-    {MenuLayout::kSameShape, key::kReturn, MenuAction::kDispatch},
-    {MenuLayout::kSameShape, key::kBackspace, MenuAction::kDispatch},
-    {MenuLayout::kOtherCode, '9', MenuAction::kNextItem},
-    {MenuLayout::kOtherCode, '8', MenuAction::kCancel},
-    {MenuLayout::kOtherCode, '7', MenuAction::kJoin},
-    {MenuLayout::kOtherCode, '1', MenuAction::kLastKey},
-    {MenuLayout::kOtherCode, key::kReturn, MenuAction::kDispatch},
-    {MenuLayout::kOtherCode, key::kBackspace, MenuAction::kJoin},
-};
-
-const MenuAction* FindDeleteMenuAction(MenuLayout layout, int key) {
-  for (const DeleteMenuKey& entry : kDeleteMenuKeys) {
-    if (entry.layout == layout && entry.key == key) return &entry.action;
-  }
-  return nullptr;
-}
-
-Step DeleteMenu(Teno& t) {
-  if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
-  if (t.search.SearchOpen) {
-    RefusedInSearchEntry(t);
-    return kEndTurn;
-  }
-  constexpr std::array<MenuItem, 4> kItems = {{{Cue::kDeletePhraseItem, msg::kDeletePhrase},
-                                               {Cue::kDeleteLineItem, msg::kDeleteLine},
-                                               {Cue::kDeleteTwoLinesItem, msg::kDeleteTwoLines},
-                                               {Cue::kClearTextItem, msg::kClearText}}};
-  int& count = t.cell.EditCommandCount;
-  const MenuLayout layout = DeleteMenuLayout(t.settings);
-  NextMenuItem(t, count, kItems);
-  for (;;) {
-    const int key = ReadKey(t);
-    const MenuAction* action = FindDeleteMenuAction(layout, key);
-    if (action == nullptr) {
-      ErrorBuzz(t);
-      count = 0;
-      continue;
-    }
-    switch (*action) {
-      case MenuAction::kNextItem:
-        NextMenuItem(t, count, kItems);
-        continue;
-      case MenuAction::kCancel:
-        return Cancel(t);
-      case MenuAction::kUnmapped:
-        return Redispatch(key, false);
-      case MenuAction::kJoin:
-        return JoinOrBackspace(t);
-      case MenuAction::kLastKey:
-        if (count != delete_item::kPhrase) return Redispatch(key);
-        count = 0;
-        return DeleteLastKey(t);
-      case MenuAction::kDispatch:
-        if (key == key::kReturn) t.cell.keys.Clear();
-        ClearStatusLine(t);
-        return Redispatch(key);
-    }
-  }
-}
-
-Step DateTimeMenu(Teno& t) {
-  if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
-  constexpr std::array<MenuItem, 3> kItems = {{{Cue::kDateItem, msg::kDate},
-                                               {Cue::kTimeItem, msg::kTime},
-                                               {Cue::kDateAndTimeItem, msg::kDateAndTime}}};
-  int& count = t.cell.DateTimeCount;
-  NextMenuItem(t, count, kItems);
-  for (;;) {
-    const int key = ReadKey(t);
-    ClearStatusLine(t);
-    if (t.settings.CellCode == CellCode::kPager || t.settings.SameShapeLayout == 1) {
-      if (key == '7' || key == '9') {
-        ErrorBuzz(t);
-        continue;
-      }
-      if (key == '8') return Cancel(t);
-    }
-    if (key == key::kReturn || key == '8' || key == '-') {
-      if (key == key::kReturn) t.cell.keys.Clear();
-      return Redispatch(key);
-    }
-    ErrorBuzz(t);
-  }
-}
-
-// "..," and HELP; not over the search entry, which would be lost.
-Step ShowCommandListHere(Teno& t) {
-  if (!RefusedInSearchEntry(t)) ShowCommandList(t);
-  return kEndTurn;
-}
-
-// "...=": the line being written, on the status line.
-Step ShowCurrentLine(Teno& t) {
-  if (t.text.empty() || t.text.back() < 0x20) {
-    PlayCue(t, Cue::kCurrentLine);
-    return Buzz(t, msg::kNoString);
-  }
-  ShowMessage(t, msg::kCurrentLine);
-  return kEndTurn;
-}
-
-struct PrefixCommand {
-  int count;  // how many "." keys
-  char first_key;
-  char last_key;
-  Step (*run)(Teno&, int key);
-};
-
-// Every command reached through the "." prefix keys.
-constexpr PrefixCommand kPrefixCommands[] = {
-    {1, '*', '*', [](Teno& t, int) { return RecallPreviousCell(t); }},
-    {1, '-', '-', [](Teno& t, int) { return ClearLastCell(t); }},
-    {1, ',', ',', [](Teno& t, int) { return EndWith(SwitchSide, t); }},
-    {1, '+', '+', [](Teno& t, int) { return EndWith(OpenSearchEntry, t); }},
-    {1, '/', '/', [](Teno& t, int) { return EndWith(ToggleStringMemo, t); }},
-    {1, '=', '=', [](Teno& t, int) { return EndWith(WriteMemoText, t); }},
-    {1, '1', '7',
-     [](Teno& t, int key) {
-       if (!RefusedInSearchEntry(t)) InsertPhrase(t, key - '0');
-       return kEndTurn;
-     }},
-    {1, '0', '0', [](Teno& t, int) { return EndWith(ToggleWidth, t); }},
-    {1, '9', '9', [](Teno& t, int) { return EndWith(ToggleDictionary, t); }},
-    {1, '8', '8',
-     [](Teno& t, int) {
-       if (RefusedInSearchEntry(t)) return kEndTurn;
-       // Once a dictionary is in, "...7" is the way to the other one.
-       if (t.dict.DictLoaded) return Cancel(t);
-       return EndWith(LoadEightDotDictionary, t);
-     }},
-    {2, '1', '7',
-     [](Teno& t, int key) {
-       LoadScriptName(t, key - '0');
-       return kEndTurn;
-     }},
-    {2, '0', '0', [](Teno& t, int) { return EndWith(UseStandardName, t); }},
-    {2, ',', ',', [](Teno& t, int) { return ShowCommandListHere(t); }},
-    {2, '9', '9', [](Teno& t, int) { return EndWith(PlayModeStatus, t); }},
-    {2, '=', '=', [](Teno& t, int) { return EndWith(UseDateTimeName, t); }},
-    {2, '+', '+', [](Teno& t, int) { return EndWith(UseCommandLineName, t); }},
-    {2, '*', '*', [](Teno& t, int) { return EndWith(UseEnvironmentName, t); }},
-    {2, '-', '-', [](Teno& t, int) { return EndWith(StartNameEntry, t); }},
-    {2, '/', '/', [](Teno& t, int) { return EndWith(UseEnteredName, t); }},
-    {3, '1', '4',
-     [](Teno& t, int key) {
-       SwitchSpeech(t, key);
-       return kEndTurn;
-     }},
-    {3, '5', '5',
-     [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, false); }, t); }},
-    {3, '6', '6',
-     [](Teno& t, int) { return EndWith([](Teno& u) { SetCharacterMonitor(u, true); }, t); }},
-    {3, '7', '7', [](Teno& t, int) { return EndWith(SwapDictionary, t); }},
-    {3, '=', '=', [](Teno& t, int) { return ShowCurrentLine(t); }},
-    {3, '0', '0', [](Teno& t, int) { return EndWith(ReadTextAloud, t); }},
-    {3, '9', '9', [](Teno& t, int) { return EndWith(PreviewAllCues, t); }},
-};
-
-const PrefixCommand* FindPrefixCommand(int count, int key) {
-  for (const PrefixCommand& command : kPrefixCommands) {
-    if (command.count == count && key >= command.first_key && key <= command.last_key) {
-      return &command;
-    }
-  }
-  return nullptr;
-}
-
-Step DotPrefix(Teno& t) {
-  constexpr std::array<MenuItem, 4> kCounts = {{{Cue::kPrefixOnce, msg::kPrefixOnce},
-                                                {Cue::kPrefixTwice, msg::kPrefixTwice},
-                                                {Cue::kPrefixThrice, msg::kPrefixThrice},
-                                                {Cue::kPrefixFourTimes, msg::kPrefixFourTimes}}};
-  int& count = t.cell.DotPrefixCount;
-  NextMenuItem(t, count, kCounts);
-  for (;;) {
-    const int key = ReadKey(t);
-    ClearStatusLine(t);
-    if (key == '8' && (t.settings.SameShapeLayout || t.settings.CellCode != CellCode::kBraille)) {
-      count = 0;
-      return Cancel(t);
-    }
-    if (key == '9' && count == 1 && t.settings.CellCode != CellCode::kBraille) {
-      count = 0;
-      return DeleteMenu(t);
-    }
-    if (const PrefixCommand* command = FindPrefixCommand(count, key)) {
-      count = 0;
-      return command->run(t, key);
-    }
-    if (key == key::kReturn) {
-      t.cell.keys.Clear();
-      return Redispatch(key);
-    }
-    if (key == '8' || key == '.') return Redispatch(key);
-    ErrorBuzz(t);
-    count = 0;
-  }
 }
 
 // The "0" key of the braille codes.

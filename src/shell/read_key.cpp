@@ -17,6 +17,14 @@ int ReadKey(Teno& t) {
   return key;
 }
 
-int PollKey(Teno& t) { return t.platform.Keys().PollKey(); }
+int PollKey(Teno& t) {
+  const int key = t.platform.Keys().PollKey();
+  // Heard during a read-aloud or a cue preview, the request saves at once.
+  if (key == key::kTerminate) {
+    SaveBeforeTermination(t);
+    Shutdown(t);
+  }
+  return key;
+}
 
 }  // namespace teno

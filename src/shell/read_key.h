@@ -11,7 +11,8 @@ namespace teno {
 // SaveBeforeTermination and the program ends.
 int ReadKey(Teno& t);
 
-// The pending key (consumed), or key::kNone at once.
+// The pending key (consumed), or key::kNone at once. A termination request
+// saves the text and ends the program, as in ReadKey.
 int PollKey(Teno& t);
 
 }  // namespace teno

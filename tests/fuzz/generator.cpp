@@ -163,6 +163,15 @@ int AnyKey(Random& random) {
 
 constexpr std::string_view kAfterPrefix = "0123456789.+-*/=,\r";
 
+// A vdctrl of the run's own: one that ends, or one without "#!" (run by
+// /bin/sh) that writes escape sequences where a terminal would be. None
+// touches /dev/tty, the fuzzing user's own terminal. One that never ends
+// costs the time limit at each run, so it is a saved case, not drawn here.
+std::string VdctrlScript(Random& random) {
+  if (OneIn(random, 2)) return "#!/bin/sh\nexit 0\n";
+  return "printf 'vdctrl\\033[2J\\033[>5h'; printf 'err' >&2\n";
+}
+
 }  // namespace
 
 Scenario RandomSetup(Random& random) {
@@ -192,8 +201,18 @@ Scenario RandomSetup(Random& random) {
     default:
       break;
   }
+  if (OneIn(random, 3)) {
+    setup.environment.push_back("PATH=$DIR/bin");
+    setup.placed.push_back({Placed::Kind::kProgram, "bin/vdctrl", VdctrlScript(random)});
+  }
   setup.working_directory_gone = OneIn(random, 6);
   return setup;
+}
+
+std::optional<int> RandomKeys::Peek() {
+  if (left_ == 0) return std::nullopt;
+  while (pending_.empty()) Draw();
+  return pending_.front();
 }
 
 std::optional<int> RandomKeys::Next() {
@@ -271,8 +290,16 @@ void RandomKeys::Draw() {
     k.push_back(OneIn(r, 3) ? key::kReturn : '5');
   } else if (choice < 972) {
     Add(k, "...\r");  // save and quit
-  } else if (choice < 985) {
+  } else if (choice < 978) {
     k.push_back(key::kTerminate);
+  } else if (choice < 985) {  // the read-aloud or vdctrl, and a key or a request meanwhile
+    if (OneIn(r, 2)) {
+      k.push_back(key::kHome);
+    } else {
+      Add(k, "...");
+      k.push_back('1' + static_cast<int>(Below(r, 4)));
+    }
+    k.push_back(DuringWait(OneIn(r, 3) ? key::kTerminate : AnyKey(r)));
   } else if (choice < 990) {
     k.push_back(key::kEscape);
   } else {

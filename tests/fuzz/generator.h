@@ -21,6 +21,7 @@ class RandomKeys : public KeySource {
  public:
   RandomKeys(std::mt19937_64& random, size_t count) : random_(random), left_(count) {}
   std::optional<int> Next() override;
+  std::optional<int> Peek() override;
 
  private:
   void Draw();

@@ -12,6 +12,7 @@ namespace teno::fuzz {
 namespace {
 
 constexpr std::string_view kTerminateWord = "{TERM}";
+constexpr std::string_view kDuringWaitWord = "{WAIT}";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -67,6 +68,20 @@ bool TakeKeys(std::string_view text, size_t& at, std::vector<int>& keys, bool in
       if (!in_repetition) return false;
       ++at;
       return true;
+    }
+    if (text.substr(at).starts_with(kDuringWaitWord)) {
+      at += kDuringWaitWord.size();
+      std::vector<int> next;
+      if (text.substr(at).starts_with(kTerminateWord)) {
+        next.push_back(key::kTerminate);
+        at += kTerminateWord.size();
+      } else {
+        const int byte = TakeByte(text, at);
+        if (byte < 0) return false;
+        next.push_back(byte);
+      }
+      keys.push_back(DuringWait(next.front()));
+      continue;
     }
     if (text.substr(at).starts_with(kTerminateWord)) {
       keys.push_back(key::kTerminate);
@@ -126,6 +141,7 @@ std::string Escape(std::string_view bytes) {
 }
 
 std::string FormatKey(int code) {
+  if (IsDuringWait(code)) return std::string(kDuringWaitWord) + FormatKey(WithoutWait(code));
   return code == key::kTerminate ? std::string(kTerminateWord)
                                  : Escape(std::string(1, static_cast<char>(code)));
 }
@@ -162,6 +178,10 @@ Scenario ParseScenario(std::string_view text, std::string& error) {
       std::string bytes;
       good = Unescape(std::string_view(rest).substr(equals + 1), bytes);
       scenario.placed.push_back({Placed::Kind::kFile, rest.substr(0, equals), bytes});
+    } else if (word == "program" && equals != std::string::npos) {
+      std::string bytes;
+      good = Unescape(std::string_view(rest).substr(equals + 1), bytes);
+      scenario.placed.push_back({Placed::Kind::kProgram, rest.substr(0, equals), bytes});
     } else if (word == "fifo" || word == "dir") {
       scenario.placed.push_back(
           {word == "fifo" ? Placed::Kind::kFifo : Placed::Kind::kDirectory, rest, ""});
@@ -222,6 +242,9 @@ std::string FormatScenario(const Scenario& scenario) {
     switch (placed.kind) {
       case Placed::Kind::kFile:
         text += "file " + placed.name + "=" + Escape(placed.bytes) + "\n";
+        break;
+      case Placed::Kind::kProgram:
+        text += "program " + placed.name + "=" + Escape(placed.bytes) + "\n";
         break;
       case Placed::Kind::kFifo:
         text += "fifo " + placed.name + "\n";

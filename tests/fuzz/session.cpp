@@ -82,15 +82,17 @@ class Checker {
   explicit Checker(RecordingBeeper& beeper) : beeper_(beeper) {}
   void Attach(const Teno& teno) { teno_ = &teno; }
 
-  // The program asks for a key: everything the last one did is done.
-  void BeforeKey(const Pc98Screen& screen) {
+  // The program asks for a key: everything the last one did is done. A key
+  // cut short by a termination request may end without its cue.
+  void BeforeKey(const Pc98Screen& screen, bool termination_waiting) {
     if (terminated_) Fail("a termination request did not end the run");
     size_t cues = 0;
     for (const BeepEvent& event : beeper_.Events()) {
       if (event.kind == BeepEvent::Kind::kMark) ++cues;
     }
     beeper_.Clear();
-    if (keys_read_ > 0 && cues == 0) Fail("the key " + FormatKeys({last_key_}) + " gave no cue");
+    if (keys_read_ > 0 && cues == 0 && !termination_waiting)
+      Fail("the key " + FormatKeys({last_key_}) + " gave no cue");
     CheckPad();
     CheckScreen(screen);
     CheckNameEntry();
@@ -105,6 +107,9 @@ class Checker {
     last_key_ = key;
     if (key == key::kTerminate) terminated_ = true;
   }
+
+  // A termination request taken during a wait.
+  void Terminated() { terminated_ = true; }
 
   // Every save writes exactly the pad, with a final line end.
   // The default save: Shift-JIS as the pad holds it, each LF as CR LF.
@@ -244,20 +249,41 @@ class CheckedKeyboard : public Keyboard {
       : source_(source), checker_(checker), screen_(screen) {}
 
   int ReadKey() override {
-    checker_.BeforeKey(screen_);
+    checker_.BeforeKey(screen_, TerminationWaiting());
     const std::optional<int> code = source_.Next();
     if (!code) throw KeysDone{};
     alarm(kHangSeconds);
     keys.push_back(*code);
-    checker_.AfterKey(*code);
-    return *code;
+    // A key meant for a wait that none took is read as any key.
+    const int plain = WithoutWait(*code);
+    checker_.AfterKey(plain);
+    if (plain == key::kTerminate) terminated_ = true;
+    return plain;
   }
-  // The cue preview and the read-aloud run to their end.
-  int PollKey() override { return key::kNone; }
+  // The read-aloud, the cue preview: only a key meant for a wait comes.
+  int PollKey() override {
+    const std::optional<int> code = source_.Peek();
+    if (!code || !IsDuringWait(*code)) return key::kNone;
+    source_.Next();
+    keys.push_back(*code);
+    const int plain = WithoutWait(*code);
+    if (plain == key::kTerminate) {
+      terminated_ = true;
+      checker_.Terminated();
+    }
+    return plain;
+  }
+  // A termination request is there once it has been read, or while it is
+  // the next key: then a child program or a long read is cut short.
+  bool TerminationWaiting() {
+    const std::optional<int> code = source_.Peek();
+    return terminated_ || (code && WithoutWait(*code) == key::kTerminate);
+  }
 
   std::vector<int> keys;
 
  private:
+  bool terminated_ = false;
   KeySource& source_;
   Checker& checker_;
   const Pc98Screen& screen_;
@@ -266,7 +292,9 @@ class CheckedKeyboard : public Keyboard {
 class CheckedPlatform : public Platform {
  public:
   explicit CheckedPlatform(KeySource& source)
-      : checker(beeper), system(checker), keyboard(source, checker, screen) {}
+      : checker(beeper), system(checker), keyboard(source, checker, screen) {
+    system.SetTerminationCheck([this] { return keyboard.TerminationWaiting(); });
+  }
   Pc98Screen& Screen() override { return screen; }
   Beeper& Tones() override { return beeper; }
   Keyboard& Keys() override { return keyboard; }
@@ -311,6 +339,10 @@ void Prepare(const Scenario& setup, FakeSystem& system) {
       case Placed::Kind::kDirectory:
         fs::create_directories(path, error);
         break;
+      case Placed::Kind::kProgram:
+        system.WriteFile(placed.name, placed.bytes);
+        fs::permissions(path, fs::perms::owner_all, error);
+        break;
     }
   }
   if (setup.working_directory_gone) {
@@ -321,6 +353,11 @@ void Prepare(const Scenario& setup, FakeSystem& system) {
 }
 
 }  // namespace
+
+std::optional<int> ListedKeys::Peek() {
+  if (next_ == keys_.size()) return std::nullopt;
+  return keys_[next_];
+}
 
 std::optional<int> ListedKeys::Next() {
   if (next_ == keys_.size()) return std::nullopt;

@@ -20,6 +20,8 @@ class KeySource {
   virtual ~KeySource() = default;
   // The next key, or nullopt when the run has had all its keys.
   virtual std::optional<int> Next() = 0;
+  // The key Next would give, left where it is.
+  virtual std::optional<int> Peek() = 0;
 };
 
 // The keys of a saved case, in order.
@@ -27,6 +29,7 @@ class ListedKeys : public KeySource {
  public:
   explicit ListedKeys(const std::vector<int>& keys) : keys_(keys) {}
   std::optional<int> Next() override;
+  std::optional<int> Peek() override;
 
  private:
   const std::vector<int>& keys_;
