@@ -65,11 +65,11 @@ MANWIDTH=80 man -l "$work/root/usr/share/man/man1/teno.1.gz" 2>/dev/null | grep 
 # Hardened and stripped as Debian builds (lintian only mentions these); a
 # sanitized build is neither fortified nor meant to be packed.
 program=$work/root/usr/bin/teno
-readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "not linked with -z now"
-readelf -l "$program" | grep -q GNU_RELRO || fail "not linked with -z relro"
-readelf -h "$program" | grep -q 'Type:.*DYN' || fail "not a position-independent executable"
 readelf -S "$program" | grep -E '\.(comment|symtab|debug)' && fail "unneeded sections left in"
 if ! grep -q '^TENO_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+  readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "not linked with -z now"
+  readelf -l "$program" | grep -q GNU_RELRO || fail "not linked with -z relro"
+  readelf -h "$program" | grep -q 'Type:.*DYN' || fail "not a position-independent executable"
   nm -D "$program" | grep -q __stack_chk_fail || fail "no stack protector"
   nm -D "$program" | grep -q '__[a-z]*_chk@' || fail "not fortified (_FORTIFY_SOURCE)"
 fi

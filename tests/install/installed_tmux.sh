@@ -3,8 +3,8 @@
 # teno installed as a Linux program, into a temporary DESTDIR: the program
 # in bin, every data file in share/teno, vdctrl in libexec/teno, the man
 # pages; it runs, finds the installed phrase table in share/teno, or the
-# user's own table in ~/.config/teno first; and the uninstall removes every
-# file and folder the install made.
+# user's own table in ~/.config/teno first, and the installed vdctrl; and the
+# uninstall removes every file and folder the install made.
 # Usage: installed_tmux.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -71,6 +71,19 @@ insert_phrase own && wait_for own "WATASHI NO BUNSHOU"
 for name in installed own; do
   grep -q "cue T56" "$work/$name/cues.log" 2>/dev/null || fail "$name: no phrase cue T56"
 done
+
+# The installed vdctrl, off the PATH, is found in libexec/teno beside the
+# program's folder: "...1" runs it (T19), where a missing one would buzz (T67).
+if [ -e "$source_dir/data/vdctrl" ]; then
+  tmux_ send-keys -t installed . . . 1
+  wait_for installed "キーエコー  オフ"
+  for _ in $(seq 50); do
+    grep -q "cue T19" "$work/installed/cues.log" && break
+    sleep 0.1
+  done
+  grep -q "cue T19" "$work/installed/cues.log" || fail "the installed vdctrl did not run"
+  grep -q "cue T67" "$work/installed/cues.log" && fail "the installed vdctrl was not found"
+fi
 
 # The uninstall removes every file and every folder the install made, and
 # keeps the folder that was there before.
