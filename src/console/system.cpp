@@ -223,14 +223,15 @@ void TextReader::TakeUtf8(TextSource source) {
   while (bytes.size() < kWholeFileLimit && Fill()) {
     bytes.append(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
   }
-  whole_ = true;
   const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
   const std::string_view text =
       std::string_view(bytes).substr(marked ? kUtf8ByteOrderMark.size() : 0);
   // Shift-JIS bytes are never taken for UTF-8: the mark is no Shift-JIS
-  // text, and a file that is not well-formed UTF-8 stays as it is.
-  const bool utf8 = marked || (source == TextSource::kUtf8 && IsUtf8(text));
-  const std::string kept = utf8 ? Utf8ToShiftJis(text) : bytes;
+  // text, and an unmarked file must be well-formed UTF-8 to the end.
+  whole_ =
+      marked || (bytes.size() < kWholeFileLimit && source == TextSource::kUtf8 && IsUtf8(text));
+  // Not converted, the rest of a long file is read on as usual.
+  const std::string kept = whole_ ? Utf8ToShiftJis(text) : bytes;
   buffer_.assign(kept.begin(), kept.end());
   position_ = 0;
 }

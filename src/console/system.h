@@ -96,12 +96,12 @@ class TextReader {
   int PeekRaw();
   int NextRaw();
   bool Fill();
-  // Reads the rest of the file into the buffer, converted when it is UTF-8.
+  // Reads the file into the buffer, whole and converted when it is UTF-8.
   void TakeUtf8(TextSource source);
 
   int fd_ = -1;
   bool ended_ = false;
-  bool whole_ = false;  // the buffer holds all the file has left
+  bool whole_ = false;  // the buffer holds the whole file, converted
   bool stopped_ = false;
   std::function<bool()> stop_;
   std::vector<unsigned char> buffer_;

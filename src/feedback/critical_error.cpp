@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/name_encoding.h"
 #include "console/pc98_screen.h"
 #include "console/shift_jis.h"
 #include "feedback/tone_cues.h"
@@ -54,7 +55,9 @@ void CriticalErrorHandler(Teno& t, int code, std::string_view where) {
   t.cell.PendingPrefix = 0;
   t.CriticalErrorRaised = true;
   std::string line = "\r\x1b[0K\x1b[17m  ";
-  line.append(text).append(" ").append(WithoutControlBytes(where)).append(":\r\x1b[m");
+  // The mount point is a path outside, in the locale's encoding.
+  line.append(text).append(" ").append(WithoutControlBytes(ShownName(t.dos(), where)));
+  line.append(":\r\x1b[m");
   t.screen().Write(line);
   t.tones().Wait(kCriticalErrorPause);
 }

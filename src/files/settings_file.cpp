@@ -56,8 +56,7 @@ std::optional<std::string> SwitchWord(std::string_view value) {
     const bool digit = word[i + 1] >= '0' && word[i + 1] <= '9';
     if (kSwitchLetters.find(word[i]) == std::string_view::npos || !digit) return std::nullopt;
   }
-  // A last character for the switch word's own rule, which skips it.
-  return word + " ";
+  return word;
 }
 
 // Sets its field from `value`; false when the value is not one it takes.

@@ -62,7 +62,15 @@ TEST(TextEncoding, ADataFileIsConvertedOnlyWhenItIsUtf8ByTheRule) {
   };
   const std::string both = "\xCE\xB1\xCE\xB2\r\n";  // valid in both encodings
   const std::string mark(kUtf8ByteOrderMark);
+  std::string long_file;
+  std::string long_read;
+  for (int i = 0; i < 3000; ++i) {
+    long_file += "テノ\r\n";
+    long_read += "テノ\n";
+  }
   const Case cases[] = {
+      {"long Shift-JIS, unmarked", long_file, TextSource::kMarkedUtf8, long_read},
+      {"long Shift-JIS, declared UTF-8", long_file, TextSource::kUtf8, long_read},
       {"both, Shift-JIS only", both, TextSource::kShiftJis, "\xCE\xB1\xCE\xB2\n"},
       {"both, unmarked", both, TextSource::kMarkedUtf8, "\xCE\xB1\xCE\xB2\n"},
       {"both, marked", mark + both, TextSource::kMarkedUtf8, "αβ\n"},

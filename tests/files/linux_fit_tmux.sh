@@ -4,7 +4,8 @@
 # line, the name entry and the name script are saved under their UTF-8
 # names and announced as such; the settings file sets each key and names
 # its bad lines; a UTF-8 save; UTF-8 phrase tables with and without the
-# byte-order mark; the volume scales the samples the sound device gets.
+# byte-order mark; the lone-Esc wait; the volume scales the samples the
+# sound device gets.
 # Usage: linux_fit_tmux.sh BUILD_DIR (exit 0 when every check passes)
 
 set -u
@@ -130,6 +131,28 @@ grep -q "teno.conf:1: volume takes a number from 0 to 100" "$work/bad/err" ||
   fail "bad: line 1 not named on stderr: $(cat "$work/bad/err")"
 grep -q "teno.conf:3: no setting is called \"colour\"" "$work/bad/err" ||
   fail "bad: line 3 not named on stderr: $(cat "$work/bad/err")"
+
+# esc-wait-ms: with 3 s, an Esc and "O q" half a second later are still one
+# key (keypad 1); ESCDELAY in the environment wins, and its 100 ms make the
+# Esc the Esc key, which ends teno. The cue log takes no time, so teno reads
+# each byte as it comes.
+for name in escwait escdelay; do
+  settings "$name" <<<"esc-wait-ms = 3000"
+done
+start escwait "TENO_BEEPER=log:cues.log"
+start escdelay "TENO_BEEPER=log:cues.log ESCDELAY=100"
+for name in escwait escdelay; do
+  wait_for "$name" "$title"
+  keys "$name" Escape
+done
+sleep 0.5
+for name in escwait escdelay; do
+  keys "$name" -l "Oq"
+  keys "$name" KPEnter
+done
+wait_for escwait "ｱ"
+[ -e "$work/escwait/status" ] && fail "escwait: the Esc ended teno before its wait was over"
+wait_for_file "$work/escdelay/status" || fail "escdelay: ESCDELAY did not win over esc-wait-ms"
 
 # The volume: the samples ALSA gets, through its file plugin, peak at the
 # chosen share of the full level (8192).

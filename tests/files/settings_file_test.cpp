@@ -27,9 +27,9 @@ TEST(SettingsFile, EveryKeySetsItsField) {
     std::function<bool(const UserSettings&)> holds;
   };
   const Case cases[] = {
-      {"switches = /z1d6", [](const UserSettings& s) { return s.Switches == "/z1d6 "; }},
-      {"switches = m3Z2", [](const UserSettings& s) { return s.Switches == "/m3Z2 "; }},
-      {"switches = -g2", [](const UserSettings& s) { return s.Switches == "-g2 "; }},
+      {"switches = /z1d6", [](const UserSettings& s) { return s.Switches == "/z1d6"; }},
+      {"switches = m3Z2", [](const UserSettings& s) { return s.Switches == "/m3Z2"; }},
+      {"switches = -g2", [](const UserSettings& s) { return s.Switches == "-g2"; }},
       {U8(u8"save-file = メモ.txt"),
        [](const UserSettings& s) { return s.SaveFile == U8(u8"メモ.txt"); }},
       {"encoding = utf-8", [](const UserSettings& s) { return s.Encoding == TextEncoding::kUtf8; }},
@@ -179,6 +179,15 @@ TEST_F(SettingsRun, BadLinesAreShownOnceAtStartAndNamedOnStderr) {
   EXPECT_NE(note.find("teno.conf:3: no setting is called \"colour\""), std::string::npos) << note;
   // The good line between them holds.
   EXPECT_EQ(run.teno.user_settings.Encoding, TextEncoding::kUtf8);
+}
+
+TEST_F(SettingsRun, AFileThatCannotBeReadIsNamedAndTheDefaultsKept) {
+  std::filesystem::create_directories(run.platform.system.PathOf("config/teno/teno.conf"));
+  run.Run({}, "");
+  EXPECT_EQ(run.platform.beeper.CueLog(), "T01 T03 T31");
+  EXPECT_EQ(run.platform.screen.RowBytes(24), "              設定ファイル teno.conf に不正な値");
+  EXPECT_NE(run.platform.Note().find("teno.conf: Is a directory"), std::string::npos)
+      << run.platform.Note();
 }
 
 TEST_F(SettingsRun, NoFileIsAllDefaultsAndNoMessage) {
