@@ -258,12 +258,19 @@ std::string AlsaBeeper::Description() const {
 }
 
 void AlsaBeeper::Write(std::span<const int16_t> frames) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (pcm_ != nullptr && !cue_open_) BeginCue();
   int failures = 0;
   while (pcm_ != nullptr && !frames.empty()) {
     const auto wanted = static_cast<snd_pcm_sframes_t>(frames.size());
-    if (alsa_.snd_pcm_avail_update(pcm_) < wanted) pacer_.AboutToBlock();
+    if (alsa_.snd_pcm_avail_update(pcm_) < wanted) {
+      // Drawing the screen must not hold up the feeder (with the buffer this
+      // full it has nothing to add, but it must not wait to find that out).
+      lock.unlock();
+      pacer_.AboutToBlock();
+      lock.lock();
+      if (pcm_ == nullptr) break;  // lost meanwhile
+    }
     const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, frames.data(), frames.size());
     if (written >= 0) {
       frames = frames.subspan(static_cast<size_t>(written));
