@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/platform.h"
@@ -237,6 +238,9 @@ struct Teno {
   Chunk OutputChunk;
   Chunk LastChunk;
   int MessageNumber = 0;
+  // The kana reading of a status-row notice that is no catalogue message (the
+  // save notices), for the braille display; empty once the row is cleared.
+  std::string_view NoticeReading;
   int AutoSaveRequest = 0;  // 1: the pad is full, and the next turn saves it
   // 1: a save notice hid the cursor on the status row; the next key puts it
   // back at the text and clears the notice.

@@ -442,16 +442,6 @@ static_assert(
     }(),
     "entry i of the catalogue is message i");
 
-// A reading holds half-width katakana and spaces only, so it is written in
-// kana braille whatever code the user writes in.
-constexpr bool IsKanaReading(std::string_view reading) {
-  for (const char byte : reading) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value != ' ' && (value < 0xA1 || value > 0xDF)) return false;
-  }
-  return true;
-}
-
 static_assert(
     [] {
       for (const Message& message : kCatalogue) {

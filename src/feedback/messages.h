@@ -140,4 +140,14 @@ void WriteCatalogueEntry(Teno& t, int number);
 // number without an entry.
 std::string_view MessageReading(int number);
 
+// A reading holds half-width katakana and spaces only, so it is written in
+// kana braille whatever code the user writes in.
+constexpr bool IsKanaReading(std::string_view reading) {
+  for (const char byte : reading) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value != ' ' && (value < 0xA1 || value > 0xDF)) return false;
+  }
+  return true;
+}
+
 }  // namespace teno

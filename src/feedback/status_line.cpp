@@ -32,6 +32,7 @@ void EraseRow(Teno& t, int row, std::string_view erase) {
 }  // namespace
 
 void ShowStatusLine(Teno& t) {
+  t.NoticeReading = {};
   CursorKeeper keeper(t.screen());
   t.screen().MoveCursor(1, kStatusRow);
   // Every message starts at column 45, in light blue.
@@ -53,7 +54,10 @@ void ErrorBuzz(Teno& t) {
   ShowStatusLine(t);
 }
 
-void ClearStatusLine(Teno& t) { EraseRow(t, kStatusRow, "\x1b[0K\x1b[m"); }
+void ClearStatusLine(Teno& t) {
+  t.NoticeReading = {};
+  EraseRow(t, kStatusRow, "\x1b[0K\x1b[m");
+}
 
 void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, "\x1b[0K"); }
 

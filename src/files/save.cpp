@@ -30,17 +30,29 @@ constexpr int kQuitNoticeMs = 800;  // the save notice stays this long before th
 struct NameNotice {
   std::string_view head;
   std::string_view tail;
+  std::string_view reading;  // for the braille display, without the name
 };
 constexpr NameNotice kSavedNotice{"\x1b[20m  文書は ",
-                                  " でセーブしました。 引き続き入力ができます。\x1b[m\r"};
-constexpr NameNotice kSavedBeforeQuitNotice{"\x1b[20m  文書は ", " でセーブしました。\x1b[m\r"};
+                                  " でセーブしました。 引き続き入力ができます。\x1b[m\r",
+                                  "ﾌﾞﾝｼｮｦ ｾｰﾌﾞ ｼﾏｼﾀ"};
+constexpr NameNotice kSavedBeforeQuitNotice{"\x1b[20m  文書は ", " でセーブしました。\x1b[m\r",
+                                            "ﾌﾞﾝｼｮｦ ｾｰﾌﾞ ｼﾏｼﾀ"};
 constexpr NameNotice kNotSavedNotice{"\x1b[17m  ",
-                                     " にセーブできません。テキストは残っています。\x1b[m\r"};
+                                     " にセーブできません。テキストは残っています。\x1b[m\r",
+                                     "ｾｰﾌﾞ ﾃﾞｷﾏｾﾝ ﾃｷｽﾄﾊ ﾉｺｯﾃｲﾏｽ"};
 // The file holds text in the other encoding, which a save would mix in.
 constexpr NameNotice kUtf8FileNotice{
-    "\x1b[17m  ", " は UTF-8 の文書です。セーブしません。テキストは残っています。\x1b[m\r"};
+    "\x1b[17m  ", " は UTF-8 の文書です。セーブしません。テキストは残っています。\x1b[m\r",
+    "ﾕｰﾃｨｰｴﾌｴｲﾄﾉ ﾌﾞﾝｼｮﾃﾞｽ ｾｰﾌﾞ ｼﾏｾﾝ"};
 constexpr NameNotice kShiftJisFileNotice{
-    "\x1b[17m  ", " は Shift-JIS の文書です。セーブしません。テキストは残っています。\x1b[m\r"};
+    "\x1b[17m  ", " は Shift-JIS の文書です。セーブしません。テキストは残っています。\x1b[m\r",
+    "ｼﾌﾄｼﾞｽﾉ ﾌﾞﾝｼｮﾃﾞｽ ｾｰﾌﾞ ｼﾏｾﾝ"};
+static_assert(IsKanaReading(kSavedNotice.reading) &&
+                  IsKanaReading(kSavedBeforeQuitNotice.reading) &&
+                  IsKanaReading(kNotSavedNotice.reading) &&
+                  IsKanaReading(kUtf8FileNotice.reading) &&
+                  IsKanaReading(kShiftJisFileNotice.reading),
+              "a notice's reading is kana only");
 
 constexpr std::string_view kElision = "…";  // two columns
 
@@ -89,6 +101,7 @@ void WriteNameNotice(Teno& t, const NameNotice& notice) {
     screen.Write(NameTail(name, room - Columns(kElision)));
   }
   screen.Write(notice.tail);
+  t.NoticeReading = notice.reading;
 }
 
 void PlaySavedCues(Teno& t) {

@@ -35,7 +35,8 @@ BrailleContent BrailleNow(const Teno& t) {
   BrailleContent content;
   content.line = BrailleOfText(t, line);
   content.line.push_back(TypedDots(t) | braille_dots::kCursor);
-  const std::string_view reading = MessageReading(t.MessageNumber);
+  const std::string_view message_reading = MessageReading(t.MessageNumber);
+  const std::string_view reading = message_reading.empty() ? t.NoticeReading : message_reading;
   if (!reading.empty()) {
     content.message = BrailleOfReading(reading);
     content.message_on_status_row = true;

@@ -57,6 +57,18 @@ TEST(BrailleView, AMessageShowsAsKanaUntilTheNextKey) {
       << "the last message stays to pan to";
 }
 
+TEST(BrailleView, ASaveNoticeReadsInKanaUntilTheRowIsCleared) {
+  TenoRun run;
+  run.platform.braille.present = true;
+  run.Run({}, "16\r..\r");
+  ASSERT_EQ(run.platform.system.ReadFile("tenomemo.txt"), "\xB6\r\n");
+  EXPECT_EQ(DotNumbers(run.platform.braille.frames.back()),
+            DotNumbers(BrailleOfReading("ﾌﾞﾝｼｮｦ ｾｰﾌﾞ ｼﾏｼﾀ")));
+  run.Continue("16\r");
+  EXPECT_EQ(DotNumbers(run.platform.braille.frames.back()), "16 78")
+      << "the notice goes with the row it stood on";
+}
+
 TEST(BrailleView, TheErrorBuzzFlashesEveryDot) {
   TenoRun run;
   run.platform.braille.present = true;
