@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -35,13 +36,23 @@ double MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-fs::path BenchFolder() {
-  static const fs::path folder = [] {
+// A folder of the bench's own, removed when the bench ends.
+struct TemporaryFolder {
+  TemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "teno-startup-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
-  return folder;
+    path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+const fs::path& BenchFolder() {
+  static const TemporaryFolder folder;
+  return folder.path;
 }
 
 fs::path BuildFolder() {
