@@ -2,8 +2,6 @@
 #include "console/devices/alsa_beeper.h"
 
 #include <alloca.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "console/devices/alsa_library.h"
+#include "console/devices/audio_thread_priority.h"
 
 namespace teno {
 namespace {
@@ -323,10 +322,7 @@ bool AlsaBeeper::Prime() {
 }
 
 void AlsaBeeper::Feed() {
-  // Ahead of the program's own work where the system allows it (it may not).
-  sched_param priority{};
-  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+  RaiseAudioThread();
   std::unique_lock lock(mutex_);
   int idle_ticks = 0;
   while (!stopping_) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/devices/audio_thread_priority.h"
 #include "console/devices/pulse_library.h"
 
 namespace teno {
@@ -50,7 +51,11 @@ std::unique_ptr<PulseBeeper> PulseBeeper::Open(const std::string& sink, std::str
 }
 
 PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_to_block)
-    : pulse_(pulse), wave_(SquareWave::kDefaultRate), pacer_(std::move(about_to_block)) {}
+    : pulse_(pulse), wave_(SquareWave::kDefaultRate), pacer_(std::move(about_to_block)) {
+  // The thread that plays the cues reads the keys too: woken by a key, it
+  // should run at once.
+  ShortenAudioThreadSlice();
+}
 
 bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   const auto refused = [&](const char* what) {
@@ -333,6 +338,11 @@ void PulseBeeper::Rest() {
 
 void PulseBeeper::OnContextState(pa_context* context, void* self) {
   auto* beeper = static_cast<PulseBeeper*>(self);
+  // The first call on libpulse's own thread (connecting calls it on ours).
+  if (!beeper->raised_ && beeper->pulse_.pa_threaded_mainloop_in_thread(beeper->mainloop_)) {
+    beeper->raised_ = true;
+    RaiseAudioThread();
+  }
   const pa_context_state_t state = beeper->pulse_.pa_context_get_state(context);
   if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) beeper->lost_ = true;
   beeper->pulse_.pa_threaded_mainloop_signal(beeper->mainloop_, 0);

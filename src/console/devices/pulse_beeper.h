@@ -105,7 +105,8 @@ class PulseBeeper : public Beeper {
   pa_time_event* wake_timer_ = nullptr;  // ends a wait for the queue to shrink
   // Held under the mainloop's lock.
   bool lost_ = false;
-  bool done_ = false;  // the last operation waited for has ended
+  bool raised_ = false;  // libpulse's thread is ahead of ordinary work
+  bool done_ = false;    // the last operation waited for has ended
   bool corked_ = true;
   bool cue_open_ = false;  // frames of a cue written since the last Drain
   int seek_ = 0;           // where the next write goes (a pa_seek_mode_t)
