@@ -51,7 +51,7 @@ std::unique_ptr<PulseBeeper> PulseBeeper::Open(const std::string& sink, std::str
 }
 
 PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_to_block)
-    : pulse_(pulse), wave_(SquareWave::kDefaultRate), pacer_(std::move(about_to_block)) {
+    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)), pulse_(pulse) {
   // The thread that plays the cues reads the keys too: woken by a key, it
   // should run at once.
   ShortenAudioThreadSlice();
@@ -150,24 +150,6 @@ bool PulseBeeper::WaitFor(Ready ready) {
   return ready();
 }
 
-void PulseBeeper::StartTone(int hz) {
-  pacer_.Begin();
-  wave_.StartTone(hz);
-}
-
-void PulseBeeper::StopTone() {
-  pacer_.Begin();
-  wave_.StopTone();
-}
-
-void PulseBeeper::SetVolume(int percent) { wave_.SetVolume(percent); }
-
-void PulseBeeper::Wait(int ms) {
-  pacer_.Advance(ms);
-  wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });
-  if (DeviceLost()) pacer_.SleepUntilDeadline();
-}
-
 void PulseBeeper::Drain() {
   bool keeps_time = false;
   pulse_.pa_threaded_mainloop_lock(mainloop_);
@@ -176,9 +158,7 @@ void PulseBeeper::Drain() {
   if (!lost_)
     Arm(rest_timer_, QueuedBytes() * 1'000'000 / kBytesPerFrame / Rate() + kRestAfterMs * 1000L);
   pulse_.pa_threaded_mainloop_unlock(mainloop_);
-  // A stream that is gone is paced by the clock.
-  if (!keeps_time) pacer_.SleepUntilDeadline();
-  pacer_.End();
+  EndCue(keeps_time);  // a stream that is gone is paced by the clock
 }
 
 bool PulseBeeper::WaitUntilJoinable() {
@@ -186,7 +166,7 @@ bool PulseBeeper::WaitUntilJoinable() {
   if (!lost_ && QueuedBytes() > BytesOf(kJoinMs, Rate())) {
     // Drawing the screen must not hold up the server's messages.
     pulse_.pa_threaded_mainloop_unlock(mainloop_);
-    pacer_.AboutToBlock();
+    AboutToBlock();
     pulse_.pa_threaded_mainloop_lock(mainloop_);
   }
   WaitUntilQueued(BytesOf(kJoinMs, Rate()));
@@ -217,8 +197,6 @@ void PulseBeeper::WaitUntilQueued(int64_t bytes) {
   }
   Arm(give_up_timer_, -1);
 }
-
-void PulseBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
 
 int64_t PulseBeeper::FramesWritten() const {
   pulse_.pa_threaded_mainloop_lock(mainloop_);
@@ -269,7 +247,7 @@ void PulseBeeper::Write(std::span<const int16_t> frames) {
     if (room < kBytesPerFrame) {
       if (!told) {
         pulse_.pa_threaded_mainloop_unlock(mainloop_);
-        pacer_.AboutToBlock();
+        AboutToBlock();
         pulse_.pa_threaded_mainloop_lock(mainloop_);
         told = true;
       }
