@@ -271,13 +271,12 @@ class Recorder {
     samples_.reserve(static_cast<size_t>(kRate) * 180);
     thread_ = std::thread([this] { Run(); });
   }
-  ~Recorder() {
-    Stop();
-    snd_pcm_close(pcm_);
-  }
+  ~Recorder() { Stop(); }
+  // Ends the recording and closes its stream, which keeps the sink awake.
   void Stop() {
     if (!running_.exchange(false)) return;
     thread_.join();
+    snd_pcm_close(pcm_);
   }
 
   const std::vector<int16_t>& Samples() const { return samples_; }
@@ -658,11 +657,13 @@ struct Run {
   int streams_opened = 0;
 };
 
-// Types the keys with time for each key's melody, then leaves the program
-// at rest and measures it and the server.
+// Types the keys with time for each key's melody, then stops the
+// recording and leaves the program at rest, and measures it and the
+// server: the recording itself would keep the sink from sleeping.
 Run TypeKeys(const std::string& program_path, const std::string& directory,
              const std::string& beeper, const std::string& counter_library,
-             const std::vector<Batch>& batches, const std::vector<pid_t>& server) {
+             const std::vector<Batch>& batches, const std::vector<pid_t>& server,
+             Recorder& recorder) {
   Counter counter(directory + "/allocations");
   StreamCount streams;
   Run run;
@@ -680,6 +681,7 @@ Run TypeKeys(const std::string& program_path, const std::string& directory,
   }
   run.allocations_ours = static_cast<double>(counter.Ours() - ours);
   run.allocations_library = static_cast<double>(counter.Library() - library);
+  recorder.Stop();
   SleepMs(kRestSettleMs);
   const Usage server_before = UsageOf(server);
   std::tie(run.rest_cpu_percent, run.rest_wakeups) = AtRest({program.Pid()});
@@ -811,12 +813,15 @@ int main(int argc, char** argv) {
     for (const Segment& segment : batches[i].segments) cue_count += segment.cue != 0;
   }
 
-  // 2. The server with no client of ours but the recording: what "idle" is here.
+  // 2. The server with no client of ours, after a recording as each run
+  // has: what "idle" is here.
   double idle_cpu = 0;
   double idle_wakeups = 0;
   {
     Recorder recorder;
     SleepMs(300);
+    recorder.Stop();
+    SleepMs(kRestSettleMs);
     std::tie(idle_cpu, idle_wakeups) = AtRest(server);
   }
 
@@ -838,8 +843,7 @@ int main(int argc, char** argv) {
         Recorder recorder;
         SleepMs(300);
         const Run run = TypeKeys(is_reference ? reference : teno, directory, client,
-                                 counter_library, batches, server);
-        recorder.Stop();
+                                 counter_library, batches, server, recorder);
         std::vector<uint8_t> heard(recorder.Samples().size());
         for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
         Figureset set;
@@ -904,7 +908,8 @@ int main(int argc, char** argv) {
     }
     std::printf(" %-4s |\n", goal.met == nullptr ? "" : goal.met(ours, baseline) ? "yes" : "NO");
   }
-  std::printf("\nthe server with only the recording: %.2f %% of a core, %.1f wake-ups a second\n",
-              idle_cpu, idle_wakeups);
+  std::printf(
+      "\nthe server with none of these clients: %.2f %% of a core, %.1f wake-ups a second\n",
+      idle_cpu, idle_wakeups);
   return 0;
 }

@@ -46,7 +46,9 @@ wait_for_server() {
 # Each server runs in a session of its own, as a desktop starts it as a
 # service of its own: where the kernel shares the processor out by session
 # (autogroup, or a cgroup per service), the bench's load does not slow it.
-# It asks for realtime priority as a desktop's does through rtkit.
+# It asks for realtime priority as a desktop's does through rtkit, and
+# lets an idle sink sleep as a desktop's default configuration does (there
+# after 5 s, here after 1 s to keep the bench short).
 start_pulseaudio() {
   fresh_session
   export PULSE_SERVER="unix:$work/runtime/native"
@@ -54,6 +56,7 @@ start_pulseaudio() {
     --use-pid-file=no --log-target=stderr \
     --load="module-native-protocol-unix socket=$work/runtime/native auth-anonymous=1" \
     --load="module-null-sink sink_name=teno_null rate=48000 channels=1 format=s16le" \
+    --load="module-suspend-on-idle timeout=1" \
     2>"$work/pulseaudio.log" &
   pids+=($!)
   server_pids="$!"
