@@ -21,6 +21,12 @@ constexpr std::array<ScreenCell, Pc98Screen::kColumns> kBlankRow{};
 // Cells compare as bytes.
 static_assert(std::has_unique_object_representations_v<ScreenCell>);
 
+// Blanks `count` cells in one copy: filled cell by cell, a blank row cost
+// more than the rest of a scroll.
+void Blank(ScreenCell* cells, size_t count) {
+  std::memcpy(cells, kBlankRow.data(), count * sizeof(ScreenCell));
+}
+
 // "\x1b[16m" to "\x1b[23m": the PC-98's own order.
 constexpr Color kPc98Colors[] = {Color::kBlack, Color::kRed,    Color::kBlue, Color::kMagenta,
                                  Color::kGreen, Color::kYellow, Color::kCyan, Color::kWhite};
@@ -102,13 +108,13 @@ void Pc98Screen::ClearWindow() {
 void Pc98Screen::InsertLine() {
   // The last row's cells come back blank at the cursor row.
   std::rotate(order_.begin() + (row_ - 1), order_.end() - 1, order_.end());
-  RowAt(row_) = kBlankRow;
+  Blank(RowAt(row_).data(), kColumns);
   ++generation_;
 }
 
 void Pc98Screen::DeleteLine() {
   std::rotate(order_.begin() + (row_ - 1), order_.begin() + row_, order_.end());
-  RowAt(kRows) = kBlankRow;
+  Blank(RowAt(kRows).data(), kColumns);
   ++generation_;
 }
 
@@ -373,7 +379,7 @@ void Pc98Screen::NextRow() {
     scrolled_off_first_ = (scrolled_off_first_ + 1) % kScrollbackRows;
   }
   std::rotate(order_.begin(), order_.begin() + 1, order_.end());
-  RowAt(kRows) = kBlankRow;
+  Blank(RowAt(kRows).data(), kColumns);
   ++generation_;
 }
 
@@ -384,7 +390,7 @@ void Pc98Screen::EraseToEndOfRow() {
   ScreenCell* const from = &At(column_, row_);
   if (std::memcmp(from, kBlankRow.data(), count * sizeof(ScreenCell)) == 0) return;
   ReleaseHalves(column_, 1);
-  std::copy_n(kBlankRow.begin(), count, from);
+  Blank(from, count);
   ++generation_;
 }
 
