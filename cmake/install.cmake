@@ -80,7 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sound libraries are opened when their backend is chosen, so the
 # library scan does not see them: ALSA is needed, the sound server's
-# client library serves desktops.
+# client library serves desktops, and the braille display's client library
+# comes with the braille display server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "alsa-utils, libpulse0")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "brltty, libbrlapi0.8")
 include(CPack)

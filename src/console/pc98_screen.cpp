@@ -21,6 +21,12 @@ constexpr std::array<ScreenCell, Pc98Screen::kColumns> kBlankRow{};
 // Cells compare as bytes.
 static_assert(std::has_unique_object_representations_v<ScreenCell>);
 
+// Blanks `count` cells in one copy: filled cell by cell, a blank row cost
+// more than the rest of a scroll.
+void Blank(ScreenCell* cells, size_t count) {
+  std::memcpy(cells, kBlankRow.data(), count * sizeof(ScreenCell));
+}
+
 // "\x1b[16m" to "\x1b[23m": the PC-98's own order.
 constexpr Color kPc98Colors[] = {Color::kBlack, Color::kRed,    Color::kBlue, Color::kMagenta,
                                  Color::kGreen, Color::kYellow, Color::kCyan, Color::kWhite};
@@ -56,7 +62,9 @@ constexpr CursorMove kCursorMoves[] = {
 
 }  // namespace
 
-Pc98Screen::Pc98Screen() = default;
+Pc98Screen::Pc98Screen() {
+  for (int row = 0; row < kRows; ++row) order_[row] = static_cast<uint8_t>(row);
+}
 
 void Pc98Screen::Write(std::string_view bytes) {
   for (const char signed_byte : bytes) {
@@ -90,7 +98,7 @@ int Pc98Screen::CursorColumn() const { return column_; }
 int Pc98Screen::CursorRow() const { return row_; }
 
 void Pc98Screen::ClearWindow() {
-  for (auto& row : cells_) {
+  for (auto& row : rows_) {
     for (ScreenCell& cell : row) SetCell(cell, kBlank);
   }
   scrolled_off_count_ = 0;
@@ -98,14 +106,15 @@ void Pc98Screen::ClearWindow() {
 }
 
 void Pc98Screen::InsertLine() {
-  std::move_backward(cells_.begin() + (row_ - 1), cells_.end() - 1, cells_.end());
-  cells_[row_ - 1].fill(kBlank);
+  // The last row's cells come back blank at the cursor row.
+  std::rotate(order_.begin() + (row_ - 1), order_.end() - 1, order_.end());
+  Blank(RowAt(row_).data(), kColumns);
   ++generation_;
 }
 
 void Pc98Screen::DeleteLine() {
-  std::move(cells_.begin() + row_, cells_.end(), cells_.begin() + (row_ - 1));
-  cells_.back().fill(kBlank);
+  std::rotate(order_.begin() + (row_ - 1), order_.begin() + row_, order_.end());
+  Blank(RowAt(kRows).data(), kColumns);
   ++generation_;
 }
 
@@ -123,21 +132,21 @@ bool Pc98Screen::FunctionKeyRowVisible() const { return function_key_row_visible
 
 const ScreenCell& Pc98Screen::Cell(int column, int row) const {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return kBlank;
-  return cells_[row - 1][column - 1];
+  return RowAt(row)[column - 1];
 }
 
 std::span<const ScreenCell, Pc98Screen::kColumns> Pc98Screen::RowCells(int row) const {
-  return cells_[std::clamp(row, 1, kRows) - 1];
+  return RowAt(std::clamp(row, 1, kRows));
 }
 
 std::string Pc98Screen::RowBytes(int row) const {
   if (row < 1 || row > kRows) return "";
-  return BytesOf(cells_[row - 1]);
+  return BytesOf(RowAt(row));
 }
 
 std::string Pc98Screen::RowText(int row) const {
   if (row < 1 || row > kRows) return "";
-  return TextOf(cells_[row - 1]);
+  return TextOf(RowAt(row));
 }
 
 std::vector<std::string> Pc98Screen::ScrolledOffText() const {
@@ -183,7 +192,7 @@ std::string Pc98Screen::TextOf(const Row& row) {
   return text;
 }
 
-ScreenCell& Pc98Screen::At(int column, int row) { return cells_[row - 1][column - 1]; }
+ScreenCell& Pc98Screen::At(int column, int row) { return RowAt(row)[column - 1]; }
 
 void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
   if (lead != 0) {
@@ -363,14 +372,14 @@ void Pc98Screen::NextRow() {
     return;
   }
   const int slot = (scrolled_off_first_ + scrolled_off_count_) % kScrollbackRows;
-  scrolled_off_[slot] = cells_.front();
+  scrolled_off_[slot] = RowAt(1);
   if (scrolled_off_count_ < kScrollbackRows) {
     ++scrolled_off_count_;
   } else {
     scrolled_off_first_ = (scrolled_off_first_ + 1) % kScrollbackRows;
   }
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(kBlank);
+  std::rotate(order_.begin(), order_.begin() + 1, order_.end());
+  Blank(RowAt(kRows).data(), kColumns);
   ++generation_;
 }
 
@@ -378,9 +387,11 @@ void Pc98Screen::EraseToEndOfRow() {
   // Most erases find the rest of the row blank already (the status row
   // between messages): one comparison instead of a cell at a time.
   const int count = kColumns - column_ + 1;
-  if (std::memcmp(&At(column_, row_), kBlankRow.data(), count * sizeof(ScreenCell)) == 0) return;
+  ScreenCell* const from = &At(column_, row_);
+  if (std::memcmp(from, kBlankRow.data(), count * sizeof(ScreenCell)) == 0) return;
   ReleaseHalves(column_, 1);
-  for (int column = column_; column <= kColumns; ++column) SetCell(At(column, row_), kBlank);
+  Blank(from, count);
+  ++generation_;
 }
 
 void Pc98Screen::SetCursor(int column, int row) {

@@ -145,7 +145,13 @@ class Pc98Screen {
   void SetCursor(int column, int row);
   void SetFlag(bool& flag, bool value);
 
-  std::array<Row, kRows> cells_;
+  // The row shown at 1-25 is rows_[order_[row - 1]]: a scroll or an inserted
+  // or deleted line moves 25 numbers, not the rows' cells.
+  Row& RowAt(int row) { return rows_[order_[row - 1]]; }
+  const Row& RowAt(int row) const { return rows_[order_[row - 1]]; }
+
+  std::array<Row, kRows> rows_;
+  std::array<uint8_t, kRows> order_;
   // A ring: the oldest row kept is at scrolled_off_first_.
   std::array<Row, kScrollbackRows> scrolled_off_;
   int scrolled_off_first_ = 0;

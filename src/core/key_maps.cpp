@@ -40,28 +40,43 @@ int MapKey(const std::array<KeyPair, N>& map, int key) {
   return key;
 }
 
-DotCells SortKeys(std::string_view keys, std::string_view order) {
-  // Which key bytes occur among the first six: a set of 256 bits, so the
-  // cell costs one pass over its keys, not one search per dot.
-  std::array<uint64_t, 4> present{};
-  for (const char key : keys.substr(0, 6)) {
-    const auto byte = static_cast<unsigned char>(key);
-    present[byte / 64] |= uint64_t{1} << (byte % 64);
+// Every cell is sorted on the way to its decoder: the keys give a set of
+// places in the order, and a table holds the sorted keys of each set.
+class KeyOrder {
+ public:
+  explicit constexpr KeyOrder(std::string_view order) {
+    for (size_t place = 0; place < order.size(); ++place) {
+      bits_[static_cast<unsigned char>(order[place])] = static_cast<uint8_t>(1u << place);
+    }
+    for (size_t set = 0; set < sorted_.size(); ++set) {
+      for (size_t place = 0; place < order.size(); ++place) {
+        if (set & (size_t{1} << place)) sorted_[set].Append(order[place]);
+      }
+    }
   }
-  DotCells sorted;
-  for (const char dot : order) {
-    const auto byte = static_cast<unsigned char>(dot);
-    if (present[byte / 64] & (uint64_t{1} << (byte % 64))) sorted.Append(dot);
+
+  // The keys among the first six that are in the order, each once, in order.
+  DotCells Sort(std::string_view keys) const {
+    unsigned set = 0;
+    for (const char key : keys.substr(0, 6)) set |= bits_[static_cast<unsigned char>(key)];
+    return sorted_[set];
   }
-  return sorted;
-}
+
+ private:
+  static constexpr size_t kPlaces = 6;
+  std::array<uint8_t, 256> bits_{};  // the bit of the key's place; 0 when not in the order
+  std::array<DotCells, size_t{1} << kPlaces> sorted_{};
+};
+
+constexpr KeyOrder kDotKeys("123456");
+constexpr KeyOrder kNabccKeys("124578");
 
 }  // namespace
 
 int KeyMapEmbossed(int key) { return MapKey(kEmbossedMap, key); }
 int KeyMapSameShape(int key) { return MapKey(kSameShapeMap, key); }
 
-DotCells SortDotKeys(std::string_view keys) { return SortKeys(keys, "123456"); }
-DotCells SortNabccKeys(std::string_view keys) { return SortKeys(keys, "124578"); }
+DotCells SortDotKeys(std::string_view keys) { return kDotKeys.Sort(keys); }
+DotCells SortNabccKeys(std::string_view keys) { return kNabccKeys.Sort(keys); }
 
 }  // namespace teno

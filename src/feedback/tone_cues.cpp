@@ -362,10 +362,11 @@ void PlayCueSteps(Teno& t, Cue cue) {
   const int number = static_cast<int>(cue);
   if (number < 1 || number > kCueCount) return;
   const CueDefinition& definition = kCues[number - 1];
-  t.tones().Mark(number);
-  melody::Play(t.tones(), definition.steps);
+  Beeper& beeper = t.tones();
+  beeper.Mark(number);
+  melody::Play(beeper, definition.steps);
   if (definition.tail != nullptr) definition.tail(t);
-  EndCue(t.tones());
+  EndCue(beeper);
 }
 
 // Hz of the monitor note of each byte: 200 × 1.0165^(byte − 32), the

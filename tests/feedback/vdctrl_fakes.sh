@@ -43,6 +43,8 @@ if [ "$method" = org.freedesktop.DBus.NameHasOwner ]; then
   exit 0
 fi
 [ "$dest" = "$service" ] || { echo "Error: The name $dest was not provided" >&2; exit 1; }
+# An Orca that owns its name but never answers (busy, or stopped in a debugger).
+[ -f "$state/hangs" ] && exec sleep 60
 manager=${path#"$root"/}
 [ "$manager" != "$path" ] && [ -d "$state/$manager" ] \
   || { echo "Error: No such object path '$path'" >&2; exit 1; }
@@ -70,6 +72,7 @@ EOF
 cat >"$work/bin/spd-say" <<'EOF'
 #!/bin/sh
 echo "$*" >>"$VDCTRL_TEST_LOG/spd-say"
+[ -f "$VDCTRL_TEST_LOG/spd-say-hangs" ] && exec sleep 60
 EOF
 chmod +x "$work/bin/"*
 
@@ -311,6 +314,23 @@ fenrir_case 1.9.5 charEcho=False \
 fenrir_case 1.9.8 charEchoMode=2 \
   "keyboard#charEchoMode=0 keyboard#wordEcho=False speech#enabled=True " \
   "keyboard#charEchoMode=2 keyboard#wordEcho=False speech#enabled=False "
+
+# Readers that never answer do not use up the time テノ gives the whole run
+# (5 s, then the run is ended and counted as failed): an Orca and a
+# speech-dispatcher that hang, and Fenrir between them is still switched.
+fresh
+orca 50
+: >"$work/orca/hangs"
+: >"$work/log/spd-say-hangs"
+fenrir 1.9.8 charEchoMode=1
+environment=(PATH="$work/bin:/usr/bin:/bin" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+  VDCTRL_SPEAKUP="$work/speakup" VDCTRL_FENRIR_DIR="$work/fenrir"
+  VDCTRL_FENRIR_SETTINGS="$work/fenrir/settings.conf" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  VDCTRL_TEST_LOG="$work/log" VDCTRL_TEST_ORCA="$work/orca")
+env -i "${environment[@]}" timeout 5 "$vdctrl" sw1off
+check_equal "hung readers: vdctrl ends inside テノ's limit" 0 $?
+check_equal "hung readers: Fenrir is still switched" \
+  "keyboard#charEchoMode=1 keyboard#wordEcho=False speech#enabled=False " "$(fenrir_now 1)"
 
 # A settings file that cannot be read: "on" leaves Fenrir's setting alone.
 fresh

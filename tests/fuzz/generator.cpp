@@ -154,9 +154,9 @@ void Cell(Random& random, std::deque<int>& keys) {
 
 // Any key code the terminal layer delivers but ESC, which ends the run.
 int AnyKey(Random& random) {
-  static constexpr std::array<int, 11> kControlKeys = {
-      key::kReturn,    key::kBackspace, key::kUp,      key::kDown,     key::kRight, key::kHome,
-      key::kShiftHome, key::kHelp,      key::kRollKey, key::kFunction, ' '};
+  static constexpr std::array<int, 12> kControlKeys = {
+      key::kReturn,    key::kBackspace, key::kUp,      key::kDown,     key::kRight,    key::kHome,
+      key::kShiftHome, key::kHelp,      key::kRollKey, key::kFunction, key::kUnusable, ' '};
   if (OneIn(random, 3)) return Pick(random, kControlKeys);
   return 0x20 + static_cast<int>(Below(random, 0x5F));
 }

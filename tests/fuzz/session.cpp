@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "console/keyboard.h"
 #include "console/shift_jis.h"
 #include "core/state.h"
+#include "feedback/tone_cues.h"
 #include "harness/fake_platform.h"
 #include "shell/startup.h"
 
@@ -86,14 +88,22 @@ class Checker {
   // cut short by a termination request may end without its cue.
   void BeforeKey(const Pc98Screen& screen, bool termination_waiting) {
     if (terminated_) Fail("a termination request did not end the run");
-    size_t cues = 0;
+    std::vector<int> cues;
     for (const BeepEvent& event : beeper_.Events()) {
-      if (event.kind == BeepEvent::Kind::kMark) ++cues;
+      if (event.kind == BeepEvent::Kind::kMark) cues.push_back(event.value);
     }
     beeper_.Clear();
-    if (keys_read_ > 0 && cues == 0 && !termination_waiting)
+    if (keys_read_ > 0 && cues.empty() && !termination_waiting)
       Fail("the key " + FormatKeys({last_key_}) + " gave no cue");
+    // What the terminal sent that no key means is refused in every state
+    // but a question or a view that any key answers.
+    if (last_key_ == key::kUnusable && !answered_prompt_ && !termination_waiting &&
+        !Heard(cues, Cue::kErrorBuzz)) {
+      Fail("an unusable key gave no error buzz");
+    }
+    prompted_ = Heard(cues, Cue::kQuitQuestion) || Heard(cues, Cue::kCommandList);
     CheckPad();
+    CheckNothingTaken(cues);
     CheckScreen(screen);
     CheckNameEntry();
     if (failed_pad_ && teno_->text.view() != *failed_pad_) Fail("a failed save changed the pad");
@@ -105,6 +115,7 @@ class Checker {
   void AfterKey(int key) {
     ++keys_read_;
     last_key_ = key;
+    answered_prompt_ = prompted_;
     if (key == key::kTerminate) terminated_ = true;
   }
 
@@ -168,6 +179,31 @@ class Checker {
     }
   }
 
+  static bool Heard(const std::vector<int>& cues, Cue cue) {
+    return std::find(cues.begin(), cues.end(), static_cast<int>(cue)) != cues.end();
+  }
+
+  // Text leaves the pad only through a command that says so with its cue.
+  void CheckNothingTaken(const std::vector<int>& cues) {
+    const std::string_view pad = teno_->text.view();
+    const bool kept = pad.substr(0, pad_before_.size()) == pad_before_;
+    const bool in_entry = in_entry_ || teno_->name.NameEntryActive != 0;
+    if (!kept && !in_entry && !saved_) {
+      const bool announced = std::any_of(std::begin(kTakingCues), std::end(kTakingCues),
+                                         [&](Cue cue) { return Heard(cues, cue); });
+      if (!announced) {
+        std::string heard;
+        for (int cue : cues) heard += " T" + std::to_string(cue);
+        Fail("the key " + FormatKeys({last_key_}) + " took text out of the pad with the cues" +
+             heard);
+      }
+    }
+    pad_before_ = std::string(pad);
+  }
+  static constexpr Cue kTakingCues[] = {
+      Cue::kBackspace,   Cue::kPhraseDeleted, Cue::kLineDeleted, Cue::kTwoLinesDeleted,
+      Cue::kTextCleared, Cue::kLinesJoined,   Cue::kSaved};
+
   // The title and the mode line stay where they are, the cursor in the
   // text area.
   void CheckScreen(const Pc98Screen& screen) {
@@ -210,6 +246,8 @@ class Checker {
   const Teno* teno_ = nullptr;
   size_t keys_read_ = 0;
   int last_key_ = 0;
+  bool prompted_ = false;         // the last key asked for any key
+  bool answered_prompt_ = false;  // the last key was that answer
   bool terminated_ = false;
   bool saved_ = false;
   std::optional<std::string> failed_pad_;
@@ -219,6 +257,7 @@ class Checker {
   bool in_entry_ = false;
   bool saved_since_entry_ = false;
   std::string entry_pad_;
+  std::string pad_before_;
 };
 
 // Real files, with every append checked against the pad and the file.

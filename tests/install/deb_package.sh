@@ -52,6 +52,7 @@ for library in libncursesw6 libasound2; do
     || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" == "alsa-utils, libpulse0" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Suggests)" == "brltty, libbrlapi0.8" ] || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 [ "$(dpkg-deb -f "$deb" Package)" == teno ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 
 dpkg-deb -x "$deb" "$work/root"

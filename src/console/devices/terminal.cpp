@@ -17,9 +17,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "console/shift_jis.h"
@@ -282,6 +284,12 @@ const PairGlyph& GlyphOfPair(unsigned char lead, unsigned char trail) {
   return glyph;
 }
 
+// Cells compare as bytes: a row is one memcmp, not 80 comparisons of four fields.
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
+bool SameCells(const ScreenCell* a, const ScreenCell* b, size_t count) {
+  return std::memcmp(a, b, count * sizeof(ScreenCell)) == 0;
+}
+
 void CloseOpenTerminalAtExit() {
   if (g_open_terminal != nullptr) g_open_terminal->Close();
 }
@@ -481,7 +489,7 @@ void Terminal::Draw(bool every_row) {
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
     const std::span<const ScreenCell, Pc98Screen::kColumns> cells = screen_.RowCells(row);
     DrawnRow& drawn = drawn_rows_[row - 1];
-    if (!every_row && std::equal(cells.begin(), cells.end(), drawn.cells.begin())) continue;
+    if (!every_row && SameCells(cells.data(), drawn.cells.data(), cells.size())) continue;
     // A row that held an overlay may still show its glyph where curses
     // believes there are blanks: curses repaints it whole, and its overlays
     // are written again.
@@ -507,9 +515,8 @@ void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns
     const bool pair = cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
                       cells[column].kind == ScreenCell::Kind::kTrail;
     const int width = pair ? 2 : 1;
-    const bool unchanged = drawn != nullptr && std::equal(cells.begin() + (column - 1),
-                                                          cells.begin() + (column - 1 + width),
-                                                          drawn->begin() + (column - 1));
+    const bool unchanged =
+        drawn != nullptr && SameCells(&cell, drawn->data() + (column - 1), width);
     if (!unchanged) {
       if (pair) {
         DrawPair(row, column, cell, cells[column]);
