@@ -42,8 +42,12 @@ class SquareWaveBeeper : public Beeper {
   void AboutToBlock() const { pacer_.AboutToBlock(); }
 
  private:
+  // Starts a stretch of waits unless one is open.
+  void Begin();
+
   SquareWave wave_;
   Pacer pacer_;
+  bool caller_hurried_ = false;  // the calling thread asked for a short slice
 };
 
 }  // namespace teno

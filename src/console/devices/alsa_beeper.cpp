@@ -11,8 +11,8 @@
 #include <ctime>
 #include <utility>
 
+#include "console/audio_thread_priority.h"
 #include "console/devices/alsa_library.h"
-#include "console/devices/audio_thread_priority.h"
 
 namespace teno {
 namespace {
@@ -136,7 +136,6 @@ AlsaBeeper::AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string devi
       can_pause_(can_pause),
       rests_(rests),
       lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
-  ShortenAudioThreadSlice();  // as the sound server's beeper does
   std::lock_guard lock(mutex_);
   if (!Prime()) {
     LoseDevice();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "console/devices/audio_thread_priority.h"
+#include "console/audio_thread_priority.h"
 #include "console/devices/pulse_library.h"
 
 namespace teno {
@@ -51,11 +51,7 @@ std::unique_ptr<PulseBeeper> PulseBeeper::Open(const std::string& sink, std::str
 }
 
 PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_to_block)
-    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)), pulse_(pulse) {
-  // The thread that plays the cues reads the keys too: woken by a key, it
-  // should run at once.
-  ShortenAudioThreadSlice();
-}
+    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)), pulse_(pulse) {}
 
 bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   const auto refused = [&](const char* what) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "console/devices/audio_thread_priority.h"
+#include "console/audio_thread_priority.h"
 
 #include <sched.h>
 #include <sys/resource.h>
