@@ -63,8 +63,17 @@ start_pulseaudio() {
   wait_for_server
 }
 
+# A desktop's pipewire-pulse holds its clients to a quantum of at least
+# 256 frames (pulse.min.quantum, pulse.min.req: 5.3 ms). TENO_BENCH_QUANTUM
+# (frames at 48 kHz) lowers that floor, to show what a shorter one gives.
 start_pipewire() {
   fresh_session
+  if [ -n "${TENO_BENCH_QUANTUM:-}" ]; then
+    mkdir -p "$HOME/.config/pipewire/pipewire-pulse.conf.d"
+    echo "pulse.properties = { pulse.min.quantum = $TENO_BENCH_QUANTUM/48000" \
+      "pulse.min.req = $TENO_BENCH_QUANTUM/48000 }" \
+      >"$HOME/.config/pipewire/pipewire-pulse.conf.d/quantum.conf"
+  fi
   export PULSE_SERVER="unix:$work/runtime/pulse/native"
   # The session manager needs a session bus: a private one.
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
