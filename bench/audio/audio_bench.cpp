@@ -562,7 +562,9 @@ Usage UsageOf(const std::vector<pid_t>& pids) {
 }
 
 constexpr double kRestMeasureMs = 5000;
-constexpr double kRestSettleMs = 1500;  // after the last key, before measuring
+// After the last key, before measuring: longer than the program waits
+// before it pauses its stream on PipeWire (5 s).
+constexpr double kRestSettleMs = 6000;
 
 // Percent of a core and wake-ups a second over kRestMeasureMs.
 std::pair<double, double> AtRest(const std::vector<pid_t>& pids) {
