@@ -2,18 +2,26 @@
 // From exec to the ready screen: teno (and, for scale, `vim -u NONE`) on a
 // pseudo-terminal of 80 x 25, timed until the program's first screen has
 // arrived, then killed. HOME and the XDG folders point into a temporary
-// folder, so no one's own files are read.
+// folder, so no one's own files are read. teno starts silent, with the
+// default sound choice on this machine, and with the default choice beside
+// a sound server of the bench's own (PulseAudio on a null sink, found where
+// a desktop session keeps it: $XDG_RUNTIME_DIR/pulse/native).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -135,6 +143,69 @@ void BM_StartTenoWithSound(benchmark::State& state) {
   TimeStarts(state, {{(BuildFolder() / "teno").string()}, {}, kTenoReady});
 }
 BENCHMARK(BM_StartTenoWithSound)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A PulseAudio of the bench's own with a null sink, its runtime folder and
+// home in the bench's folder, ended when the bench ends.
+class SoundServer {
+ public:
+  SoundServer() : runtime_(BenchFolder() / "server" / "runtime") {
+    const fs::path home = BenchFolder() / "server" / "home";
+    std::error_code ignored;
+    fs::create_directories(runtime_, ignored);
+    fs::create_directories(home, ignored);
+    chmod(runtime_.c_str(), 0700);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+      unsetenv("PULSE_SERVER");
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+      execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+             "--use-pid-file=no", "--load=module-native-protocol-unix auth-anonymous=1",
+             "--load=module-null-sink sink_name=teno_null rate=48000 channels=1",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int tries = 0; tries < 200 && !Answers(); ++tries) usleep(25'000);
+  }
+  ~SoundServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  // The server takes connections on its socket.
+  bool Answers() const {
+    if (pid_ <= 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (runtime_ / "pulse" / "native").string();
+    if (socket_path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool answered =
+        fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return answered;
+  }
+  const fs::path& RuntimeFolder() const { return runtime_; }
+
+ private:
+  fs::path runtime_;
+  pid_t pid_ = -1;
+};
+
+void BM_StartTenoBesideASoundServer(benchmark::State& state) {
+  static const SoundServer server;
+  if (!server.Answers()) {
+    state.SkipWithError("no sound server: pulseaudio did not start");
+    return;
+  }
+  TimeStarts(state, {{(BuildFolder() / "teno").string()},
+                     {"XDG_RUNTIME_DIR=" + server.RuntimeFolder().string()},
+                     kTenoReady});
+}
+BENCHMARK(BM_StartTenoBesideASoundServer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartVimForScale(benchmark::State& state) {
   if (access("/usr/bin/vim", X_OK) != 0) {

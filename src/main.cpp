@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
   }
   // File names arrive in the locale's encoding.
   std::setlocale(LC_ALL, "");
-  teno::UserSettings settings = teno::ReadSettingsFile(teno::PosixSystem());
-  teno::DevicePlatform platform(
-      {settings.Sound, settings.Volume, settings.EscWaitMs, settings.Braille});
+  const teno::PosixSystem system;
+  teno::UserSettings settings = teno::ReadSettingsFile(system);
+  teno::DevicePlatform platform({settings.Sound, teno::SettingsFilePath(system) + ": sound = ",
+                                 settings.Volume, settings.EscWaitMs, settings.Braille});
   teno::Teno teno(platform);
   teno.user_settings = std::move(settings);
   teno.Arguments = words;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/devices/alsa_beeper.h"
+#include "console/devices/opening_beeper.h"
 #include "console/devices/pulse_beeper.h"
 #include "console/log_beeper.h"
 #include "console/silent_beeper.h"
@@ -48,6 +49,8 @@ Choice Parse(std::string_view setting) {
   return {Kind::kUnknown, ""};
 }
 
+bool ChoosesBySound(Kind kind) { return kind == Kind::kAutomatic || kind == Kind::kUnknown; }
+
 template <typename Device>
 std::unique_ptr<Beeper> Opened(std::unique_ptr<Device> device) {
 #ifndef NDEBUG
@@ -59,7 +62,8 @@ std::unique_ptr<Beeper> Opened(std::unique_ptr<Device> device) {
 }  // namespace
 
 std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warning,
-                                   std::function<void()> about_to_block) {
+                                   std::function<void()> about_to_block,
+                                   const SoundContext& context) {
   warning.clear();
   const Choice choice = Parse(setting);
   std::string note;     // said even when a beeper was had
@@ -69,7 +73,7 @@ std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warnin
       return std::make_unique<SilentBeeper>(std::move(about_to_block));
     case Kind::kLog: {
       if (choice.argument.empty()) {
-        problem = "TENO_BEEPER=log: names no file";
+        problem = std::string(context.named_as) + "log: names no file";
         break;
       }
       const std::string path(choice.argument);
@@ -88,20 +92,26 @@ std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warnin
       break;
     }
     case Kind::kUnknown:
-      note = "TENO_BEEPER=\"" + std::string(setting) +
+      note = std::string(context.named_as) + "\"" + std::string(setting) +
              "\" is none of alsa, alsa:DEVICE, pulse, pulse:SINK, log:FILE, none; using the "
              "sound server or the default sound device";
       [[fallthrough]];
     case Kind::kAutomatic:
     case Kind::kAlsa: {
-      std::string error;
+      std::string error = "no sound server or sound card was found";
+      const bool by_sound = ChoosesBySound(choice.kind);
+      const std::optional<SoundPresence>& known = context.presence;
       // A sound server where one answers: it can take back queued silence
       // and keeps the stream through a late write. Else the device itself.
-      if (choice.kind != Kind::kAlsa) {
+      if (by_sound && (known ? known->server_may_answer : SoundServerMayAnswer())) {
         if (auto pulse = Opened(PulseBeeper::Open("", error, about_to_block))) {
           if (!note.empty()) warning = "teno: " + note + ".";
           return pulse;
         }
+      }
+      if (by_sound && !(known ? known->card_may_open : SoundCardMayOpen())) {
+        problem = error;
+        break;
       }
       const std::string device(choice.argument.empty() ? kDefaultDevice : choice.argument);
       if (auto alsa = Opened(AlsaBeeper::Open(device, error, about_to_block))) {
@@ -114,6 +124,25 @@ std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warnin
   }
   warning = "teno: " + (note.empty() ? "" : note + "; ") + problem + "; the cues will be silent.";
   return std::make_unique<SilentBeeper>(std::move(about_to_block));
+}
+
+std::unique_ptr<Beeper> StartBeeper(std::string_view setting,
+                                    std::function<void(const std::string&)> warn,
+                                    std::function<void()> about_to_block,
+                                    const SoundContext& context) {
+  const Kind kind = Parse(setting).kind;
+  if (kind == Kind::kNone || kind == Kind::kLog) {
+    std::string warning;
+    auto beeper = MakeBeeper(setting, warning, std::move(about_to_block), context);
+    if (!warning.empty() && warn) warn(warning);
+    return beeper;
+  }
+  auto open = [setting = std::string(setting), named_as = std::string(context.named_as),
+               presence = context.presence, about_to_block](std::string& warning) {
+    return MakeBeeper(setting, warning, about_to_block, {named_as, presence});
+  };
+  return std::make_unique<OpeningBeeper>(std::move(open), std::move(about_to_block),
+                                         std::move(warn));
 }
 
 }  // namespace teno

@@ -3,15 +3,27 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/beeper.h"
+#include "console/devices/sound_presence.h"
 
 namespace teno {
 
+// What the choice rests on besides the setting.
+struct SoundContext {
+  // How a warning names the setting, up to its value: the environment's
+  // "TENO_BEEPER=", or "FILE: sound = " for the settings file.
+  std::string_view named_as = "TENO_BEEPER=";
+  // What the machine has, for the choice with no setting; probed when not given.
+  std::optional<SoundPresence> presence;
+};
+
 // The beeper that `setting` (the value of TENO_BEEPER) asks for:
-//   ""               the sound server when one answers, else the default ALSA device
+//   ""               the sound server when one answers, else the default ALSA device;
+//                    neither is tried where SoundPresence says it cannot be there
 //   "alsa"           the default ALSA device
 //   "alsa:DEVICE"    that ALSA device ("alsa:null", "alsa:plughw:1")
 //   "pulse"          the sound server (PulseAudio, or PipeWire's pulse server)
@@ -31,6 +43,17 @@ namespace teno {
 // buffer is full), so it should cost little when nothing changed. The log
 // beeper never blocks and never calls it.
 std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warning,
-                                   std::function<void()> about_to_block = {});
+                                   std::function<void()> about_to_block = {},
+                                   const SoundContext& context = {});
+
+// MakeBeeper for the program's start: every setting but "none" and "log:"
+// is looked into and opened on a thread of its own (an OpeningBeeper), so
+// the screen does not wait for the probes, the sound libraries or the
+// server; the two others are made at once. The warning, if any, goes to
+// `warn`: at once, or when the opening beeper is first used.
+std::unique_ptr<Beeper> StartBeeper(std::string_view setting,
+                                    std::function<void(const std::string&)> warn,
+                                    std::function<void()> about_to_block,
+                                    const SoundContext& context = {});
 
 }  // namespace teno

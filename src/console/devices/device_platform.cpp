@@ -17,15 +17,25 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   // full disk does, into the save's own failure path.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::string setting =
-      system_.GetEnvironment("TENO_BEEPER").value_or(choices.sound.value_or(""));
-  std::string warning;
+  const std::optional<std::string> environment_sound = system_.GetEnvironment("TENO_BEEPER");
+  const bool from_file = !environment_sound && choices.sound && !choices.sound_named_as.empty();
+  const std::string setting = environment_sound.value_or(choices.sound.value_or(""));
   // Every blocking wait of a cue or a program run is a moment to bring the
   // screen up to date.
   const auto draw = [this] {
     if (terminal_ != nullptr) terminal_->DrawIfChanged();
   };
-  beeper_ = MakeBeeper(setting, warning, draw);
+  // Once the screen is up, a warning waits for the end, as the settings' do.
+  const auto warn = [this](const std::string& warning) {
+    if (terminal_ == nullptr) {
+      std::fprintf(stderr, "%s\n", warning.c_str());
+    } else {
+      LeaveNote(warning);
+    }
+  };
+  SoundContext context;
+  if (from_file) context.named_as = choices.sound_named_as;
+  beeper_ = StartBeeper(setting, warn, draw, context);
   beeper_->SetVolume(choices.volume);
   system_.SetAboutToBlock(draw);
   system_.SetAfterProgram([this] {
@@ -33,7 +43,6 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   });
   system_.SetTerminationCheck(
       [this] { return terminal_ != nullptr && terminal_->TerminationRequested(); });
-  if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   std::string braille_warning;
   const std::string braille = system_.GetEnvironment("TENO_BRAILLE").value_or("");

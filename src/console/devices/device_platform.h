@@ -15,6 +15,7 @@ namespace teno {
 // TENO_BEEPER, ESCDELAY and TENO_BRAILLE win over it.
 struct DeviceChoices {
   std::optional<std::string> sound;  // as TENO_BEEPER names a device
+  std::string sound_named_as;        // how a warning names it: "FILE: sound = "
   int volume = 100;                  // percent
   std::optional<int> esc_wait_ms;
   bool braille = true;  // a braille display, when a BrlAPI server answers
@@ -25,8 +26,9 @@ struct DeviceChoices {
 // BrlAPI server gives one, and the POSIX services.
 class DevicePlatform : public Platform {
  public:
-  // Opens the beeper (its warning, if any, goes to stderr before the screen
-  // starts) and the terminal. A terminal that cannot show the screen ends
+  // Starts the beeper (its warning, if any, goes to stderr before the
+  // screen starts, or at the end when the beeper is opened on a thread of
+  // its own) and opens the terminal. A terminal that cannot show the screen ends
   // the program with its reason on stderr and exit code 1. Without a
   // terminal (a pipe or a file), the program runs on until it needs a key,
   // so "?" prints its screen there ("--help" and "--version" never get

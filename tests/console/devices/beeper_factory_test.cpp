@@ -2,12 +2,20 @@
 #include "console/devices/beeper_factory.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "console/devices/alsa_beeper.h"
+#include "console/devices/opening_beeper.h"
 #include "console/devices/pulse_beeper.h"
 #include "console/log_beeper.h"
 #include "console/silent_beeper.h"
@@ -118,6 +126,179 @@ TEST_F(BeeperFactoryTest, AnUnknownSettingIsNamedInTheWarning) {
         << warning;
     EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
   }
+}
+
+TEST_F(BeeperFactoryTest, AWarningNamesWhereTheSettingCameFrom) {
+  const SoundContext from_file{"/home/u/.config/teno/teno.conf: sound = ", std::nullopt};
+  struct Case {
+    std::string setting;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"log:", "/home/u/.config/teno/teno.conf: sound = log: names no file"},
+      {"ALSA", "/home/u/.config/teno/teno.conf: sound = \"ALSA\" is none of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::string warning;
+    MakeBeeper(c.setting, warning, {}, from_file);
+    EXPECT_NE(warning.find(c.named), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("TENO_BEEPER"), std::string::npos) << warning;
+  }
+}
+
+TEST_F(BeeperFactoryTest, WithNoServerAndNoCardNeitherIsTried) {
+  std::string warning;
+  // Even a device that would open is not tried where the probe found none.
+  const auto beeper = MakeBeeper("", warning, {}, {"TENO_BEEPER=", SoundPresence{false, false}});
+  EXPECT_EQ(KindOf(*beeper), Made::kSilent);
+  EXPECT_NE(warning.find("no sound server or sound card was found"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("the cues will be silent"), std::string::npos) << warning;
+}
+
+TEST_F(BeeperFactoryTest, SilenceAndTheLogStartAtOnce) {
+  struct Case {
+    std::string setting;
+    Made made;
+    std::string warned;
+  };
+  const Case cases[] = {
+      {"none", Made::kSilent, ""},
+      {"log:" + directory_ + "/cues.log", Made::kLog, ""},
+      {"log:", Made::kSilent, "TENO_BEEPER=log:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::vector<std::string> warnings;
+    const auto beeper =
+        StartBeeper(c.setting, [&](const std::string& w) { warnings.push_back(w); }, {});
+    EXPECT_EQ(KindOf(*beeper), c.made);
+    ASSERT_EQ(warnings.size(), c.warned.empty() ? 0u : 1u);
+    if (!c.warned.empty()) {
+      EXPECT_NE(warnings[0].find(c.warned), std::string::npos);
+    }
+  }
+}
+
+TEST_F(BeeperFactoryTest, TheOthersOpenOnAThreadAndWarnAtTheirFirstUse) {
+  struct Case {
+    std::string setting;
+    SoundContext context;
+    Made made;
+    std::string warned;
+  };
+  const Case cases[] = {
+      {"", {"TENO_BEEPER=", SoundPresence{false, false}}, Made::kSilent, "no sound server"},
+      {"alsa:null", {}, Made::kAlsa, ""},
+      {"alsa:teno_no_such_device", {}, Made::kSilent, "\"teno_no_such_device\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::vector<std::string> warnings;
+    const auto beeper = StartBeeper(
+        c.setting, [&](const std::string& w) { warnings.push_back(w); }, {}, c.context);
+    auto* opening = dynamic_cast<OpeningBeeper*>(beeper.get());
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(KindOf(opening->Opened()), c.made);
+    beeper->Mark(2);
+    ASSERT_EQ(warnings.size(), c.warned.empty() ? 0u : 1u);
+    if (!c.warned.empty()) {
+      EXPECT_NE(warnings[0].find(c.warned), std::string::npos) << warnings[0];
+    }
+  }
+}
+
+TEST_F(BeeperFactoryTest, TheFirstCallDrawsThenWaitsForTheOpening) {
+  const std::string path = directory_ + "/cues.log";
+  std::promise<void> drawn;
+  std::future<void> screen_drawn = drawn.get_future();
+  std::atomic<bool> signals_blocked = false;
+  std::thread::id opened_on;
+  int draws = 0;
+  std::vector<std::string> warnings;
+  {
+    OpeningBeeper beeper(
+        [&](std::string& warning) -> std::unique_ptr<Beeper> {
+          sigset_t mask;
+          pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+          signals_blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
+          opened_on = std::this_thread::get_id();
+          screen_drawn.wait();  // the opening is slow: the screen comes first
+          warning = "teno: a warning of the opening.";
+          std::string error;
+          return LogBeeper::Open(path, error);
+        },
+        [&] {
+          ++draws;
+          if (draws == 1) drawn.set_value();
+        },
+        [&](const std::string& w) { warnings.push_back(w); });
+    beeper.SetVolume(50);  // does not wait
+    beeper.Mark(3);
+    EXPECT_EQ(draws, 1);
+    EXPECT_NE(opened_on, std::this_thread::get_id());
+    EXPECT_TRUE(signals_blocked);
+    EXPECT_EQ(warnings, std::vector<std::string>{"teno: a warning of the opening."});
+    beeper.StartTone(1100);
+    beeper.Wait(20);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "0 cue T03\n0 tone 1100\n0 wait 20\n");
+}
+
+TEST_F(BeeperFactoryTest, AnOpeningDoneBeforeTheFirstCallIsNotDrawnFor) {
+  std::promise<void> opened;
+  std::future<void> opening_over = opened.get_future();
+  int draws = 0;
+  OpeningBeeper beeper(
+      [&](std::string&) -> std::unique_ptr<Beeper> {
+        opened.set_value();
+        return std::make_unique<SilentBeeper>();
+      },
+      [&] { ++draws; }, {});
+  opening_over.wait();
+  usleep(50'000);
+  beeper.Mark(1);
+  EXPECT_EQ(draws, 0);
+}
+
+TEST(KeptOffCpuTest, TheThreadAndThoseItStartsKeepOffTheCpuUntilItEnds) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one CPU: there is no other to keep to";
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &all)) ++cpu;
+  std::atomic<pid_t> started_id = 0;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::thread started;
+  cpu_set_t inside;
+  {
+    const KeptOffCpu away(cpu);
+    ASSERT_EQ(sched_getaffinity(0, sizeof inside, &inside), 0);
+    EXPECT_FALSE(CPU_ISSET(cpu, &inside));
+    EXPECT_EQ(CPU_COUNT(&inside), CPU_COUNT(&all) - 1);
+    started = std::thread([&] {
+      started_id = gettid();
+      released.wait();
+    });
+    while (started_id == 0) std::this_thread::yield();
+    cpu_set_t of_started;
+    ASSERT_EQ(sched_getaffinity(started_id, sizeof of_started, &of_started), 0);
+    EXPECT_FALSE(CPU_ISSET(cpu, &of_started));
+  }
+  cpu_set_t after;
+  ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+  EXPECT_TRUE(CPU_EQUAL(&after, &all));
+  ASSERT_EQ(sched_getaffinity(started_id, sizeof after, &after), 0);
+  EXPECT_TRUE(CPU_EQUAL(&after, &all));
+  release.set_value();
+  started.join();
 }
 
 }  // namespace

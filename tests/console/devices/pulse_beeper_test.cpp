@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/devices/alsa_beeper.h"
 #include "console/devices/beeper_factory.h"
+#include "console/devices/opening_beeper.h"
 
 namespace teno {
 namespace {
@@ -162,6 +164,15 @@ TEST_F(PulseBeeperTest, TheFactoryChoosesTheServerWhenOneAnswers) {
   std::string warning;
   const auto alsa = MakeBeeper("alsa:null", warning);
   EXPECT_NE(dynamic_cast<AlsaBeeper*>(alsa.get()), nullptr);
+}
+
+TEST_F(PulseBeeperTest, TheStartOpensTheServerOnAThreadOfItsOwn) {
+  std::vector<std::string> warnings;
+  const auto beeper = StartBeeper("", [&](const std::string& w) { warnings.push_back(w); }, {});
+  auto* opening = dynamic_cast<OpeningBeeper*>(beeper.get());
+  ASSERT_NE(opening, nullptr);
+  EXPECT_NE(dynamic_cast<PulseBeeper*>(&opening->Opened()), nullptr);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST(PulseBeeperOpenTest, ReportsThatNoServerAnswers) {

@@ -62,6 +62,17 @@ expect usage 1 "USAGE: TENO" ""
 run writing
 expect writing 1 "" "must be a terminal"
 [ ! -e tenomemo.txt ] || fail "writing: a save file was made"
+# A sound setting that cannot be used is named where it was made.
+mkdir -p "$work/settings/teno"
+echo "sound = log:" >"$work/settings/teno/teno.conf"
+(
+  unset TENO_BEEPER
+  XDG_CONFIG_HOME="$work/settings" run from_file "?"
+)
+XDG_CONFIG_HOME="$work/settings" TENO_BEEPER=log: run from_environment "?"
+expect from_file 1 "テノコマンド一覧" "$work/settings/teno/teno.conf: sound = log: names no file"
+grep -q TENO_BEEPER from_file.err && fail "from_file: the warning names TENO_BEEPER"
+expect from_environment 1 "テノコマンド一覧" "TENO_BEEPER=log: names no file"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
