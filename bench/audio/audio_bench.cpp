@@ -14,12 +14,13 @@
 // device, and REFERENCE, the plainest client, for comparison. Each is then
 // left at rest and measured, with the server (TENO_BENCH_SERVER_PIDS).
 // TENO_BENCH_LOADED puts a busy loop on every core; TENO_BENCH_RUNS says
-// how many times (3) each client plays.
+// how many times (3) each client plays, TENO_BENCH_CLIENTS (words) which.
 
 #include <alsa/asoundlib.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -59,6 +60,9 @@ constexpr const char* kKeys[] = {
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr int kSettleMs = 150;         // after a key's last nominal sound
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
+constexpr long kPlaceSlackFrames = 4;  // placements this close in agreement are alike
+// Above the sound server's threads and any the program raises.
+constexpr int kBenchPriority = 50;
 
 double NowMs() {
   timespec now{};
@@ -71,6 +75,20 @@ void SleepMs(double ms) {
   timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
   while (nanosleep(&pause, &pause) != 0) {
   }
+}
+
+// The bench's own threads (typing, recording) run ahead of the load where
+// the system allows it, so a busy machine delays the program measured, not
+// the measuring; what it starts runs as any program does.
+bool MeasureAhead() {
+  sched_param priority{};
+  priority.sched_priority = kBenchPriority;
+  return sched_setscheduler(0, SCHED_FIFO, &priority) == 0;
+}
+
+void RunAsAnyProgram() {
+  sched_param priority{};
+  sched_setscheduler(0, SCHED_OTHER, &priority);
 }
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -90,6 +108,7 @@ class Program {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) Fail("forkpty failed");
     if (pid_ == 0) {
+      RunAsAnyProgram();
       if (chdir(directory.c_str()) != 0) _exit(127);
       setenv("TERM", "xterm", 1);
       for (const std::string& assignment : environment) putenv(strdup(assignment.c_str()));
@@ -252,13 +271,12 @@ class Recorder {
     samples_.reserve(static_cast<size_t>(kRate) * 180);
     thread_ = std::thread([this] { Run(); });
   }
-  ~Recorder() {
-    Stop();
-    snd_pcm_close(pcm_);
-  }
+  ~Recorder() { Stop(); }
+  // Ends the recording and closes its stream, which keeps the sink awake.
   void Stop() {
     if (!running_.exchange(false)) return;
     thread_.join();
+    snd_pcm_close(pcm_);
   }
 
   const std::vector<int16_t>& Samples() const { return samples_; }
@@ -361,14 +379,16 @@ Placed Place(const std::vector<uint8_t>& heard, const Segment& segment, long fro
     }
   }
   // Of the placements that agree about as well as the best, the earliest: a
-  // cue's tail may look like the next cue's start.
+  // cue's tail may look like the next cue's start. Only a few frames less:
+  // a placement n frames off disagrees in about n frames, so a looser
+  // measure would take a cue heard late for one cut short.
   std::vector<long> scores;
   long best_score = -1;
   for (long at : candidates) {
     scores.push_back(Agreement(heard, at, segment));
     best_score = std::max(best_score, scores.back());
   }
-  const long close_enough = best_score - static_cast<long>(segment.sounding.size()) / 50;
+  const long close_enough = best_score - kPlaceSlackFrames;
   for (size_t i = 0; i < candidates.size(); ++i) {
     if (scores[i] >= close_enough && (!best.measured || candidates[i] < best.at)) {
       best = {candidates[i], true};
@@ -392,6 +412,8 @@ struct Figures {
   std::vector<double> gap_ms;         // silence added between back-to-back cues
   std::vector<double> length_err_ms;  // audible length of a cue less its nominal one
   std::vector<double> wrong_frames;   // frames of a cue that differ from nominal
+  std::vector<std::string> faults;    // which cue of which key, for TENO_BENCH_VERBOSE
+  int key = 0;                        // the key being measured
   std::vector<double> batch_err_ms;   // a key's whole melody, heard less nominal
   int missing_cues = 0;               // sounding in the melody, silent in the recording
   std::map<std::string, double> worst_gap_pair;
@@ -426,6 +448,20 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
     if (place.measured) {
       const long agree = Agreement(heard, place.at, segment);
       figures.wrong_frames.push_back(static_cast<double>(length - agree));
+      if (agree != length) {
+        std::string where;
+        for (long i = 0; i < length; ++i) {
+          const long frame = place.at + i;
+          const uint8_t on = frame >= 0 && frame < static_cast<long>(heard.size()) && heard[frame];
+          if (on != segment.sounding[i] &&
+              (i == 0 || (frame > 0 && heard[frame - 1]) == segment.sounding[i - 1])) {
+            where += " " + std::to_string(i) + (on ? "+" : "-");
+          }
+        }
+        figures.faults.push_back(CueName(segment.cue) + " of key " + std::to_string(figures.key) +
+                                 ": " + std::to_string(length - agree) + " of " +
+                                 std::to_string(length) + " frames wrong, from" + where);
+      }
       // The heard span inside the placed segment.
       long heard_first = -1;
       long heard_last = -1;
@@ -545,6 +581,7 @@ class StreamCount {
     if (pipe(ends) != 0) Fail("cannot make a pipe");
     pid_ = fork();
     if (pid_ == 0) {
+      RunAsAnyProgram();
       dup2(ends[1], STDOUT_FILENO);
       close(ends[0]);
       close(ends[1]);
@@ -578,26 +615,34 @@ class StreamCount {
   std::thread thread_;
 };
 
-// The machine loaded: a busy loop on every core, for the life of this.
+// The machine loaded: a busy loop on every core, for the life of this. The
+// loops are one session, as a parallel build started in another terminal
+// is: where the kernel groups sessions for fairness, the load competes as
+// one program, not inside the bench's (or the sound server's) own group.
 class Hog {
  public:
   Hog() {
-    for (long core = 0; core < sysconf(_SC_NPROCESSORS_ONLN); ++core) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);        // never outlives the bench
-        for (;;) asm volatile("" ::: "memory");  // spins, never optimised away
+    leader_ = fork();
+    if (leader_ != 0) return;
+    RunAsAnyProgram();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the bench
+    setsid();
+    for (long core = 1; core < sysconf(_SC_NPROCESSORS_ONLN); ++core) {
+      if (fork() == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        break;
       }
-      pids_.push_back(pid);
     }
+    for (;;) asm volatile("" ::: "memory");  // spins, never optimised away
   }
   ~Hog() {
-    for (pid_t pid : pids_) kill(pid, SIGKILL);
-    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    kill(-leader_, SIGKILL);  // the session's group: the leader and its loops
+    kill(leader_, SIGKILL);   // (its loops end with it, had it not yet set up)
+    waitpid(leader_, nullptr, 0);
   }
 
  private:
-  std::vector<pid_t> pids_;
+  pid_t leader_;
 };
 
 struct Run {
@@ -612,11 +657,13 @@ struct Run {
   int streams_opened = 0;
 };
 
-// Types the keys with time for each key's melody, then leaves the program
-// at rest and measures it and the server.
+// Types the keys with time for each key's melody, then stops the
+// recording and leaves the program at rest, and measures it and the
+// server: the recording itself would keep the sink from sleeping.
 Run TypeKeys(const std::string& program_path, const std::string& directory,
              const std::string& beeper, const std::string& counter_library,
-             const std::vector<Batch>& batches, const std::vector<pid_t>& server) {
+             const std::vector<Batch>& batches, const std::vector<pid_t>& server,
+             Recorder& recorder) {
   Counter counter(directory + "/allocations");
   StreamCount streams;
   Run run;
@@ -634,6 +681,7 @@ Run TypeKeys(const std::string& program_path, const std::string& directory,
   }
   run.allocations_ours = static_cast<double>(counter.Ours() - ours);
   run.allocations_library = static_cast<double>(counter.Library() - library);
+  recorder.Stop();
   SleepMs(kRestSettleMs);
   const Usage server_before = UsageOf(server);
   std::tie(run.rest_cpu_percent, run.rest_wakeups) = AtRest({program.Pid()});
@@ -746,6 +794,7 @@ int main(int argc, char** argv) {
   const int runs =
       std::max(1, std::atoi(std::getenv("TENO_BENCH_RUNS") ? std::getenv("TENO_BENCH_RUNS") : "3"));
   const std::vector<pid_t> server = PidsOf(std::getenv("TENO_BENCH_SERVER_PIDS"));
+  const bool ahead = MeasureAhead();
 
   // 1. The nominal melodies: the cue log, key by key.
   const std::string log_path = directory + "/cues.log";
@@ -764,29 +813,37 @@ int main(int argc, char** argv) {
     for (const Segment& segment : batches[i].segments) cue_count += segment.cue != 0;
   }
 
-  // 2. The server with no client of ours but the recording: what "idle" is here.
+  // 2. The server with no client of ours, after a recording as each run
+  // has: what "idle" is here.
   double idle_cpu = 0;
   double idle_wakeups = 0;
   {
     Recorder recorder;
     SleepMs(300);
+    recorder.Stop();
+    SleepMs(kRestSettleMs);
     std::tie(idle_cpu, idle_wakeups) = AtRest(server);
   }
 
   // 3. Each client on the server, recorded, `runs` times.
   const std::vector<std::string> clients = {"pulse", "alsa:pulse", "reference"};
+  // TENO_BENCH_CLIENTS (words) plays only those, for a quicker look.
+  const std::string only =
+      std::getenv("TENO_BENCH_CLIENTS") ? std::getenv("TENO_BENCH_CLIENTS") : "";
   std::map<std::string, std::vector<Figureset>> results;
   {
     std::unique_ptr<Hog> hog;
     if (loaded) hog = std::make_unique<Hog>();
     for (int repeat = 0; repeat < runs; ++repeat) {
       for (const std::string& client : clients) {
+        if (!only.empty() && (" " + only + " ").find(" " + client + " ") == std::string::npos) {
+          continue;
+        }
         const bool is_reference = client == "reference";
         Recorder recorder;
         SleepMs(300);
         const Run run = TypeKeys(is_reference ? reference : teno, directory, client,
-                                 counter_library, batches, server);
-        recorder.Stop();
+                                 counter_library, batches, server, recorder);
         std::vector<uint8_t> heard(recorder.Samples().size());
         for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
         Figureset set;
@@ -799,6 +856,7 @@ int main(int argc, char** argv) {
         } else {
           Figures figures;
           for (int i = 0; i < kKeyCount; ++i) {
+            figures.key = i;
             const long from = static_cast<long>(recorder.MsToFrame(run.key_ms[i]) - kFramesPerMs);
             Measure(batches[i + 1], heard, from, static_cast<long>(150 * kFramesPerMs),
                     run.key_ms[i], recorder, figures);
@@ -809,6 +867,8 @@ int main(int argc, char** argv) {
             for (double latency : figures.latency_ms) std::fprintf(stderr, " %.1f", latency);
             std::fprintf(stderr, "\n%s wrong frames:", client.c_str());
             for (double wrong : figures.wrong_frames) std::fprintf(stderr, " %.0f", wrong);
+            for (const std::string& fault : figures.faults)
+              std::fprintf(stderr, "\n  %s", fault.c_str());
             std::fprintf(stderr, "\n");
           }
         }
@@ -819,8 +879,9 @@ int main(int argc, char** argv) {
   }
 
   // 4. The table: each figure the median of the runs.
-  std::printf("\n%s: %d keys, %d cues, median of %d runs%s\n\n", title.c_str(), kKeyCount,
-              cue_count, runs, loaded ? ", a busy loop on every core" : "");
+  std::printf("\n%s: %d keys, %d cues, median of %d runs%s%s\n\n", title.c_str(), kKeyCount,
+              cue_count, runs, loaded ? ", a busy loop on every core" : "",
+              ahead ? "" : " (the bench's own threads could not run ahead of the load)");
   std::printf("| %-40s | %-7s | %-11s | %-11s | %-11s | %-4s |\n", "goal", "target", "teno pulse",
               "alsa:pulse", "reference", "met");
   std::printf("|%s|---------|-------------|-------------|-------------|------|\n",
@@ -847,7 +908,8 @@ int main(int argc, char** argv) {
     }
     std::printf(" %-4s |\n", goal.met == nullptr ? "" : goal.met(ours, baseline) ? "yes" : "NO");
   }
-  std::printf("\nthe server with only the recording: %.2f %% of a core, %.1f wake-ups a second\n",
-              idle_cpu, idle_wakeups);
+  std::printf(
+      "\nthe server with none of these clients: %.2f %% of a core, %.1f wake-ups a second\n",
+      idle_cpu, idle_wakeups);
   return 0;
 }

@@ -5,6 +5,8 @@
 # a null sink; on it テノ and a reference client, with and without a keeper
 # stream, at rest and with a busy loop on every core. Prints a table each.
 #   bench/audio/run.sh BUILD_DIR
+# TENO_BENCH_ONLY (an extended regular expression) runs only the tables
+# whose titles match it, e.g. "PulseAudio, no keeper, loaded".
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d /tmp/teno-bench-audio.XXXXXX)
@@ -41,13 +43,20 @@ wait_for_server() {
   return 1
 }
 
+# Each server runs in a session of its own, as a desktop starts it as a
+# service of its own: where the kernel shares the processor out by session
+# (autogroup, or a cgroup per service), the bench's load does not slow it.
+# It asks for realtime priority as a desktop's does through rtkit, and
+# lets an idle sink sleep as a desktop's default configuration does (there
+# after 5 s, here after 1 s to keep the bench short).
 start_pulseaudio() {
   fresh_session
   export PULSE_SERVER="unix:$work/runtime/native"
-  pulseaudio -n --daemonize=no --realtime=yes --high-priority=yes --exit-idle-time=-1 \
+  setsid pulseaudio -n --daemonize=no --realtime=yes --high-priority=yes --exit-idle-time=-1 \
     --use-pid-file=no --log-target=stderr \
     --load="module-native-protocol-unix socket=$work/runtime/native auth-anonymous=1" \
     --load="module-null-sink sink_name=teno_null rate=48000 channels=1 format=s16le" \
+    --load="module-suspend-on-idle timeout=1" \
     2>"$work/pulseaudio.log" &
   pids+=($!)
   server_pids="$!"
@@ -59,17 +68,17 @@ start_pipewire() {
   export PULSE_SERVER="unix:$work/runtime/pulse/native"
   # The session manager needs a session bus: a private one.
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus"
-  dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" 2>"$work/dbus.log" &
+  setsid dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" 2>"$work/dbus.log" &
   pids+=($!)
   sleep 0.3
-  pipewire 2>"$work/pipewire.log" &
+  setsid pipewire 2>"$work/pipewire.log" &
   pids+=($!)
   server_pids="$!"
   sleep 0.3
-  wireplumber 2>"$work/wireplumber.log" &
+  setsid wireplumber 2>"$work/wireplumber.log" &
   pids+=($!)
   server_pids="$server_pids $!"
-  pipewire-pulse 2>"$work/pipewire-pulse.log" &
+  setsid pipewire-pulse 2>"$work/pipewire-pulse.log" &
   pids+=($!)
   server_pids="$server_pids $!"
   wait_for_server
@@ -78,19 +87,33 @@ start_pipewire() {
   sleep 0.5
 }
 
+title_of() {  # server, then "keeper" or "", then "loaded" or ""
+  local title="$1, no keeper"
+  [ "$2" = keeper ] && title="$1, with a keeper"
+  if [ "$3" = loaded ]; then echo "$title, loaded"; else echo "$title, at rest"; fi
+}
+wanted() { grep -Eq -- "${TENO_BENCH_ONLY:-.}" <<<"$1"; }
+wanted_server() {  # server
+  local keeper load
+  for keeper in keeper ""; do
+    for load in "" loaded; do wanted "$(title_of "$1" "$keeper" "$load")" && return 0; done
+  done
+  return 1
+}
+
 # A null sink with no client sleeps; a silent keeper stream holds it awake
 # at a short latency, as a desktop's other sounds may.
-bench() {  # title, then "keeper" or "", then "loaded" or ""
+bench() {  # server, then "keeper" or "", then "loaded" or ""
   local keeper_pid=""
+  local title
+  title=$(title_of "$@")
+  wanted "$title" || return 0
   if [ "$2" = keeper ]; then
     pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=2 \
       --client-name=keeper </dev/zero &
     keeper_pid=$!
     sleep 0.5
   fi
-  local title="$1, no keeper"
-  [ "$2" = keeper ] && title="$1, with a keeper"
-  if [ "$3" = loaded ]; then title="$title, loaded"; else title="$title, at rest"; fi
   env TENO_BENCH_SERVER_PIDS="$server_pids" ${3:+TENO_BENCH_LOADED=1} \
     "$build/audio_bench" "$build/teno" "$work" "$build/libteno_alloc_counter.so" \
     "$build/audio_reference_client" "$title"
@@ -105,11 +128,15 @@ bench_server() {  # name
   done
 }
 
-start_pulseaudio
-bench_server PulseAudio
-stop_all
+if wanted_server PulseAudio; then
+  start_pulseaudio
+  bench_server PulseAudio
+  stop_all
+fi
 
-if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+if ! wanted_server PipeWire; then
+  :
+elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
   command -v wireplumber >/dev/null; then
   if start_pipewire; then
     bench_server PipeWire

@@ -2,8 +2,6 @@
 #include "console/devices/alsa_beeper.h"
 
 #include <alloca.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +11,7 @@
 #include <ctime>
 #include <utility>
 
+#include "console/audio_thread_priority.h"
 #include "console/devices/alsa_library.h"
 
 namespace teno {
@@ -128,15 +127,14 @@ std::unique_ptr<AlsaBeeper> AlsaBeeper::Open(const std::string& device, std::str
 AlsaBeeper::AlsaBeeper(const AlsaLibrary& alsa, snd_pcm_t* pcm, std::string device, int rate,
                        long period_frames, long buffer_frames, bool can_pause, bool rests,
                        std::function<void()> about_to_block)
-    : alsa_(alsa),
+    : SquareWaveBeeper(rate, std::move(about_to_block)),
+      alsa_(alsa),
       pcm_(pcm),
       device_(std::move(device)),
       period_frames_(period_frames),
       buffer_frames_(buffer_frames),
       can_pause_(can_pause),
       rests_(rests),
-      wave_(rate),
-      pacer_(std::move(about_to_block)),
       lead_frames_(static_cast<long>(rate) * kLeadMs / 1000) {
   std::lock_guard lock(mutex_);
   if (!Prime()) {
@@ -165,24 +163,6 @@ AlsaBeeper::~AlsaBeeper() {
   alsa_.snd_pcm_close(pcm_);
 }
 
-void AlsaBeeper::StartTone(int hz) {
-  pacer_.Begin();
-  wave_.StartTone(hz);
-}
-
-void AlsaBeeper::StopTone() {
-  pacer_.Begin();
-  wave_.StopTone();
-}
-
-void AlsaBeeper::SetVolume(int percent) { wave_.SetVolume(percent); }
-
-void AlsaBeeper::Wait(int ms) {
-  pacer_.Advance(ms);
-  wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });
-  if (DeviceLost()) pacer_.SleepUntilDeadline();
-}
-
 // Neither drains nor prepares: a sound server would open a new stream for
 // every cue, with its delay and its allocations, and put silence between
 // cues that follow each other.
@@ -203,9 +183,7 @@ void AlsaBeeper::Drain() {
     std::lock_guard lock(mutex_);
     cue_open_ = false;
   }
-  // A device that takes every frame at once ("null") is paced by the clock.
-  if (!keeps_time) pacer_.SleepUntilDeadline();
-  pacer_.End();
+  EndCue(keeps_time);  // a device that takes every frame at once ("null")
 }
 
 bool AlsaBeeper::WaitUntilJoinable() {
@@ -219,15 +197,13 @@ bool AlsaBeeper::WaitUntilJoinable() {
       if (pcm_ == nullptr || alsa_.snd_pcm_delay(pcm_, &delay) < 0) return !first;
     }
     if (delay <= join_frames) return !first || delay > 0;
-    if (!told) pacer_.AboutToBlock();
+    if (!told) AboutToBlock();
     told = true;
     const long wait_us = (delay - join_frames) * 1'000'000L / Rate();
     const timespec pause{0, std::max(wait_us, 500L) * 1000};
     nanosleep(&pause, nullptr);
   }
 }
-
-void AlsaBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
 
 int64_t AlsaBeeper::FramesWritten() const {
   std::lock_guard lock(mutex_);
@@ -267,7 +243,7 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
       // Drawing the screen must not hold up the feeder (with the buffer this
       // full it has nothing to add, but it must not wait to find that out).
       lock.unlock();
-      pacer_.AboutToBlock();
+      AboutToBlock();
       lock.lock();
       if (pcm_ == nullptr) break;  // lost meanwhile
     }
@@ -323,10 +299,7 @@ bool AlsaBeeper::Prime() {
 }
 
 void AlsaBeeper::Feed() {
-  // Ahead of the program's own work where the system allows it (it may not).
-  sched_param priority{};
-  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+  RaiseAudioThread();
   std::unique_lock lock(mutex_);
   int idle_ticks = 0;
   while (!stopping_) {

@@ -10,9 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "console/beeper.h"
-#include "console/pacer.h"
-#include "console/square_wave.h"
+#include "console/square_wave_beeper.h"
 
 typedef struct _snd_pcm snd_pcm_t;
 
@@ -35,7 +33,7 @@ struct AlsaLibrary;
 // A device that does not keep real time (ALSA's "null") needs no silence
 // and is paced by the monotonic clock. A device that fails for good is
 // closed, and the cues go on silently in real time.
-class AlsaBeeper : public Beeper {
+class AlsaBeeper : public SquareWaveBeeper {
  public:
   // Opens `device` ("default", "null", "plughw:1", ...). Returns nullptr and
   // sets `error` (one line, no program name) when it cannot. The open does
@@ -48,15 +46,9 @@ class AlsaBeeper : public Beeper {
   AlsaBeeper(const AlsaBeeper&) = delete;
   AlsaBeeper& operator=(const AlsaBeeper&) = delete;
 
-  void StartTone(int hz) override;
-  void StopTone() override;
-  void Wait(int ms) override;
   void Drain() override;
-  void Mark(int cue) override;
-  void SetVolume(int percent) override;
 
-  // What the device granted, which dmix may make larger than asked.
-  int Rate() const { return wave_.Rate(); }
+  // What the device granted (Rate() too), which dmix may make larger than asked.
   long PeriodFrames() const { return period_frames_; }
   long BufferFrames() const { return buffer_frames_; }
   // One line for a debug log: device, rate, period and buffer.
@@ -65,7 +57,7 @@ class AlsaBeeper : public Beeper {
   // Frames of the cues (not the silence between them) the device has accepted.
   int64_t FramesWritten() const;
   // True once the device failed beyond recovery and was closed.
-  bool DeviceLost() const;
+  bool DeviceLost() const override;
   // True while the stream is paused or stopped between cues.
   bool Resting() const;
   // The open stream (nullptr once lost), for tests that disturb it.
@@ -76,7 +68,7 @@ class AlsaBeeper : public Beeper {
              long period_frames, long buffer_frames, bool can_pause, bool rests,
              std::function<void()> about_to_block);
 
-  void Write(std::span<const int16_t> frames);
+  void Write(std::span<const int16_t> frames) override;
   // The first frames of a cue: wakes a resting stream and takes back the
   // silence queued after the last cue.
   void BeginCue();
@@ -111,8 +103,6 @@ class AlsaBeeper : public Beeper {
   long buffer_frames_;
   bool can_pause_;
   bool rests_;  // not a sound server's plugin
-  SquareWave wave_;
-  Pacer pacer_;
   int64_t frames_written_ = 0;
   int64_t frames_this_cue_ = 0;    // what the next Drain has to wait for
   long lead_frames_;               // the silence kept queued between cues

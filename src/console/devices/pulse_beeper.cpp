@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/audio_thread_priority.h"
 #include "console/devices/pulse_library.h"
 
 namespace teno {
@@ -50,7 +51,7 @@ std::unique_ptr<PulseBeeper> PulseBeeper::Open(const std::string& sink, std::str
 }
 
 PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_to_block)
-    : pulse_(pulse), wave_(SquareWave::kDefaultRate), pacer_(std::move(about_to_block)) {}
+    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)), pulse_(pulse) {}
 
 bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   const auto refused = [&](const char* what) {
@@ -145,24 +146,6 @@ bool PulseBeeper::WaitFor(Ready ready) {
   return ready();
 }
 
-void PulseBeeper::StartTone(int hz) {
-  pacer_.Begin();
-  wave_.StartTone(hz);
-}
-
-void PulseBeeper::StopTone() {
-  pacer_.Begin();
-  wave_.StopTone();
-}
-
-void PulseBeeper::SetVolume(int percent) { wave_.SetVolume(percent); }
-
-void PulseBeeper::Wait(int ms) {
-  pacer_.Advance(ms);
-  wave_.Wait(ms, [this](std::span<const int16_t> block) { Write(block); });
-  if (DeviceLost()) pacer_.SleepUntilDeadline();
-}
-
 void PulseBeeper::Drain() {
   bool keeps_time = false;
   pulse_.pa_threaded_mainloop_lock(mainloop_);
@@ -171,9 +154,7 @@ void PulseBeeper::Drain() {
   if (!lost_)
     Arm(rest_timer_, QueuedBytes() * 1'000'000 / kBytesPerFrame / Rate() + kRestAfterMs * 1000L);
   pulse_.pa_threaded_mainloop_unlock(mainloop_);
-  // A stream that is gone is paced by the clock.
-  if (!keeps_time) pacer_.SleepUntilDeadline();
-  pacer_.End();
+  EndCue(keeps_time);  // a stream that is gone is paced by the clock
 }
 
 bool PulseBeeper::WaitUntilJoinable() {
@@ -181,7 +162,7 @@ bool PulseBeeper::WaitUntilJoinable() {
   if (!lost_ && QueuedBytes() > BytesOf(kJoinMs, Rate())) {
     // Drawing the screen must not hold up the server's messages.
     pulse_.pa_threaded_mainloop_unlock(mainloop_);
-    pacer_.AboutToBlock();
+    AboutToBlock();
     pulse_.pa_threaded_mainloop_lock(mainloop_);
   }
   WaitUntilQueued(BytesOf(kJoinMs, Rate()));
@@ -212,8 +193,6 @@ void PulseBeeper::WaitUntilQueued(int64_t bytes) {
   }
   Arm(give_up_timer_, -1);
 }
-
-void PulseBeeper::Mark(int /*cue*/) { pacer_.Begin(); }
 
 int64_t PulseBeeper::FramesWritten() const {
   pulse_.pa_threaded_mainloop_lock(mainloop_);
@@ -264,7 +243,7 @@ void PulseBeeper::Write(std::span<const int16_t> frames) {
     if (room < kBytesPerFrame) {
       if (!told) {
         pulse_.pa_threaded_mainloop_unlock(mainloop_);
-        pacer_.AboutToBlock();
+        AboutToBlock();
         pulse_.pa_threaded_mainloop_lock(mainloop_);
         told = true;
       }
@@ -333,6 +312,11 @@ void PulseBeeper::Rest() {
 
 void PulseBeeper::OnContextState(pa_context* context, void* self) {
   auto* beeper = static_cast<PulseBeeper*>(self);
+  // The first call on libpulse's own thread (connecting calls it on ours).
+  if (!beeper->raised_ && beeper->pulse_.pa_threaded_mainloop_in_thread(beeper->mainloop_)) {
+    beeper->raised_ = true;
+    RaiseAudioThread();
+  }
   const pa_context_state_t state = beeper->pulse_.pa_context_get_state(context);
   if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) beeper->lost_ = true;
   beeper->pulse_.pa_threaded_mainloop_signal(beeper->mainloop_, 0);

@@ -7,9 +7,7 @@
 #include <span>
 #include <string>
 
-#include "console/beeper.h"
-#include "console/pacer.h"
-#include "console/square_wave.h"
+#include "console/square_wave_beeper.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -33,7 +31,7 @@ struct PulseLibrary;
 // at rest neither the program nor the server wakes for it; the next cue
 // uncorks it. A server that goes away is noticed, and the cues go on
 // silently in real time.
-class PulseBeeper : public Beeper {
+class PulseBeeper : public SquareWaveBeeper {
  public:
   // Connects to the default server (PULSE_SERVER, the user's session) and
   // plays on `sink` ("" for the default). Returns nullptr and sets `error`
@@ -45,20 +43,14 @@ class PulseBeeper : public Beeper {
   PulseBeeper(const PulseBeeper&) = delete;
   PulseBeeper& operator=(const PulseBeeper&) = delete;
 
-  void StartTone(int hz) override;
-  void StopTone() override;
-  void Wait(int ms) override;
   void Drain() override;
-  void Mark(int cue) override;
-  void SetVolume(int percent) override;
 
-  int Rate() const { return wave_.Rate(); }
   // One line for a debug log: the sink and the buffer the server granted.
   std::string Description() const;
   // Frames of the cues the server has accepted.
   int64_t FramesWritten() const;
   // True once the server went away or failed the stream.
-  bool DeviceLost() const;
+  bool DeviceLost() const override;
   // True while the stream is corked between cues.
   bool Corked() const;
 
@@ -70,7 +62,7 @@ class PulseBeeper : public Beeper {
   template <typename Ready>
   bool WaitFor(Ready ready);
 
-  void Write(std::span<const int16_t> frames);
+  void Write(std::span<const int16_t> frames) override;
   // The first frames of a cue: uncorks the stream and says where they go.
   void BeginCue();
   // Asks the server how much it holds of ours and waits for the answer.
@@ -105,7 +97,8 @@ class PulseBeeper : public Beeper {
   pa_time_event* wake_timer_ = nullptr;  // ends a wait for the queue to shrink
   // Held under the mainloop's lock.
   bool lost_ = false;
-  bool done_ = false;  // the last operation waited for has ended
+  bool raised_ = false;  // libpulse's thread is ahead of ordinary work
+  bool done_ = false;    // the last operation waited for has ended
   bool corked_ = true;
   bool cue_open_ = false;  // frames of a cue written since the last Drain
   int seek_ = 0;           // where the next write goes (a pa_seek_mode_t)
@@ -115,9 +108,6 @@ class PulseBeeper : public Beeper {
   int64_t queued_since_us_ = 0;
   int64_t measured_us_ = 0;   // when the server last said what it holds
   int64_t buffer_bytes_ = 0;  // the most kept queued
-
-  SquareWave wave_;
-  Pacer pacer_;
 };
 
 }  // namespace teno
