@@ -329,9 +329,16 @@ bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
       return static_cast<const char*>(std::memchr(data + from, '\n', buffer_.size() - from));
     };
     const char* line_end = next_line_end(position_);
+    // One line is short: a plain loop costs less than a call that sets up
+    // for megabytes.
     const auto holds = [&](const char* end) {
-      return std::string_view(data + position_, static_cast<size_t>(end - data) - position_)
-                 .find(holding) != std::string_view::npos;
+      for (const char* at = data + position_; end - at >= static_cast<ptrdiff_t>(holding.size());
+           ++at) {
+        if (*at == holding[0] && std::equal(holding.begin() + 1, holding.end(), at + 1)) {
+          return true;
+        }
+      }
+      return false;
     };
     if (passes_over && position_ < text_end_ && line_end != nullptr &&
         static_cast<size_t>(line_end - data) < text_end_ && !holds(line_end)) {
@@ -348,15 +355,17 @@ bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
       const char* begin = data + position_;
       const size_t length = static_cast<size_t>(line_end - begin);
       const size_t kept = length > 0 && begin[length - 1] == '\r' ? length - 1 : length;
-      // A line within the buffer that needs no rule but the CR LF is a view.
-      if (position_ + length < text_end_ && std::memchr(begin, '\r', kept) == nullptr) {
+      // A line within the buffer is a view: a lone CR stays in it as in a
+      // copy, but a copy of a line longer than the spill would be cut.
+      if (position_ + length < text_end_ &&
+          (kept <= spill.size() || std::memchr(begin, '\r', kept) == nullptr)) {
         position_ += length + 1;
         line = std::string_view(begin, kept);
         return true;
       }
     }
   }
-  // Across a read, or with a lone CR or the end-of-file mark: byte by byte.
+  // Across a read, at the end-of-file mark, or long with a lone CR: byte by byte.
   size_t length = 0;
   int byte = ReadByte();
   for (; byte >= 0 && byte != '\n'; byte = ReadByte()) {
