@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The kanji dictionaries: loading a full dictionary (on the recording
 // beeper's virtual clock, so its progress ticks cost no real time), one
-// lookup in a full DictText, and a user-dictionary search through 10 MB.
+// lookup in a full DictText, and a user-dictionary search through 10 MB
+// (and through 10 MB whose every line has to be judged).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "dict/dictionary.h"
 #include "dict/kanji_lookup.h"
@@ -57,23 +59,32 @@ void LookUpInFullDictionary(benchmark::State& state) {
 BENCHMARK(LookUpInFullDictionary)->Arg(0)->Arg(1)->ArgName("missing");
 
 // 10 MB of user dictionary; the key is on the last line.
-void SearchTenMegabytes(benchmark::State& state) {
-  TenoRun run;
+std::string TenMegabytes() {
   std::string file;
   constexpr size_t kSize = 10 * 1000 * 1000;
   for (int i = 0; file.size() < kSize; ++i) {
     file += "ｱｲｳｴｵｶｷｸ" + std::to_string(i) + " 愛雨柿\r\n";
   }
   file += "ｻｻｷ 佐々木\r\n";
+  return file;
+}
+
+void Search(benchmark::State& state, std::string_view key, int mode) {
+  TenoRun run;
+  const std::string file = TenMegabytes();
   run.platform.system.WriteFile("tenomy.dic", file);
   run.teno.UserDictionaryPath = run.platform.system.PathOf("tenomy.dic");
-  run.teno.search.SearchKey.Assign("ｻｷ");
-  run.teno.search.SearchMode = static_cast<int>(state.range(0));
+  run.teno.search.SearchKey.Assign(key);
+  run.teno.search.SearchMode = mode;
   for (auto _ : state) {
     run.platform.beeper.Clear();
     benchmark::DoNotOptimize(SearchUserDict(run.teno));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void SearchTenMegabytes(benchmark::State& state) {
+  Search(state, "ｻｷ", static_cast<int>(state.range(0)));
 }
 BENCHMARK(SearchTenMegabytes)
     ->Arg(0)
@@ -81,6 +92,13 @@ BENCHMARK(SearchTenMegabytes)
     ->Arg(2)
     ->ArgName("mode")
     ->Unit(benchmark::kMillisecond);
+
+// The worst case for passing over lines: every line holds the key, and
+// none has it at the start of its key (forward), so each is judged.
+void SearchTenMegabytesEveryLineHoldingTheKey(benchmark::State& state) {
+  Search(state, "ｳｴ", static_cast<int>(SearchKind::kForward));
+}
+BENCHMARK(SearchTenMegabytesEveryLineHoldingTheKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace teno::testing

@@ -71,8 +71,7 @@ void Pc98Screen::Write(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(signed_byte);
     if (escape_.stage != EscapeSequence::Stage::kNone && ContinueEscape(byte)) continue;
     if (byte == kEscape) {
-      if (write_lead_ != 0) PutSingle(std::exchange(write_lead_, 0), write_pen_);
-      escape_ = {};
+      EndPendingWrite();
       escape_.stage = EscapeSequence::Stage::kEscape;
       continue;
     }
@@ -120,8 +119,23 @@ void Pc98Screen::DeleteLine() {
 
 bool Pc98Screen::CursorVisible() const { return cursor_visible_; }
 
+void Pc98Screen::SetCursorVisible(bool visible) {
+  EndPendingWrite();
+  SetFlag(cursor_visible_, visible);
+}
+
 bool Pc98Screen::PlainPen() const {
   return write_pen_.color == Pen{}.color && write_pen_.reverse == Pen{}.reverse;
+}
+
+void Pc98Screen::SetPlainPen() {
+  EndPendingWrite();
+  write_pen_ = {};
+}
+
+void Pc98Screen::EraseToLineEnd() {
+  EndPendingWrite();
+  EraseToEndOfRow();
 }
 
 bool Pc98Screen::RowIsBlank(int row) const {
@@ -193,6 +207,11 @@ std::string Pc98Screen::TextOf(const Row& row) {
 }
 
 ScreenCell& Pc98Screen::At(int column, int row) { return RowAt(row)[column - 1]; }
+
+void Pc98Screen::EndPendingWrite() {
+  if (write_lead_ != 0) PutSingle(std::exchange(write_lead_, 0), write_pen_);
+  escape_ = {};
+}
 
 void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
   if (lead != 0) {
@@ -339,13 +358,14 @@ void Pc98Screen::PutPair(unsigned char lead, unsigned char trail, Pen pen) {
 // overwritten: a double-byte character cut by them loses its other half too,
 // so no half is left alone on the screen.
 void Pc98Screen::ReleaseHalves(int column, int width) {
+  Row& row = RowAt(row_);
   const auto blank = [&](int at) {
-    ScreenCell& cell = At(at, row_);
+    ScreenCell& cell = row[at - 1];
     SetCell(cell, {' ', ScreenCell::Kind::kSingle, cell.color, cell.reverse});
   };
-  if (At(column, row_).kind == ScreenCell::Kind::kTrail) blank(column - 1);
+  if (row[column - 1].kind == ScreenCell::Kind::kTrail) blank(column - 1);
   const int last = column + width - 1;
-  if (last <= kColumns && At(last, row_).kind == ScreenCell::Kind::kLead) blank(last + 1);
+  if (last <= kColumns && row[last - 1].kind == ScreenCell::Kind::kLead) blank(last + 1);
 }
 
 void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
@@ -359,7 +379,8 @@ void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
 // queries never report column 81.
 void Pc98Screen::Advance(int columns) {
   if (column_ + columns <= kColumns) {
-    SetCursor(column_ + columns, row_);
+    column_ += columns;  // a move on the same row, which needs no clamping
+    ++generation_;
     return;
   }
   SetCursor(1, row_);

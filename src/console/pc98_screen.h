@@ -75,8 +75,15 @@ class Pc98Screen {
   void DeleteLine();
 
   bool CursorVisible() const;
+  // Shows or hides the cursor as "\x1b[>5l" and "\x1b[>5h" do, without the
+  // parsing.
+  void SetCursorVisible(bool visible);
   // True when the console write draws plain white, as after "\x1b[m".
   bool PlainPen() const;
+  // What "\x1b[m" and "\x1b[0K" do, without the parsing: the status row
+  // is cleared on most keys.
+  void SetPlainPen();
+  void EraseToLineEnd();
   // True when every cell of the row (1-25) is a plain blank.
   bool RowIsBlank(int row) const;
   bool FunctionKeyRowVisible() const;
@@ -129,6 +136,9 @@ class Pc98Screen {
   static std::string BytesOf(const Row& row);
   static std::string TextOf(const Row& row);
   ScreenCell& At(int column, int row);
+  // What an escape sequence ends in the console write: a lead byte without
+  // its trail byte (drawn alone), a sequence cut short.
+  void EndPendingWrite();
   void Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed);
   void Control(unsigned char byte, Pen pen, LineFeed line_feed);
   // False when the byte cannot continue the sequence: it ends it unrun.

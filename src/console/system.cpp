@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -234,6 +235,7 @@ void TextReader::TakeUtf8(TextSource source) {
   const std::string kept = whole_ ? Utf8ToShiftJis(text) : bytes;
   buffer_.assign(kept.begin(), kept.end());
   position_ = 0;
+  FindEndOfText();
 }
 
 bool TextReader::IsOpen() const { return fd_ >= 0; }
@@ -246,6 +248,7 @@ void TextReader::Close() {
   stopped_ = false;
   buffer_.clear();
   position_ = 0;
+  text_end_ = 0;
 }
 
 bool TextReader::Fill() {
@@ -254,6 +257,7 @@ bool TextReader::Fill() {
     stopped_ = true;
     buffer_.clear();
     position_ = 0;
+    text_end_ = 0;
     return false;
   }
   buffer_.resize(kReadChunk);
@@ -261,7 +265,15 @@ bool TextReader::Fill() {
   const ssize_t count = RetryOnInterrupt([&] { return read(fd_, buffer_.data(), buffer_.size()); });
   // A read error ends the file as its end does.
   buffer_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+  FindEndOfText();
   return count > 0;
+}
+
+void TextReader::FindEndOfText() {
+  const void* mark = std::memchr(buffer_.data(), kEndOfFileMark, buffer_.size());
+  text_end_ = mark == nullptr
+                  ? buffer_.size()
+                  : static_cast<size_t>(static_cast<const unsigned char*>(mark) - buffer_.data());
 }
 
 int TextReader::PeekRaw() {
@@ -302,24 +314,58 @@ bool TextReader::ReadLine(char* buffer, size_t size) {
   return length > 0;
 }
 
-bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill) {
+bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
+                              std::string_view holding) {
+  // Bytes that hold a line end or the end mark would cross the rules.
+  const bool passes_over =
+      !holding.empty() && std::none_of(holding.begin(), holding.end(), [](char byte) {
+        return byte == '\r' || byte == '\n' || byte == static_cast<char>(kEndOfFileMark);
+      });
+  // At a line's start: a read here splits no line.
+  if (passes_over && position_ == buffer_.size()) PeekRaw();
   if (position_ < buffer_.size()) {
-    const auto* begin = reinterpret_cast<const char*>(buffer_.data() + position_);
-    const size_t available = buffer_.size() - position_;
-    const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', available));
+    const auto* data = reinterpret_cast<const char*>(buffer_.data());
+    const auto next_line_end = [&](size_t from) {
+      return static_cast<const char*>(std::memchr(data + from, '\n', buffer_.size() - from));
+    };
+    const char* line_end = next_line_end(position_);
+    // One line is short: a plain loop costs less than a call that sets up
+    // for megabytes.
+    const auto holds = [&](const char* end) {
+      for (const char* at = data + position_; end - at >= static_cast<ptrdiff_t>(holding.size());
+           ++at) {
+        if (*at == holding[0] && std::equal(holding.begin() + 1, holding.end(), at + 1)) {
+          return true;
+        }
+      }
+      return false;
+    };
+    if (passes_over && position_ < text_end_ && line_end != nullptr &&
+        static_cast<size_t>(line_end - data) < text_end_ && !holds(line_end)) {
+      // Past the whole lines before the first that holds the bytes; past
+      // all of them when none does (the unended rest may go on in the next read).
+      const size_t after = static_cast<size_t>(line_end - data) + 1;
+      const std::string_view text(data + after, text_end_ - after);
+      const size_t found = text.find(holding);
+      const size_t last_end = text.rfind('\n', found);
+      position_ = after + (last_end == std::string_view::npos ? 0 : last_end + 1);
+      line_end = next_line_end(found == std::string_view::npos ? position_ : after + found);
+    }
     if (line_end != nullptr) {
-      size_t length = static_cast<size_t>(line_end - begin);
+      const char* begin = data + position_;
+      const size_t length = static_cast<size_t>(line_end - begin);
       const size_t kept = length > 0 && begin[length - 1] == '\r' ? length - 1 : length;
-      // A line within the buffer that needs no rule but the CR LF is a view.
-      if (std::memchr(begin, '\r', kept) == nullptr &&
-          std::memchr(begin, kEndOfFileMark, length) == nullptr) {
+      // A line within the buffer is a view: a lone CR stays in it as in a
+      // copy, but a copy of a line longer than the spill would be cut.
+      if (position_ + length < text_end_ &&
+          (kept <= spill.size() || std::memchr(begin, '\r', kept) == nullptr)) {
         position_ += length + 1;
         line = std::string_view(begin, kept);
         return true;
       }
     }
   }
-  // Across a read, or with a lone CR or the end-of-file mark: byte by byte.
+  // Across a read, at the end-of-file mark, or long with a lone CR: byte by byte.
   size_t length = 0;
   int byte = ReadByte();
   for (; byte >= 0 && byte != '\n'; byte = ReadByte()) {

@@ -73,7 +73,10 @@ class TextReader {
   // line is a view into the reader's buffer, valid until the next read, or,
   // where it crosses a read or needs the text rules byte by byte, a copy in
   // `spill` cut at its size. Searches whole megabytes at memchr's pace.
-  bool ReadLineView(std::string_view& line, std::span<char> spill);
+  // With `holding`, the whole lines of the buffer that do not hold those
+  // bytes are passed over unread: every line that holds them is still
+  // given, and so may a line that crossed a read and does not.
+  bool ReadLineView(std::string_view& line, std::span<char> spill, std::string_view holding = {});
   // The next byte, or -1 at the end of the file. Inline for the common
   // byte, so a dictionary search can read megabytes a byte at a time.
   int ReadByte() {
@@ -98,6 +101,8 @@ class TextReader {
   bool Fill();
   // Reads the file into the buffer, whole and converted when it is UTF-8.
   void TakeUtf8(TextSource source);
+  // Sets text_end_ for a buffer just read.
+  void FindEndOfText();
 
   int fd_ = -1;
   bool ended_ = false;
@@ -106,6 +111,7 @@ class TextReader {
   std::function<bool()> stop_;
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
+  size_t text_end_ = 0;  // where the buffer's end-of-file mark is, else its size
 };
 
 // `text` with each LF written as CR LF.

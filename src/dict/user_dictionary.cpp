@@ -72,8 +72,9 @@ bool SearchUserDict(Teno& t) {
   std::array<char, kLongestLine> spill;
   std::string_view line;
   std::optional<std::string_view> value;
-  // A last line without its line end is never judged.
-  while (reader.ReadLineView(line, spill)) {
+  // A last line without its line end is never judged. Every match holds
+  // the key whole, so the lines without it are passed over unread.
+  while (reader.ReadLineView(line, spill, t.search.SearchKey.view())) {
     value = MatchUserDictLine(line.substr(0, kLongestLine), t.search.SearchKey, kind);
     if (value) break;
   }

@@ -11,13 +11,13 @@ class CursorKeeper {
  public:
   explicit CursorKeeper(Pc98Screen& screen)
       : screen_(screen), column_(screen.CursorColumn()), row_(screen.CursorRow()) {
-    screen_.Write(sequence::kHideCursor);
+    screen_.SetCursorVisible(false);
   }
   CursorKeeper(const CursorKeeper&) = delete;
   CursorKeeper& operator=(const CursorKeeper&) = delete;
   ~CursorKeeper() {
     screen_.MoveCursor(column_, row_);
-    screen_.Write(sequence::kShowCursor);
+    screen_.SetCursorVisible(true);
   }
 
  private:

@@ -93,12 +93,12 @@ void Pause(Teno& t) { t.tones().Wait(kModeStatusPauseMs); }
 
 void DrawInitialModeLine(Teno& t) {
   Pc98Screen& screen = t.screen();
-  screen.Write(sequence::kHideCursor);
+  screen.SetCursorVisible(false);
   screen.MoveCursor(1, kModeRow);
   screen.DirectWrite("  現在モード ＝    書側点字点番号式    半角    カタカナ    ");
   // The cursor stays at the start of the text area.
   screen.MoveCursor(1, kFirstTextRow);
-  screen.Write(sequence::kShowCursor);
+  screen.SetCursorVisible(true);
 }
 
 void ShowModeLine(Teno& t) {

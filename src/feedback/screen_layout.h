@@ -11,4 +11,6 @@ constexpr int kLastTextRow = 23;
 constexpr int kStatusRow = 24;
 constexpr int kModeRow = 25;
 
+constexpr int kMessageColumn = 45;  // where every message on the status row starts
+
 }  // namespace teno

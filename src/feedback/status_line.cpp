@@ -2,7 +2,6 @@
 #include "feedback/status_line.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "console/pc98_screen.h"
 #include "feedback/cursor_keeper.h"
@@ -16,15 +15,16 @@ namespace {
 constexpr int kLastSilentMessage = 40;   // up to here the buzz shows msg::kError
 constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the buzz
 
-// `erase` erases the row and resets the attributes at most: on a blank row,
-// with the cursor shown and the attributes plain, it would change nothing,
-// which is the status row between messages on most keys.
-void EraseRow(Teno& t, int row, std::string_view erase) {
-  const Pc98Screen& screen = t.screen();
+// Erases the row, and with `plain_pen` resets the attributes: on a blank
+// row, with the cursor shown and the attributes plain, that would change
+// nothing, which is the status row between messages on most keys.
+void EraseRow(Teno& t, int row, bool plain_pen) {
+  Pc98Screen& screen = t.screen();
   if (!screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
-    CursorKeeper keeper(t.screen());
-    t.screen().MoveCursor(1, row);
-    t.screen().Write(erase);
+    CursorKeeper keeper(screen);
+    screen.MoveCursor(1, row);
+    screen.EraseToLineEnd();
+    if (plain_pen) screen.SetPlainPen();
   }
   t.MessageNumber = msg::kNone;
 }
@@ -35,10 +35,12 @@ void ShowStatusLine(Teno& t) {
   t.NoticeReading = {};
   CursorKeeper keeper(t.screen());
   t.screen().MoveCursor(1, kStatusRow);
-  // Every message starts at column 45, in light blue.
-  t.screen().Write("\x1b[0K\x1b[44C\x1b[22m");
+  t.screen().EraseToLineEnd();
+  // Every message starts at the same column, in light blue.
+  t.screen().MoveCursor(kMessageColumn, kStatusRow);
+  t.screen().Write("\x1b[22m");
   WriteCatalogueEntry(t, t.MessageNumber);
-  t.screen().Write(sequence::kPlainColours);
+  t.screen().SetPlainPen();
 }
 
 void ErrorBuzz(Teno& t) {
@@ -56,23 +58,23 @@ void ErrorBuzz(Teno& t) {
 
 void ClearStatusLine(Teno& t) {
   t.NoticeReading = {};
-  EraseRow(t, kStatusRow, "\x1b[0K\x1b[m");
+  EraseRow(t, kStatusRow, /*plain_pen=*/true);
 }
 
-void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, "\x1b[0K"); }
+void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, /*plain_pen=*/false); }
 
 void ScrollTextArea(Teno& t) {
   Pc98Screen& screen = t.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
-  screen.Write(sequence::kHideCursor);
+  screen.SetCursorVisible(false);
   screen.MoveCursor(1, kFirstTextRow);
   screen.DeleteLine();
   // The row taken out above comes back blank above the mode line.
   screen.MoveCursor(1, kStatusRow);
   screen.InsertLine();
   screen.MoveCursor(column, std::max(row - 1, 1));
-  screen.Write(sequence::kShowCursor);
+  screen.SetCursorVisible(true);
 }
 
 void ShowHintLine(Teno& t) {

@@ -203,7 +203,7 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   }
   if (t.CursorRestorePending) {
     t.CursorRestorePending = 0;
-    t.screen().Write(sequence::kShowCursor);
+    t.screen().SetCursorVisible(true);
     ClearStatusLine(t);
   }
   if (key == '/' && braille_keys) {
@@ -212,39 +212,63 @@ Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   if (s.NabccActive && braille_keys && key != '.' && key != ',' && key != '=') {
     return DispatchNabccKey(t, key, limit);
   }
-  if (key == '=' && braille_keys) return RepeatLastChunk(t);
-  if (key == key::kReturn) return kComplete;
-  if (key == key::kHelp) return ShowCommandListHere(t);
-  if (key == key::kHome) return EndWith(ReadTextAloud, t);
-  if (key == key::kEscape) QuitByEscape(t);
-  if (key == '-' && braille_keys) return DateTimeMenu(t);
   const bool dot_keys = braille_keys && s.CellCode == CellCode::kBraille;
-  if (key == '0' && dot_keys) return ZeroKey(t, limit);
-  if ((key == '7' || key == key::kBackspace) && dot_keys) return JoinOrBackspace(t);
-  if (key == '8' && dot_keys) return Cancel(t);
-  if (key == '1' && s.CellCode == CellCode::kBraille &&
-      t.cell.EditCommandCount == delete_item::kPhrase) {
-    t.cell.EditCommandCount = 0;
-    return DeleteLastKey(t);
+  // One branch for each key, not a test of every key in turn: this runs for
+  // every key typed.
+  switch (key) {
+    case '=':
+      if (braille_keys) return RepeatLastChunk(t);
+      break;
+    case key::kReturn:
+      return kComplete;
+    case key::kHelp:
+      return ShowCommandListHere(t);
+    case key::kHome:
+      return EndWith(ReadTextAloud, t);
+    case key::kEscape:
+      QuitByEscape(t);
+    case '-':
+      if (braille_keys) return DateTimeMenu(t);
+      break;
+    case '0':
+      if (dot_keys) return ZeroKey(t, limit);
+      break;
+    case '7':
+    case key::kBackspace:
+      if (dot_keys) return JoinOrBackspace(t);
+      break;
+    case '8':
+      if (dot_keys) return Cancel(t);
+      break;
+    case '1':
+      if (s.CellCode == CellCode::kBraille && t.cell.EditCommandCount == delete_item::kPhrase) {
+        t.cell.EditCommandCount = 0;
+        return DeleteLastKey(t);
+      }
+      break;
+    case '*':
+      if (!braille_keys) break;
+      if (s.CellCode != CellCode::kBraille) return Cancel(t);
+      return EndWith(SwitchLetterSet, t);
+    case '+':
+      if (!braille_keys) break;
+      if (s.CellCode != CellCode::kBraille) return EndWith(Backspace, t);
+      if (t.search.SearchOpen && t.cell.keys.empty()) return EndWith(StepSearchMode, t);
+      if (s.LetterSet == LetterSet::kForeignOne) return Buzz(t);
+      t.cell.ReserveFlag = 1;
+      return kDecode;
+    case ',':
+      return EndWith(ToggleTenKeyMode, t);
+    case '.':
+      if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
+      if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
+      return DotPrefix(t);
+    case '9':
+      if (dot_keys) return DeleteMenu(t);
+      break;
+    default:
+      break;
   }
-  if (key == '*' && braille_keys) {
-    if (s.CellCode != CellCode::kBraille) return Cancel(t);
-    return EndWith(SwitchLetterSet, t);
-  }
-  if (key == '+' && braille_keys) {
-    if (s.CellCode != CellCode::kBraille) return EndWith(Backspace, t);
-    if (t.search.SearchOpen && t.cell.keys.empty()) return EndWith(StepSearchMode, t);
-    if (s.LetterSet == LetterSet::kForeignOne) return Buzz(t);
-    t.cell.ReserveFlag = 1;
-    return kDecode;
-  }
-  if (key == ',') return EndWith(ToggleTenKeyMode, t);
-  if (key == '.') {
-    if (s.TenKeyMode) return EndWith(WriteTenKeySpace, t);
-    if (t.name.NameEntryActive) return Buzz(t, msg::kNotDuringNameEntry);
-    return DotPrefix(t);
-  }
-  if (key == '9' && dot_keys) return DeleteMenu(t);
   if (braille_keys) {
     if (!IsDigit(key)) {
       ErrorBuzz(t);

@@ -229,7 +229,7 @@ void Backspace(Teno& t) {
     return;
   }
   PlayCue(t, Cue::kBackspace);
-  t.screen().Write(sequence::kHideCursor);
+  t.screen().SetCursorVisible(false);
   if (!t.search.SearchOpen && TextEndsInDoubleByte(t)) {
     const std::string_view text = t.text.view();
     t.screen().Write("\x1b[2D");
@@ -247,7 +247,7 @@ void Backspace(Teno& t) {
     WriteByte(t, static_cast<char>(t.text.back()));
   }
   EraseLastByte(t);
-  t.screen().Write(sequence::kShowCursor);
+  t.screen().SetCursorVisible(true);
 }
 
 namespace {

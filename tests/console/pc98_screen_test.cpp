@@ -432,6 +432,43 @@ TEST(Pc98Screen, UsedTextRunsFromWhatScrolledOffToTheLastUsedRow) {
   EXPECT_EQ(screen.UsedText(), lines);
 }
 
+TEST(Pc98Screen, TypedCallsActAsTheirSequences) {
+  struct Case {
+    const char* sequence;
+    void (*call)(Pc98Screen&);
+  } cases[] = {
+      {"\x1b[>5h", [](Pc98Screen& screen) { screen.SetCursorVisible(false); }},
+      {"\x1b[>5l", [](Pc98Screen& screen) { screen.SetCursorVisible(true); }},
+      {"\x1b[m", [](Pc98Screen& screen) { screen.SetPlainPen(); }},
+      {"\x1b[0K", [](Pc98Screen& screen) { screen.EraseToLineEnd(); }},
+  };
+  // Before the call: nothing, a lead byte without its trail byte, a
+  // sequence cut short, half of a double-byte character at the cursor.
+  const std::string befores[] = {"", "\x88", "\x1b[2", "\x1b[2D"};
+  for (const Case& c : cases) {
+    for (const std::string& before : befores) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.sequence + 1 << " after " << before.size() << " bytes");
+      Pc98Screen written;
+      Pc98Screen called;
+      for (Pc98Screen* screen : {&written, &called}) {
+        screen->Write("\x1b[>5h\x1b[31mabc漢字def\x1b[6D");  // red, the cursor at 字
+        screen->Write(before);
+      }
+      written.Write(c.sequence);
+      c.call(called);
+      for (Pc98Screen* screen : {&written, &called}) screen->Write("C");
+      EXPECT_EQ(called.RowBytes(1), written.RowBytes(1));
+      EXPECT_EQ(called.CursorColumn(), written.CursorColumn());
+      EXPECT_EQ(called.CursorVisible(), written.CursorVisible());
+      EXPECT_EQ(called.PlainPen(), written.PlainPen());
+      for (int column = 1; column <= 12; ++column) {
+        EXPECT_EQ(called.Cell(column, 1), written.Cell(column, 1)) << "column " << column;
+      }
+    }
+  }
+}
+
 TEST(Pc98Screen, GenerationCountsChangesOnly) {
   Pc98Screen screen;
   uint64_t last = screen.Generation();

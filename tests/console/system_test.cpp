@@ -188,13 +188,14 @@ std::vector<std::string> LinesByBytes(System& dos, const std::string& name) {
   return lines;
 }
 
-std::vector<std::string> LinesByView(System& dos, const std::string& name, size_t spill_size) {
+std::vector<std::string> LinesByView(System& dos, const std::string& name, size_t spill_size,
+                                     std::string_view holding = {}) {
   TextReader reader;
   EXPECT_TRUE(dos.OpenText(reader, name));
   std::vector<char> spill(spill_size);
   std::vector<std::string> lines;
   std::string_view line;
-  while (reader.ReadLineView(line, spill)) lines.emplace_back(line);
+  while (reader.ReadLineView(line, spill, holding)) lines.emplace_back(line);
   lines.push_back("unended:" + std::string(line));
   return lines;
 }
@@ -224,6 +225,52 @@ TEST_F(SystemTest, TheLineReaderKeepsTheTextRules) {
   // A copied line is cut at the spill's size.
   dos.WriteFile("lines.txt", "a\rbcdef\r\n");
   EXPECT_EQ(LinesByView(dos, "lines.txt", 3), (std::vector<std::string>{"a\rb", "unended:"}));
+}
+
+TEST_F(SystemTest, TheLineReaderPassesOverOnlyLinesWithoutTheBytes) {
+  const std::string filler(64 * 1024 - 5, 'y');  // puts the next lines across a read
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool in_one_read;  // then the lines given are exactly those that hold the bytes
+  } kCases[] = {
+      {"crlf", "ab\r\ncd\r\nab\r\n", true},
+      {"lone cr", "a\rb\r\nxcd\rcd\r\n", true},
+      {"end mark",
+       "cd\r\nab\x1a"
+       "cd\r\n",
+       true},
+      {"unended", "cd\r\nab cd", true},
+      {"across a read", filler + "\r\nabcd\r\ncd" + filler + "ab\r\nzz\r\ncd\r\n", false},
+      {"no line end at all", filler + filler + "cd", false},
+      {"long line", std::string(100 * 1024, 'c') + "d\r\nxd\r\n", false},
+  };
+  for (const auto& test_case : kCases) {
+    dos.WriteFile("lines.txt", test_case.bytes);
+    std::vector<std::string> every = LinesByBytes(dos, "lines.txt");
+    for (const std::string holding : {"cd", "d", "ab", "yyab", "q"}) {
+      SCOPED_TRACE(std::string(test_case.name) + ", holding " + holding);
+      std::vector<std::string> given = LinesByView(dos, "lines.txt", 200 * 1024, holding);
+      // Each line that holds the bytes, in order; any other was one across a read.
+      std::vector<std::string> holders;
+      for (size_t i = 0; i + 1 < every.size(); ++i) {
+        if (every[i].find(holding) != std::string::npos) holders.push_back(every[i]);
+      }
+      std::vector<std::string> given_holders;
+      for (size_t i = 0; i + 1 < given.size(); ++i) {
+        if (given[i].find(holding) != std::string::npos) given_holders.push_back(given[i]);
+      }
+      EXPECT_EQ(given_holders, holders);
+      EXPECT_LE(given.size(), every.size());
+      if (test_case.in_one_read) {
+        EXPECT_EQ(given.size(), holders.size() + 1);
+      }
+      EXPECT_EQ(given.back(), every.back());  // the unended rest, as without
+    }
+  }
+  // Bytes that hold a line end are no filter: every line is given.
+  dos.WriteFile("lines.txt", "ab\r\ncd\r\n");
+  EXPECT_EQ(LinesByView(dos, "lines.txt", 100, "b\r\nc"), LinesByBytes(dos, "lines.txt"));
 }
 
 TEST_F(SystemTest, AppendAddsCrLfAndNeverTruncates) {

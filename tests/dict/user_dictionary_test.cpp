@@ -50,6 +50,48 @@ TEST(UserDictLine, TheThreeModes) {
   }
 }
 
+// A search through a file of many reads: the lines without the key are
+// passed over, and still the first line that matches is the one found.
+TEST(UserDictSearch, FindsTheFirstMatchThroughManyReads) {
+  std::string filler;
+  while (filler.size() < 300 * 1024) filler += "ｱｲｳｴｵ" + std::to_string(filler.size()) + " 愛\r\n";
+  // Puts the key of the next line across the end of the first read (64 KiB).
+  const std::string to_the_read_end(64 * 1024 - 3, 'x');
+  const struct {
+    const char* name;
+    std::string file;
+    const char* key;
+    SearchKind kind;
+    const char* found;  // "" for no match
+  } cases[] = {
+      {"a holder that does not match comes first", filler + "aaab 誤\r\n" + filler + "aab 正\r\n",
+       "aab", SearchKind::kFuzzy, "正"},
+      {"the key inside a key, then at a key's start", filler + "xab 誤\r\n" + filler + "abx 正\r\n",
+       "ab", SearchKind::kForward, "正"},
+      {"the key in a value, then at a key's end", filler + "x ab\r\n" + filler + "xab 正\r\n", "ab",
+       SearchKind::kBackward, "正"},
+      {"the match across a read", to_the_read_end + "\r\nkey 正\r\n" + filler, "key",
+       SearchKind::kFuzzy, "正"},
+      {"a line end split by a read", std::string(64 * 1024 - 1, 'x') + "\r\nkey 正\r\n", "key",
+       SearchKind::kFuzzy, "正"},
+      {"after the end mark",
+       filler + "\x1a"
+                "key 誤\r\n",
+       "key", SearchKind::kFuzzy, ""},
+      {"an unended last line", filler + "key 誤", "key", SearchKind::kFuzzy, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenoRun run;
+    run.platform.system.WriteFile("tenomy.dic", c.file);
+    run.teno.UserDictionaryPath = run.platform.system.PathOf("tenomy.dic");
+    run.teno.search.SearchKey.Assign(c.key);
+    run.teno.search.SearchMode = static_cast<int>(c.kind);
+    EXPECT_EQ(SearchUserDict(run.teno), *c.found != '\0');
+    EXPECT_EQ(run.teno.OutputChunk.view(), *c.found != '\0' ? c.found : "");
+  }
+}
+
 // ".+" opens the entry; ｲ is dot 1-2, ｳ dots 1-4; RETURN alone closes it.
 class SearchEntryTest : public ::testing::Test {
  protected:

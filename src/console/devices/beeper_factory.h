@@ -47,10 +47,10 @@ std::unique_ptr<Beeper> MakeBeeper(std::string_view setting, std::string& warnin
                                    const SoundContext& context = {});
 
 // MakeBeeper for the program's start: every setting but "none" and "log:"
-// is looked into and opened on a thread of its own (an OpeningBeeper), so
-// the screen does not wait for the probes, the sound libraries or the
-// server; the two others are made at once. The warning, if any, goes to
-// `warn`: at once, or when the opening beeper is first used.
+// is looked into and opened at the beeper's first use, after the screen is
+// drawn (an OpeningBeeper), so the screen never waits for the probes, the
+// sound libraries or the server; the two others are made at once. The
+// warning, if any, goes to `warn`: at once, or at that first use.
 std::unique_ptr<Beeper> StartBeeper(std::string_view setting,
                                     std::function<void(const std::string&)> warn,
                                     std::function<void()> about_to_block,

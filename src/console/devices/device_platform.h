@@ -27,8 +27,8 @@ struct DeviceChoices {
 class DevicePlatform : public Platform {
  public:
   // Starts the beeper (its warning, if any, goes to stderr before the
-  // screen starts, or at the end when the beeper is opened on a thread of
-  // its own) and opens the terminal. A terminal that cannot show the screen ends
+  // screen starts, or at the end when the beeper is opened at its first
+  // use) and opens the terminal. A terminal that cannot show the screen ends
   // the program with its reason on stderr and exit code 1. Without a
   // terminal (a pipe or a file), the program runs on until it needs a key,
   // so "?" prints its screen there ("--help" and "--version" never get

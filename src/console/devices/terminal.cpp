@@ -340,6 +340,11 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_d
       decoder_(dialect),
       escape_delay_ms_(escape_delay_ms),
       linux_console_(dialect == KeypadDialect::kLinuxConsole) {
+  // Until curses has been ended and refreshed once, it flushes its output at
+  // every cursor move: a one-key draw went out in four writes, which cost
+  // the terminal more than the drawing itself. Before anything is drawn.
+  endwin();
+  wrefresh(stdscr);
   raw();
   noecho();
   nonl();

@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
-#include <future>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "console/devices/alsa_beeper.h"
@@ -180,7 +176,7 @@ TEST_F(BeeperFactoryTest, SilenceAndTheLogStartAtOnce) {
   }
 }
 
-TEST_F(BeeperFactoryTest, TheOthersOpenOnAThreadAndWarnAtTheirFirstUse) {
+TEST_F(BeeperFactoryTest, TheOthersOpenAtTheirFirstUseAndWarnThen) {
   struct Case {
     std::string setting;
     SoundContext context;
@@ -209,96 +205,42 @@ TEST_F(BeeperFactoryTest, TheOthersOpenOnAThreadAndWarnAtTheirFirstUse) {
   }
 }
 
-TEST_F(BeeperFactoryTest, TheFirstCallDrawsThenWaitsForTheOpening) {
+TEST_F(BeeperFactoryTest, TheFirstCallDrawsThenOpens) {
   const std::string path = directory_ + "/cues.log";
-  std::promise<void> drawn;
-  std::future<void> screen_drawn = drawn.get_future();
-  std::atomic<bool> signals_blocked = false;
-  std::thread::id opened_on;
-  int draws = 0;
+  std::vector<std::string> events;
+  bool signals_blocked = false;
   std::vector<std::string> warnings;
   {
     OpeningBeeper beeper(
         [&](std::string& warning) -> std::unique_ptr<Beeper> {
+          events.push_back("open");
           sigset_t mask;
           pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-          signals_blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
-          opened_on = std::this_thread::get_id();
-          screen_drawn.wait();  // the opening is slow: the screen comes first
+          signals_blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1 &&
+                            sigismember(&mask, SIGSEGV) == 0;
           warning = "teno: a warning of the opening.";
           std::string error;
           return LogBeeper::Open(path, error);
         },
-        [&] {
-          ++draws;
-          if (draws == 1) drawn.set_value();
-        },
-        [&](const std::string& w) { warnings.push_back(w); });
-    beeper.SetVolume(50);  // does not wait
+        [&] { events.push_back("draw"); }, [&](const std::string& w) { warnings.push_back(w); });
+    beeper.SetVolume(50);  // opens nothing
+    EXPECT_TRUE(events.empty());
     beeper.Mark(3);
-    EXPECT_EQ(draws, 1);
-    EXPECT_NE(opened_on, std::this_thread::get_id());
+    EXPECT_EQ(events, (std::vector<std::string>{"draw", "open"}));
     EXPECT_TRUE(signals_blocked);
+    sigset_t after;
+    pthread_sigmask(SIG_SETMASK, nullptr, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 0);
     EXPECT_EQ(warnings, std::vector<std::string>{"teno: a warning of the opening."});
     beeper.StartTone(1100);
     beeper.Wait(20);
-    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(warnings.size(), 1u);
   }
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "0 cue T03\n0 tone 1100\n0 wait 20\n");
-}
-
-TEST_F(BeeperFactoryTest, AnOpeningDoneBeforeTheFirstCallIsNotDrawnFor) {
-  std::promise<void> opened;
-  std::future<void> opening_over = opened.get_future();
-  int draws = 0;
-  OpeningBeeper beeper(
-      [&](std::string&) -> std::unique_ptr<Beeper> {
-        opened.set_value();
-        return std::make_unique<SilentBeeper>();
-      },
-      [&] { ++draws; }, {});
-  opening_over.wait();
-  usleep(50'000);
-  beeper.Mark(1);
-  EXPECT_EQ(draws, 0);
-}
-
-TEST(KeptOffCpuTest, TheThreadAndThoseItStartsKeepOffTheCpuUntilItEnds) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one CPU: there is no other to keep to";
-  int cpu = 0;
-  while (!CPU_ISSET(cpu, &all)) ++cpu;
-  std::atomic<pid_t> started_id = 0;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::thread started;
-  cpu_set_t inside;
-  {
-    const KeptOffCpu away(cpu);
-    ASSERT_EQ(sched_getaffinity(0, sizeof inside, &inside), 0);
-    EXPECT_FALSE(CPU_ISSET(cpu, &inside));
-    EXPECT_EQ(CPU_COUNT(&inside), CPU_COUNT(&all) - 1);
-    started = std::thread([&] {
-      started_id = gettid();
-      released.wait();
-    });
-    while (started_id == 0) std::this_thread::yield();
-    cpu_set_t of_started;
-    ASSERT_EQ(sched_getaffinity(started_id, sizeof of_started, &of_started), 0);
-    EXPECT_FALSE(CPU_ISSET(cpu, &of_started));
-  }
-  cpu_set_t after;
-  ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
-  EXPECT_TRUE(CPU_EQUAL(&after, &all));
-  ASSERT_EQ(sched_getaffinity(started_id, sizeof after, &after), 0);
-  EXPECT_TRUE(CPU_EQUAL(&after, &all));
-  release.set_value();
-  started.join();
 }
 
 }  // namespace

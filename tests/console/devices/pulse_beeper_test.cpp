@@ -166,7 +166,7 @@ TEST_F(PulseBeeperTest, TheFactoryChoosesTheServerWhenOneAnswers) {
   EXPECT_NE(dynamic_cast<AlsaBeeper*>(alsa.get()), nullptr);
 }
 
-TEST_F(PulseBeeperTest, TheStartOpensTheServerOnAThreadOfItsOwn) {
+TEST_F(PulseBeeperTest, TheStartOpensTheServerAtTheFirstUse) {
   std::vector<std::string> warnings;
   const auto beeper = StartBeeper("", [&](const std::string& w) { warnings.push_back(w); }, {});
   auto* opening = dynamic_cast<OpeningBeeper*>(beeper.get());
