@@ -334,9 +334,9 @@ bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
     const auto holds = [&](const char* end) {
       for (const char* at = data + position_; end - at >= static_cast<ptrdiff_t>(holding.size());
            ++at) {
-        if (*at == holding[0] && std::equal(holding.begin() + 1, holding.end(), at + 1)) {
-          return true;
-        }
+        size_t same = 0;
+        while (same < holding.size() && at[same] == holding[same]) ++same;
+        if (same == holding.size()) return true;
       }
       return false;
     };
