@@ -317,20 +317,31 @@ fenrir_case 1.9.8 charEchoMode=2 \
 
 # Readers that never answer do not use up the time テノ gives the whole run
 # (5 s, then the run is ended and counted as failed): an Orca and a
-# speech-dispatcher that hang, and Fenrir between them is still switched.
-fresh
-orca 50
-: >"$work/orca/hangs"
-: >"$work/log/spd-say-hangs"
-fenrir 1.9.8 charEchoMode=1
-environment=(PATH="$work/bin:/usr/bin:/bin" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-  VDCTRL_SPEAKUP="$work/speakup" VDCTRL_FENRIR_DIR="$work/fenrir"
-  VDCTRL_FENRIR_SETTINGS="$work/fenrir/settings.conf" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
-  VDCTRL_TEST_LOG="$work/log" VDCTRL_TEST_ORCA="$work/orca")
-env -i "${environment[@]}" timeout 5 "$vdctrl" sw1off
-check_equal "hung readers: vdctrl ends inside テノ's limit" 0 $?
-check_equal "hung readers: Fenrir is still switched" \
-  "keyboard#charEchoMode=1 keyboard#wordEcho=False speech#enabled=False " "$(fenrir_now 1)"
+# speech-dispatcher that hang, and Fenrir between them is still switched;
+# also with a timeout that takes whole seconds only, as BusyBox's may.
+mkdir -p "$work/whole-seconds"
+cat >"$work/whole-seconds/timeout" <<'EOF'
+#!/bin/sh
+case $1 in *[!0-9]*) echo "timeout: invalid time interval '$1'" >&2; exit 125 ;; esac
+exec /usr/bin/timeout "$@"
+EOF
+chmod +x "$work/whole-seconds/timeout"
+for timeouts in "" whole-seconds; do
+  fresh
+  orca 50
+  : >"$work/orca/hangs"
+  : >"$work/log/spd-say-hangs"
+  fenrir 1.9.8 charEchoMode=1
+  environment=(PATH="${timeouts:+$work/$timeouts:}$work/bin:/usr/bin:/bin" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+    VDCTRL_SPEAKUP="$work/speakup" VDCTRL_FENRIR_DIR="$work/fenrir"
+    VDCTRL_FENRIR_SETTINGS="$work/fenrir/settings.conf"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" VDCTRL_TEST_LOG="$work/log"
+    VDCTRL_TEST_ORCA="$work/orca")
+  env -i "${environment[@]}" timeout 5 "$vdctrl" sw1off
+  check_equal "hung readers${timeouts:+, $timeouts}: vdctrl ends inside テノ's limit" 0 $?
+  check_equal "hung readers${timeouts:+, $timeouts}: Fenrir is still switched" \
+    "keyboard#charEchoMode=1 keyboard#wordEcho=False speech#enabled=False " "$(fenrir_now 1)"
+done
 
 # A settings file that cannot be read: "on" leaves Fenrir's setting alone.
 fresh
