@@ -6,15 +6,12 @@
 
 #include <cstdint>
 
+#include "harness/beeper_timing.h"
+
 namespace teno {
 namespace {
 
-// Milliseconds on the monotonic clock, with their fraction.
-double MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using testing::MonotonicMs;
 
 // Pacing is the silent beeper's whole behaviour, so these check that a
 // stretch never ends before its nominal length (a lower bound only).

@@ -3,19 +3,16 @@
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cstdint>
+
+#include "harness/beeper_timing.h"
 
 namespace teno {
 namespace {
 
-// Milliseconds on the monotonic clock, with their fraction.
-double MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using testing::MonotonicMs;
+using testing::PlayShortCue;
 
 // ALSA's "null" device takes every frame at once and never keeps time, so
 // it shows what the beeper writes and that the beeper paces by itself.
@@ -25,20 +22,6 @@ class AlsaBeeperTest : public ::testing::Test {
     std::string error;
     beeper_ = AlsaBeeper::Open("null", error, [this] { ++blocked_; });
     ASSERT_NE(beeper_, nullptr) << error;
-  }
-
-  // 1500/20, rest 10, 1490/20, and the end of the cue: 50 ms.
-  void PlayShortCue() {
-    beeper_->Mark(1);
-    beeper_->StartTone(1500);
-    beeper_->Wait(20);
-    beeper_->StopTone();
-    beeper_->Wait(10);
-    beeper_->StartTone(1490);
-    beeper_->Wait(20);
-    beeper_->StartTone(2000);
-    beeper_->StopTone();
-    beeper_->Drain();
   }
 
   std::unique_ptr<AlsaBeeper> beeper_;
@@ -56,7 +39,7 @@ TEST_F(AlsaBeeperTest, OpensAtFortyEightKilohertzWithAShortBuffer) {
 }
 
 TEST_F(AlsaBeeperTest, WritesEveryFrameAndWritesAgainAfterADrain) {
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_EQ(beeper_->FramesWritten(), 2400);  // 50 ms
   // A drained stream refuses writes until it is prepared again.
   beeper_->Mark(2);
@@ -71,7 +54,7 @@ TEST_F(AlsaBeeperTest, WritesEveryFrameAndWritesAgainAfterADrain) {
 
 TEST_F(AlsaBeeperTest, DrainLastsUntilTheCueHasHadItsTime) {
   const double start = MonotonicMs();
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_GE(MonotonicMs() - start, 50);
   EXPECT_GT(blocked_, 0);  // told before it slept
 }
@@ -79,13 +62,13 @@ TEST_F(AlsaBeeperTest, DrainLastsUntilTheCueHasHadItsTime) {
 TEST_F(AlsaBeeperTest, ADrainWithNothingWrittenDoesNotFail) {
   beeper_->Drain();
   beeper_->Drain();
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_EQ(beeper_->FramesWritten(), 2400);
   EXPECT_FALSE(beeper_->DeviceLost());
 }
 
 TEST_F(AlsaBeeperTest, KeepsTheStreamRunningFromCueToCue) {
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   // Neither drained nor prepared again: the next cue joins the stream.
   EXPECT_EQ(snd_pcm_state(beeper_->Handle()), SND_PCM_STATE_RUNNING);
   // A tone longer than the buffer, to a device that keeps no time.

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,15 +15,13 @@
 #include "console/devices/alsa_beeper.h"
 #include "console/devices/beeper_factory.h"
 #include "console/devices/opening_beeper.h"
+#include "harness/beeper_timing.h"
 
 namespace teno {
 namespace {
 
-double MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using testing::MonotonicMs;
+using testing::PlayShortCue;
 
 // A sound server of the test's own, in its temporary folder, with a null
 // sink that keeps real time; PULSE_SERVER points this process at it.
@@ -84,19 +81,6 @@ class PulseBeeperTest : public ::testing::Test {
     ASSERT_NE(beeper_, nullptr) << error;
   }
 
-  // 1500/20, rest 10, 1490/20, and the end of the cue: 50 ms.
-  void PlayShortCue() {
-    beeper_->Mark(1);
-    beeper_->StartTone(1500);
-    beeper_->Wait(20);
-    beeper_->StopTone();
-    beeper_->Wait(10);
-    beeper_->StartTone(1490);
-    beeper_->Wait(20);
-    beeper_->StopTone();
-    beeper_->Drain();
-  }
-
   PrivateServer server_;
   std::unique_ptr<PulseBeeper> beeper_;
   int blocked_ = 0;
@@ -106,7 +90,7 @@ TEST_F(PulseBeeperTest, ACueTakesItsTimeOnTheServersClock) {
   EXPECT_EQ(beeper_->Rate(), 48000);
   EXPECT_NE(beeper_->Description().find("teno_null"), std::string::npos) << beeper_->Description();
   const double start = MonotonicMs();
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   // The last few milliseconds are left to play when the cue returns.
   EXPECT_GE(MonotonicMs() - start, 45);
   EXPECT_EQ(beeper_->FramesWritten(), 2400);
@@ -116,13 +100,13 @@ TEST_F(PulseBeeperTest, ACueTakesItsTimeOnTheServersClock) {
 
 TEST_F(PulseBeeperTest, CorksAtRestAndTheNextCueUncorks) {
   EXPECT_TRUE(beeper_->Corked());  // before any cue
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_FALSE(beeper_->Corked());  // the end of the cue still sounds
   usleep(200'000);
   EXPECT_TRUE(beeper_->Corked());
   for (int cue = 0; cue < 3; ++cue) {
     const double start = MonotonicMs();
-    PlayShortCue();
+    PlayShortCue(*beeper_);
     EXPECT_GE(MonotonicMs() - start, 45);
     usleep(100'000);
   }
@@ -138,17 +122,17 @@ TEST_F(PulseBeeperTest, CuesBackToBackJoinInTheStream) {
   beeper_->Wait(200);
   beeper_->StopTone();
   beeper_->Drain();
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_GE(MonotonicMs() - start, 245);
   EXPECT_EQ(beeper_->FramesWritten(), 9600 + 2400);
 }
 
 TEST_F(PulseBeeperTest, GoesOnSilentlyInRealTimeWhenTheServerGoesAway) {
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   server_.Stop();
   usleep(100'000);
   const double start = MonotonicMs();
-  PlayShortCue();
+  PlayShortCue(*beeper_);
   EXPECT_GE(MonotonicMs() - start, 50);
   EXPECT_TRUE(beeper_->DeviceLost());
 }
