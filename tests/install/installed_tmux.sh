@@ -77,11 +77,7 @@ done
 if [ -e "$source_dir/data/vdctrl" ]; then
   tmux_ send-keys -t installed . . . 1
   wait_for installed "キーエコー  オフ"
-  for _ in $(seq 50); do
-    grep -q "cue T19" "$work/installed/cues.log" && break
-    sleep 0.1
-  done
-  grep -q "cue T19" "$work/installed/cues.log" || fail "the installed vdctrl did not run"
+  wait_for_cue "$work/installed/cues.log" T19 || fail "the installed vdctrl did not run"
   grep -q "cue T67" "$work/installed/cues.log" && fail "the installed vdctrl was not found"
 fi
 

@@ -139,11 +139,7 @@ check_equal "hup: the saved text" "b60d0a" "$(hex "$work/hup/tenomemo.txt")"
 vdctrl_in limit "exec sleep 1000"
 start limit "PATH='$work/limit/bin:$PATH'"
 tmux_ send-keys -t limit . . . KP3
-for _ in $(seq 70); do
-  grep -q "cue T67" "$work/limit/cues.log" && break
-  sleep 0.1
-done
-grep -q "cue T67" "$work/limit/cues.log" || fail "limit: no failure cue after the time limit"
+wait_for_cue "$work/limit/cues.log" T67 70 || fail "limit: no failure cue after the time limit"
 tmux_ send-keys -t limit KP1 KP6 KPEnter
 wait_for limit "ｶ"
 
@@ -152,10 +148,7 @@ wait_for limit "ｶ"
 vdctrl_in tty "trap '' TTOU; stty sane </dev/tty; printf '\\033[2J\\033[Hwiped' >/dev/tty"
 start tty "PATH='$work/tty/bin:$PATH'"
 tmux_ send-keys -t tty . . . KP3
-for _ in $(seq 30); do
-  grep -q "cue T19" "$work/tty/cues.log" && break
-  sleep 0.1
-done
+wait_for_cue "$work/tty/cues.log" T19 30
 wait_for tty "$title"
 screen_text tty | grep -qF "wiped" && fail "tty: the screen was not redrawn"
 tmux_ send-keys -t tty KP1 KP6 KPEnter

@@ -60,5 +60,12 @@ wait_for_file() {  # path: waits up to 5 s for it to be there and not empty
   done
   return 1
 }
+wait_for_cue() {  # log cue [tenths]: waits up to tenths/10 s (5 s) for the cue in the cue log
+  for _ in $(seq "${3:-50}"); do
+    grep -q "cue $2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
 hex() { od -An -tx1 "$1" 2>/dev/null | tr -d ' \n'; }
 teno_pid() { pgrep -P "$(tmux_ display -p -t "$1" '#{pane_pid}')"; }
