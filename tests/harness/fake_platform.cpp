@@ -85,29 +85,33 @@ void FakeKeyboard::Push(std::string_view keys, int64_t arrives_at_ms) {
 }
 
 void FakeKeyboard::PushKey(int code, int64_t arrives_at_ms) {
+  if (next_ == keys_.size()) {
+    keys_.clear();
+    next_ = 0;
+  }
   keys_.push_back({code, arrives_at_ms});
 }
 
-int FakeKeyboard::ReadKey() {
-  if (keys_.empty()) throw KeysExhausted{};
-  const int code = keys_.front().code;
-  keys_.pop_front();
+int FakeKeyboard::Take() {
+  const int code = keys_[next_++].code;
   if (code == key::kTerminate) terminated_ = true;
   return code;
 }
 
+int FakeKeyboard::ReadKey() {
+  if (next_ == keys_.size()) throw KeysExhausted{};
+  return Take();
+}
+
 int FakeKeyboard::PollKey() {
-  if (keys_.empty() || keys_.front().arrives_at_ms > clock_.NowMs()) return key::kNone;
-  const int code = keys_.front().code;
-  keys_.pop_front();
-  if (code == key::kTerminate) terminated_ = true;
-  return code;
+  if (next_ == keys_.size() || keys_[next_].arrives_at_ms > clock_.NowMs()) return key::kNone;
+  return Take();
 }
 
 bool FakeKeyboard::TerminationWaiting() const {
   if (terminated_) return true;
-  return !keys_.empty() && keys_.front().code == key::kTerminate &&
-         keys_.front().arrives_at_ms <= clock_.NowMs();
+  return next_ < keys_.size() && keys_[next_].code == key::kTerminate &&
+         keys_[next_].arrives_at_ms <= clock_.NowMs();
 }
 
 namespace {

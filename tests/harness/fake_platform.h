@@ -6,7 +6,6 @@
 // directory, and an exit that ends the run.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -73,7 +72,7 @@ class FakeKeyboard : public Keyboard {
   void PushKey(int code, int64_t arrives_at_ms = 0);
   int ReadKey() override;
   int PollKey() override;
-  size_t Remaining() const { return keys_.size(); }
+  size_t Remaining() const { return keys_.size() - next_; }
   // The next key is a termination request that has arrived, or one has been
   // read: the signal is there while the program is busy, and stays.
   bool TerminationWaiting() const;
@@ -83,8 +82,12 @@ class FakeKeyboard : public Keyboard {
     int code;
     int64_t arrives_at_ms;
   };
+  // The next key, which is there.
+  int Take();
+
   const RecordingBeeper& clock_;
-  std::deque<Pending> keys_;
+  std::vector<Pending> keys_;
+  size_t next_ = 0;  // keys_ before it are read
   bool terminated_ = false;
 };
 
