@@ -18,7 +18,10 @@
 namespace teno::testing {
 namespace {
 
-constexpr int kLinesPerBatch = 20;
+// The throw that ends each batch (the keys have run out) costs as much as
+// some 20 cells; at 100 lines it is a small part of the figure, and the
+// text stays well below the length at which the pad warns that it is full.
+constexpr int kLinesPerBatch = 100;
 
 struct Code {
   std::vector<std::string> words;  // the switch word that chooses the code

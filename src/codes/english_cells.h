@@ -186,9 +186,8 @@ static_assert(AreDistinctCells(kContractions));
 // though no reading follows it: the next cell drops it.
 constexpr int kFirstCellWithoutReading = 2356;
 
-// The cells the + key stores as a first cell: every first cell of the
-// contractions and of the two-cell readings.
-constexpr bool IsEnglishFirstCell(int number) {
+namespace english_table {
+constexpr bool ReadsAsFirstCell(int number) {
   if (number == 0) return false;
   if (number == kFirstCellWithoutReading) return true;
   for (const TwoCellReading& reading : kTwoCellReadings) {
@@ -200,6 +199,34 @@ constexpr bool IsEnglishFirstCell(int number) {
     }
   }
   return false;
+}
+
+// By CellDots, so that the key loop asks an index, not every reading.
+inline constexpr std::array<bool, 64> kFirstCells = [] {
+  std::array<bool, 64> first{};
+  for (int dots = 1; dots < 64; ++dots) first[dots] = ReadsAsFirstCell(CellNumberOfDots(dots));
+  return first;
+}();
+static_assert(
+    [] {
+      for (const TwoCellReading& reading : kTwoCellReadings) {
+        if (CellDots(reading.first) < 0) return false;
+      }
+      for (const Contraction& contraction : kContractions) {
+        for (const AfterFirstCell& after : contraction.after) {
+          if (after.first != 0 && CellDots(after.first) < 0) return false;
+        }
+      }
+      return CellDots(kFirstCellWithoutReading) > 0;
+    }(),
+    "every first cell is a cell, so the index holds it");
+}  // namespace english_table
+
+// The cells the + key stores as a first cell: every first cell of the
+// contractions and of the two-cell readings.
+constexpr bool IsEnglishFirstCell(int number) {
+  const int dots = CellDots(number);
+  return dots > 0 && english_table::kFirstCells[dots];
 }
 
 constexpr int CountEnglishFirstCells() {

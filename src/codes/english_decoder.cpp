@@ -19,12 +19,7 @@ constexpr std::array<int, 2> kFirstCellsKeepingReserve = {45, 456};
 // Completed with the + key, cell 4 is no first cell but writes its "(".
 constexpr int kOpeningParenthesisCell = 4;
 
-const EnglishCell* FindEnglishCell(int number) {
-  for (const EnglishCell& cell : kEnglishCells) {
-    if (cell.number == number) return &cell;
-  }
-  return nullptr;
-}
+const EnglishCell* FindEnglishCell(int number) { return FindCellRow<kEnglishCells>(number); }
 
 const TwoCellReading* FindTwoCellReading(int first, int number) {
   for (const TwoCellReading& reading : kTwoCellReadings) {
@@ -35,12 +30,11 @@ const TwoCellReading* FindTwoCellReading(int first, int number) {
 
 // The contraction of the cell after `first` (0: alone), or empty.
 std::string_view ContractionWord(int number, int first) {
-  for (const Contraction& contraction : kContractions) {
-    if (contraction.number != number) continue;
-    if (first == 0) return contraction.alone;
-    for (const AfterFirstCell& after : contraction.after) {
-      if (after.first == first) return after.word;
-    }
+  const Contraction* contraction = FindCellRow<kContractions>(number);
+  if (contraction == nullptr) return {};
+  if (first == 0) return contraction->alone;
+  for (const AfterFirstCell& after : contraction->after) {
+    if (after.first == first) return after.word;
   }
   return {};
 }

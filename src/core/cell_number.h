@@ -4,7 +4,9 @@
 // Cell numbers: the dots of a braille cell written as a decimal number, the
 // key of every cell table (dots 1-3-4-5 are cell 1345).
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace teno {
@@ -27,6 +29,41 @@ constexpr bool IsCellNumber(int number) {
   return higher_dot < 7;
 }
 
+// The dots of cell `number` as a set, bit 0 for dot 1; -1 when `number` is
+// no cell (see IsCellNumber).
+constexpr int CellDots(int number) {
+  int dots = 0;
+  int higher_dot = 7;
+  for (; number > 0; number /= 10) {
+    const int dot = number % 10;
+    if (dot < 1 || dot >= higher_dot) return -1;
+    dots |= 1 << (dot - 1);
+    higher_dot = dot;
+  }
+  return higher_dot < 7 ? dots : -1;
+}
+
+// The same of a DotString, without the divisions by ten.
+constexpr int CellDots(std::string_view dot_string) {
+  int dots = 0;
+  char higher_dot = '0';
+  for (const char dot : dot_string) {
+    if (dot <= higher_dot || dot > '6') return -1;
+    dots |= 1 << (dot - '1');
+    higher_dot = dot;
+  }
+  return dots == 0 ? -1 : dots;
+}
+
+// The number of the cell whose dots are `dots` (as CellDots gives them).
+constexpr int CellNumberOfDots(int dots) {
+  int number = 0;
+  for (int dot = 1; dot <= 6; ++dot) {
+    if ((dots & (1 << (dot - 1))) != 0) number = number * 10 + dot;
+  }
+  return number;
+}
+
 // True when every row of `table` names a cell (its `number`) and no two rows
 // name the same one.
 template <typename Table>
@@ -38,6 +75,29 @@ constexpr bool AreDistinctCells(const Table& table) {
     }
   }
   return true;
+}
+
+// The row of each cell (by CellDots) in a table of distinct cells keyed by
+// `number`; -1 where the table has none. Built once, at compile time, so a
+// look-up is an index instead of a search.
+template <const auto& Table>
+inline constexpr std::array<int16_t, 64> kRowOfCell = [] {
+  std::array<int16_t, 64> rows{};
+  rows.fill(-1);
+  for (size_t i = 0; i < Table.size(); ++i)
+    rows[CellDots(Table[i].number)] = static_cast<int16_t>(i);
+  return rows;
+}();
+
+// The row of cell `number` (or of a DotString) in Table, or nullptr when
+// it has none.
+template <const auto& Table, typename Cell>
+constexpr auto FindCellRow(Cell number) -> decltype(&Table[0]) {
+  static_assert(AreDistinctCells(Table));
+  const int dots = CellDots(number);
+  if (dots < 0) return nullptr;
+  const int row = kRowOfCell<Table>[dots];
+  return row < 0 ? nullptr : &Table[row];
 }
 
 }  // namespace teno

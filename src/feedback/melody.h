@@ -1,36 +1,36 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-// Melodies as constant data: a melody is a flat array of steps, built at
-// compile time from notes, rests, repeats and sweeps, so the player needs no
-// interpreter and no cue allocates anything.
+// Melodies as constant data: a melody is a flat array of beeper calls,
+// built at compile time from notes, rests, repeats and sweeps, so the
+// player needs no interpreter and no cue allocates anything.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <span>
 
 #include "console/beeper.h"
 
 namespace teno::melody {
 
-struct Step {
-  enum class Kind : unsigned char {
-    kTone,  // start the tone, then wait
-    kRest,  // stop the tone, then wait
-    kHold,  // wait without touching the beeper
-  };
-  Kind kind = Kind::kHold;
-  int hz = 0;
-  int ms = 0;
-};
+using Call = BeeperCall;
 
 template <size_t N>
-using Melody = std::array<Step, N>;
+using Melody = std::array<Call, N>;
 
-constexpr Melody<1> Tone(int hz, int ms) { return {{{Step::Kind::kTone, hz, ms}}}; }
-constexpr Melody<1> Rest(int ms) { return {{{Step::Kind::kRest, 0, ms}}}; }
-constexpr Melody<1> Hold(int ms) { return {{{Step::Kind::kHold, 0, ms}}}; }
+// Starts the tone, then waits.
+constexpr Melody<2> Tone(int hz, int ms) {
+  return {{{Call::Kind::kStartTone, hz}, {Call::Kind::kWait, ms}}};
+}
+// Stops the tone, then waits.
+constexpr Melody<2> Rest(int ms) { return {{{Call::Kind::kStopTone, 0}, {Call::Kind::kWait, ms}}}; }
+// Waits without touching the tone.
+constexpr Melody<1> Hold(int ms) { return {{{Call::Kind::kWait, ms}}}; }
+
+// A numbered cue begins.
+constexpr Melody<1> Mark(int cue) { return {{{Call::Kind::kMark, cue}}}; }
+// Returns when everything before has been heard.
+constexpr Melody<1> Drain() { return {{{Call::Kind::kDrain, 0}}}; }
 
 // The parts one after the other.
 template <size_t... N>
@@ -58,32 +58,26 @@ constexpr size_t kSweepLength = [] {
 
 // From/ms, (From+By)/ms, ... up to and including To/ms.
 template <int From, int To, int By>
-constexpr Melody<kSweepLength<From, To, By>> Sweep(int ms) {
-  Melody<kSweepLength<From, To, By>> notes{};
-  for (size_t i = 0; i < notes.size(); ++i) notes[i] = Tone(From + static_cast<int>(i) * By, ms)[0];
+constexpr Melody<2 * kSweepLength<From, To, By>> Sweep(int ms) {
+  Melody<2 * kSweepLength<From, To, By>> notes{};
+  for (size_t i = 0; i < kSweepLength<From, To, By>; ++i) {
+    const auto note = Tone(From + static_cast<int>(i) * By, ms);
+    std::copy(note.begin(), note.end(), notes.begin() + 2 * i);
+  }
   return notes;
 }
 
 // As Sweep, with a rest after every note.
 template <int From, int To, int By>
-constexpr Melody<2 * kSweepLength<From, To, By>> SweepWithRests(int ms, int rest_ms) {
-  Melody<2 * kSweepLength<From, To, By>> steps{};
+constexpr Melody<4 * kSweepLength<From, To, By>> SweepWithRests(int ms, int rest_ms) {
+  Melody<4 * kSweepLength<From, To, By>> steps{};
   const auto notes = Sweep<From, To, By>(ms);
-  for (size_t i = 0; i < notes.size(); ++i) {
-    steps[2 * i] = notes[i];
-    steps[2 * i + 1] = Rest(rest_ms)[0];
+  const auto rest = Rest(rest_ms);
+  for (size_t i = 0; i < kSweepLength<From, To, By>; ++i) {
+    std::copy_n(notes.begin() + 2 * i, 2, steps.begin() + 4 * i);
+    std::copy(rest.begin(), rest.end(), steps.begin() + 4 * i + 2);
   }
   return steps;
-}
-
-inline void Play(Beeper& beeper, const Step& step) {
-  if (step.kind == Step::Kind::kTone) beeper.StartTone(step.hz);
-  if (step.kind == Step::Kind::kRest) beeper.StopTone();
-  beeper.Wait(step.ms);
-}
-
-inline void Play(Beeper& beeper, std::span<const Step> steps) {
-  for (const Step& step : steps) Play(beeper, step);
 }
 
 }  // namespace teno::melody

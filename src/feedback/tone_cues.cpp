@@ -15,7 +15,6 @@ using melody::Hold;
 using melody::Repeat;
 using melody::Rest;
 using melody::Seq;
-using melody::Step;
 using melody::Sweep;
 using melody::SweepWithRests;
 using melody::Tone;
@@ -165,25 +164,25 @@ constexpr int kAutoSaveLength = 4980;
 constexpr auto kTextNearlyFullWarning =
     Seq(Rest(30), Tone(800, 30), Tone(1008, 30), Tone(1183, 30));
 
-void PlayCueSteps(Teno& t, Cue cue);
+void PlayCueCalls(Teno& t, Beeper& beeper, Cue cue, bool drain);
 
 // T08: the second note falls with the column of the character rubbed out.
-void BackspaceTail(Teno& t) {
+void BackspaceTail(Teno& t, Beeper& beeper) {
   const int column = t.ColumnCount;
-  melody::Play(t.tones(), Tone(1600 - 16 * column, 70));
-  if (column > kLateBackspaceColumn) melody::Play(t.tones(), kLineNearlyFull);
+  beeper.Play(Tone(1600 - 16 * column, 70));
+  if (column > kLateBackspaceColumn) beeper.Play(kLineNearlyFull);
 }
 
 // T10
-void BlankCellTail(Teno& t) {
-  if (FullWidthOutput(t.settings)) melody::Play(t.tones(), Seq(Rest(30), Tone(2200, 50)));
-  if (t.ColumnCount > kLateColumn) melody::Play(t.tones(), kLineNearlyFull);
+void BlankCellTail(Teno& t, Beeper& beeper) {
+  if (FullWidthOutput(t.settings)) beeper.Play(Seq(Rest(30), Tone(2200, 50)));
+  if (t.ColumnCount > kLateColumn) beeper.Play(kLineNearlyFull);
 }
 
 // T29: one T83 for a capital letter, two for all capitals.
-void CapitalsTail(Teno& t) {
+void CapitalsTail(Teno& t, Beeper& beeper) {
   const int repeats = static_cast<int>(t.settings.CapitalState);
-  for (int i = 0; i < repeats; ++i) PlayCueSteps(t, Cue::kNameRefused);
+  for (int i = 0; i < repeats; ++i) PlayCueCalls(t, beeper, Cue::kNameRefused, false);
 }
 
 // Hz of the confirmation note by LetterSet: kana, foreign set 1, foreign set 2.
@@ -207,8 +206,7 @@ bool IsFullWidthKatakanaLetter(const Chunk& chunk) {
 
 // T30, the character confirmation, with its two side effects: a spent
 // prefix is cleared and a nearly full TextBuffer asks for a save.
-void CharacterTail(Teno& t) {
-  Beeper& beeper = t.tones();
+void CharacterTail(Teno& t, Beeper& beeper) {
   const EntrySettings& settings = t.settings;
   const unsigned char first = t.OutputChunk.empty() ? 0 : t.OutputChunk[0];
   // With the monitor on, the monitor's notes stand for the character; only
@@ -222,123 +220,145 @@ void CharacterTail(Teno& t) {
     } else if (settings.TenKeyMode != 1) {
       hz = kLetterSetPitch[static_cast<size_t>(settings.LetterSet)];
     }
-    melody::Play(beeper, Tone(hz, 25));
+    beeper.Play(Tone(hz, 25));
     if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {
-      melody::Play(beeper, Seq(Rest(50), Tone(hz, 25)));
-      if (IsFullWidthKatakanaLetter(t.OutputChunk)) PlayCueSteps(t, Cue::kFullWidthKatakana);
+      beeper.Play(Seq(Rest(50), Tone(hz, 25)));
+      if (IsFullWidthKatakanaLetter(t.OutputChunk))
+        PlayCueCalls(t, beeper, Cue::kFullWidthKatakana, false);
     }
   }
-  if (t.ColumnCount > kLateColumn) melody::Play(beeper, Tone(hz / 2, 40));
+  if (t.ColumnCount > kLateColumn) beeper.Play(Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
   if (t.cell.PendingPrefix != kNumberModePrefix) t.cell.EndPendingPrefix();
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.AutoSaveRequest = 1;
-    melody::Play(beeper, kTextNearlyFullWarning);
+    beeper.Play(kTextNearlyFullWarning);
   }
 }
 
+// Leaves the beeper silent and set to 2000 Hz.
+constexpr std::array<BeeperCall, 2> kCueEnd = {
+    {{BeeperCall::Kind::kStartTone, 2000}, {BeeperCall::Kind::kStopTone, 0}}};
+constexpr auto kCueEndAndDrain = Seq(kCueEnd, melody::Drain());
+
 struct CueDefinition {
   Cue id;
-  std::span<const Step> steps;
+  // The mark and the steps; for a cue without a tail, its end and drain
+  // too, so that it goes to the beeper in one call.
+  std::span<const BeeperCall> calls;
   // The part that depends on the settings, played after the steps.
-  void (*tail)(Teno&) = nullptr;
+  void (*tail)(Teno&, Beeper&) = nullptr;
 };
 
+template <Cue Id, const auto& Steps>
+constexpr auto kWholeCue = Seq(melody::Mark(static_cast<int>(Id)), Steps, kCueEndAndDrain);
+template <Cue Id, const auto& Steps>
+constexpr auto kCueHead = Seq(melody::Mark(static_cast<int>(Id)), Steps);
+
+template <Cue Id, const auto& Steps>
+constexpr CueDefinition Plain() {
+  return {Id, kWholeCue<Id, Steps>};
+}
+template <Cue Id, const auto& Steps>
+constexpr CueDefinition WithTail(void (*tail)(Teno&, Beeper&)) {
+  return {Id, kCueHead<Id, Steps>, tail};
+}
+
 constexpr std::array<CueDefinition, kCueCount> kCues = {{
-    {Cue::kStartupDone, kT01},
-    {Cue::kKeyTick, kT02},
-    {Cue::kErrorBuzz, kT03},
-    {Cue::kFileProblem, kT04},
-    {Cue::kCancel, kT05},
-    {Cue::kNotUsableHere, kT06},
-    {Cue::kDotDeleted, kT07},
-    {Cue::kBackspace, kT08, BackspaceTail},
-    {Cue::kSearchFound, kT09},
-    {Cue::kSpace, kT10, BlankCellTail},
-    {Cue::kDictionarySwap, kT11},
-    {Cue::kLineBreak, kT12},
-    {Cue::kTenKeyOff, kT13},
-    {Cue::kTenKeyOn, kT14},
-    {Cue::kSearchForward, kT15},
-    {Cue::kSearchBackward, kT16},
-    {Cue::kSearchFuzzy, kT17},
-    {Cue::kContraction, kT18},
-    {Cue::kSpeechSwitched, kT19},
-    {Cue::kForeignSetOne, kT20},
-    {Cue::kForeignSetTwo, kT21},
-    {Cue::kKanaSet, kT22},
-    {Cue::kCurrentLine, kT23},
-    {Cue::kPrefixOnce, kT24},
-    {Cue::kPrefixTwice, kT25},
-    {Cue::kPrefixThrice, kT26},
-    {Cue::kPrefixFourTimes, kT27},
-    {Cue::kPrefixAccepted, kT28},
-    {Cue::kCapitals, kT29, CapitalsTail},
-    {Cue::kCharacter, kT30, CharacterTail},
-    {Cue::kReady, kT31},
-    {Cue::kDeletePhraseItem, kT32},
-    {Cue::kDeleteLineItem, kT33},
-    {Cue::kDeleteTwoLinesItem, kT34},
-    {Cue::kClearTextItem, kT35},
-    {Cue::kSixDotDictionary, kT36},
-    {Cue::kEightDotDictionary, kT37},
-    {Cue::kSaved, kT38},
-    {Cue::kPhraseDeleted, kT39},
-    {Cue::kLineDeleted, kT40},
-    {Cue::kTwoLinesDeleted, kT41},
-    {Cue::kTextCleared, kT42},
-    {Cue::kLinesJoined, kT43},
-    {Cue::kDateItem, kT44},
-    {Cue::kTimeItem, kT45},
-    {Cue::kDateAndTimeItem, kT46},
-    {Cue::kDateWritten, kT47},
-    {Cue::kTimeWritten, kT48},
-    {Cue::kDateAndTimeWritten, kT49},
-    {Cue::kQuit, kT50},
-    {Cue::kRepeat, kT51},
-    {Cue::kBrailleDotsMode, kT52},
-    {Cue::kPagerMode, kT53},
-    {Cue::kNabccMode, kT54},
-    {Cue::kSameShapeMode, kT55},
-    {Cue::kPhraseInserted, kT56},
-    {Cue::kSaveNameTaken, kT57},
-    {Cue::kStandardName, kT58},
-    {Cue::kNabccName, kT59},
-    {Cue::kFullWidth, kT60},
-    {Cue::kHalfWidth, kT61},
-    {Cue::kKatakana, kT62},
-    {Cue::kHiragana, kT63},
-    {Cue::kDictionaryOn, kT64},
-    {Cue::kDictionaryOff, kT65},
-    {Cue::kFullWidthKatakana, kT66},
-    {Cue::kReadAloudDone, kT67},
-    {Cue::kNothingThere, kT68},
-    {Cue::kMemoStart, kT69},
-    {Cue::kMemoEnd, kT70},
-    {Cue::kMonitorOn, kT71},
-    {Cue::kMonitorOff, kT72},
-    {Cue::kTextTop, kT73},
-    {Cue::kLineStart, kT74},
-    {Cue::kLastCellDeleted, kT75},
-    {Cue::kPreviousCell, kT76},
-    {Cue::kEightDotChosen, kT77},
-    {Cue::kSideSwitched, kT78},
-    {Cue::kEnteredNameInUse, kT79},
-    {Cue::kEnteredNameRegistered, kT80},
-    {Cue::kDateTimeName, kT81},
-    {Cue::kCommandLineName, kT82},
-    {Cue::kNameRefused, kT83},
-    {Cue::kMemoWritten, kT84},
-    {Cue::kJoinedLineLong, kT85},
-    {Cue::kQuitQuestion, kT86},
-    {Cue::kNotLineStart, kT87},
-    {Cue::kDictionaryLoaded, kT88},
-    {Cue::kEnvironmentName, kT89},
-    {Cue::kNameEntryRow, kT90},
-    {Cue::kCommandList, kT91},
-    {Cue::kDoubleByteBackspace, kT92},
+    Plain<Cue::kStartupDone, kT01>(),
+    Plain<Cue::kKeyTick, kT02>(),
+    Plain<Cue::kErrorBuzz, kT03>(),
+    Plain<Cue::kFileProblem, kT04>(),
+    Plain<Cue::kCancel, kT05>(),
+    Plain<Cue::kNotUsableHere, kT06>(),
+    Plain<Cue::kDotDeleted, kT07>(),
+    WithTail<Cue::kBackspace, kT08>(BackspaceTail),
+    Plain<Cue::kSearchFound, kT09>(),
+    WithTail<Cue::kSpace, kT10>(BlankCellTail),
+    Plain<Cue::kDictionarySwap, kT11>(),
+    Plain<Cue::kLineBreak, kT12>(),
+    Plain<Cue::kTenKeyOff, kT13>(),
+    Plain<Cue::kTenKeyOn, kT14>(),
+    Plain<Cue::kSearchForward, kT15>(),
+    Plain<Cue::kSearchBackward, kT16>(),
+    Plain<Cue::kSearchFuzzy, kT17>(),
+    Plain<Cue::kContraction, kT18>(),
+    Plain<Cue::kSpeechSwitched, kT19>(),
+    Plain<Cue::kForeignSetOne, kT20>(),
+    Plain<Cue::kForeignSetTwo, kT21>(),
+    Plain<Cue::kKanaSet, kT22>(),
+    Plain<Cue::kCurrentLine, kT23>(),
+    Plain<Cue::kPrefixOnce, kT24>(),
+    Plain<Cue::kPrefixTwice, kT25>(),
+    Plain<Cue::kPrefixThrice, kT26>(),
+    Plain<Cue::kPrefixFourTimes, kT27>(),
+    Plain<Cue::kPrefixAccepted, kT28>(),
+    WithTail<Cue::kCapitals, kT29>(CapitalsTail),
+    WithTail<Cue::kCharacter, kT30>(CharacterTail),
+    Plain<Cue::kReady, kT31>(),
+    Plain<Cue::kDeletePhraseItem, kT32>(),
+    Plain<Cue::kDeleteLineItem, kT33>(),
+    Plain<Cue::kDeleteTwoLinesItem, kT34>(),
+    Plain<Cue::kClearTextItem, kT35>(),
+    Plain<Cue::kSixDotDictionary, kT36>(),
+    Plain<Cue::kEightDotDictionary, kT37>(),
+    Plain<Cue::kSaved, kT38>(),
+    Plain<Cue::kPhraseDeleted, kT39>(),
+    Plain<Cue::kLineDeleted, kT40>(),
+    Plain<Cue::kTwoLinesDeleted, kT41>(),
+    Plain<Cue::kTextCleared, kT42>(),
+    Plain<Cue::kLinesJoined, kT43>(),
+    Plain<Cue::kDateItem, kT44>(),
+    Plain<Cue::kTimeItem, kT45>(),
+    Plain<Cue::kDateAndTimeItem, kT46>(),
+    Plain<Cue::kDateWritten, kT47>(),
+    Plain<Cue::kTimeWritten, kT48>(),
+    Plain<Cue::kDateAndTimeWritten, kT49>(),
+    Plain<Cue::kQuit, kT50>(),
+    Plain<Cue::kRepeat, kT51>(),
+    Plain<Cue::kBrailleDotsMode, kT52>(),
+    Plain<Cue::kPagerMode, kT53>(),
+    Plain<Cue::kNabccMode, kT54>(),
+    Plain<Cue::kSameShapeMode, kT55>(),
+    Plain<Cue::kPhraseInserted, kT56>(),
+    Plain<Cue::kSaveNameTaken, kT57>(),
+    Plain<Cue::kStandardName, kT58>(),
+    Plain<Cue::kNabccName, kT59>(),
+    Plain<Cue::kFullWidth, kT60>(),
+    Plain<Cue::kHalfWidth, kT61>(),
+    Plain<Cue::kKatakana, kT62>(),
+    Plain<Cue::kHiragana, kT63>(),
+    Plain<Cue::kDictionaryOn, kT64>(),
+    Plain<Cue::kDictionaryOff, kT65>(),
+    Plain<Cue::kFullWidthKatakana, kT66>(),
+    Plain<Cue::kReadAloudDone, kT67>(),
+    Plain<Cue::kNothingThere, kT68>(),
+    Plain<Cue::kMemoStart, kT69>(),
+    Plain<Cue::kMemoEnd, kT70>(),
+    Plain<Cue::kMonitorOn, kT71>(),
+    Plain<Cue::kMonitorOff, kT72>(),
+    Plain<Cue::kTextTop, kT73>(),
+    Plain<Cue::kLineStart, kT74>(),
+    Plain<Cue::kLastCellDeleted, kT75>(),
+    Plain<Cue::kPreviousCell, kT76>(),
+    Plain<Cue::kEightDotChosen, kT77>(),
+    Plain<Cue::kSideSwitched, kT78>(),
+    Plain<Cue::kEnteredNameInUse, kT79>(),
+    Plain<Cue::kEnteredNameRegistered, kT80>(),
+    Plain<Cue::kDateTimeName, kT81>(),
+    Plain<Cue::kCommandLineName, kT82>(),
+    Plain<Cue::kNameRefused, kT83>(),
+    Plain<Cue::kMemoWritten, kT84>(),
+    Plain<Cue::kJoinedLineLong, kT85>(),
+    Plain<Cue::kQuitQuestion, kT86>(),
+    Plain<Cue::kNotLineStart, kT87>(),
+    Plain<Cue::kDictionaryLoaded, kT88>(),
+    Plain<Cue::kEnvironmentName, kT89>(),
+    Plain<Cue::kNameEntryRow, kT90>(),
+    Plain<Cue::kCommandList, kT91>(),
+    Plain<Cue::kDoubleByteBackspace, kT92>(),
 }};
 
 static_assert(
@@ -350,23 +370,19 @@ static_assert(
     }(),
     "entry i of the cue table is cue i + 1");
 
-// Leaves the beeper silent and set to 2000 Hz.
-void EndCue(Beeper& beeper) {
-  beeper.StartTone(2000);
-  beeper.StopTone();
-}
-
-// A cue as played inside another one: marked and ended, but not drained, so
-// the outer cue goes on without a pause.
-void PlayCueSteps(Teno& t, Cue cue) {
+// A cue as played inside another one (`drain` false) is marked and ended
+// but not drained, so the outer cue goes on without a pause.
+void PlayCueCalls(Teno& t, Beeper& beeper, Cue cue, bool drain) {
   const int number = static_cast<int>(cue);
   if (number < 1 || number > kCueCount) return;
   const CueDefinition& definition = kCues[number - 1];
-  Beeper& beeper = t.tones();
-  beeper.Mark(number);
-  melody::Play(beeper, definition.steps);
-  if (definition.tail != nullptr) definition.tail(t);
-  EndCue(beeper);
+  if (definition.tail == nullptr) {
+    beeper.Play(drain ? definition.calls : definition.calls.first(definition.calls.size() - 1));
+    return;
+  }
+  beeper.Play(definition.calls);
+  definition.tail(t, beeper);
+  beeper.Play(drain ? std::span<const BeeperCall>(kCueEndAndDrain) : kCueEnd);
 }
 
 // Hz of the monitor note of each byte: 200 × 1.0165^(byte − 32), the
@@ -385,19 +401,14 @@ constexpr int kMonitorNoteMs = 30;
 
 }  // namespace
 
-void PlayCue(Teno& t, Cue cue) {
-  PlayCueSteps(t, cue);
-  t.tones().Drain();
-}
+void PlayCue(Teno& t, Cue cue) { PlayCueCalls(t, t.tones(), cue, true); }
 
 void CharacterMonitorTones(Teno& t) {
   Beeper& beeper = t.tones();
   for (size_t i = 0; i < t.OutputChunk.size(); ++i) {
-    beeper.StartTone(kMonitorPitch[t.OutputChunk[i]]);
-    beeper.Wait(kMonitorNoteMs);
+    beeper.Play(Tone(kMonitorPitch[t.OutputChunk[i]], kMonitorNoteMs));
   }
-  EndCue(beeper);
-  beeper.Drain();
+  beeper.Play(kCueEndAndDrain);
 }
 
 }  // namespace teno

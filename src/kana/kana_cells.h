@@ -133,12 +133,9 @@ using kana_table::kKanaCells;
 // Every one of the 63 cells has one row.
 static_assert(kKanaCells.size() == 63 && AreDistinctCells(kKanaCells));
 
-// The row of a cell number, or nullptr when no cell has that number.
-constexpr const KanaCell* FindKanaCell(int number) {
-  for (const KanaCell& cell : kKanaCells) {
-    if (cell.number == number) return &cell;
-  }
-  return nullptr;
+// The row of a DotString, or nullptr when it is no cell.
+constexpr const KanaCell* FindKanaCell(std::string_view dot_string) {
+  return FindCellRow<kKanaCells>(dot_string);
 }
 
 }  // namespace teno

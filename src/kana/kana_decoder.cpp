@@ -125,8 +125,8 @@ void DecodeInForeignSetOne(Teno& t, const KanaCell& cell) {
   Output(t, cell.foreign);
 }
 
-std::optional<RepeatVerdict> DecodeCell(Teno& t, int number) {
-  const KanaCell* cell = FindKanaCell(number);
+std::optional<RepeatVerdict> DecodeCell(Teno& t, std::string_view dot_string) {
+  const KanaCell* cell = FindKanaCell(dot_string);
   if (cell == nullptr) {
     ErrorOutcome(t);
     return RepeatVerdict::kRemember;
@@ -201,7 +201,7 @@ RepeatVerdict DecodeBlankCell(Teno& t) {
 std::optional<RepeatVerdict> DecodeKanaCell(Teno& t) {
   t.OutputChunk.Clear();
   if (t.cell.DotString.empty()) return DecodeBlankCell(t);
-  return DecodeCell(t, CellNumber(t.cell.DotString));
+  return DecodeCell(t, t.cell.DotString.view());
 }
 
 }  // namespace teno

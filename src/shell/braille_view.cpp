@@ -44,9 +44,18 @@ BrailleContent BrailleNow(const Teno& t) {
   return content;
 }
 
+namespace {
+
+[[gnu::noinline]] void ShowNow(const Teno& t, BrailleDisplay& braille) {
+  braille.Show(BrailleNow(t));
+}
+
+}  // namespace
+
 void ShowOnBraille(Teno& t) {
   BrailleDisplay& braille = t.platform.Braille();
-  if (braille.Present()) braille.Show(BrailleNow(t));
+  // Apart, so that the check made before every key stays a check.
+  if (braille.Present()) ShowNow(t, braille);
 }
 
 }  // namespace teno

@@ -108,9 +108,9 @@ void KeepForRepeat(Teno& t, RepeatVerdict verdict) {
   }
 }
 
-// A cell of the braille codes; in every code the blank cell is one.
+// A cell of the braille codes, its DotString set; in every code the blank
+// cell is one.
 RepeatVerdict DecodeBrailleCell(Teno& t) {
-  t.cell.DotString = SortDotKeys(t.cell.keys);
   if (std::exchange(t.cell.EnglishCell, 0) == 1) return DecodeEnglishContraction(t);
   const std::optional<RepeatVerdict> kana = DecodeKanaCell(t);
   return kana ? *kana : DecodeEnglishCell(t, CellNumber(t.cell.DotString));
@@ -336,17 +336,20 @@ bool DecodeTypedCell(Teno& t) {
   } else if (code == CellCode::kNabcc && !t.cell.keys.empty()) {
     t.cell.NabccKeyString = SortNabccKeys(t.cell.keys);
     verdict = DecodeNabccCell(t);
-  } else if (t.cell.EnglishCell == 0 && SortDotKeys(t.cell.keys).empty()) {
-    t.cell.EndNumberMode();
-    t.OutputChunk.Clear();
-    if (const std::optional<RepeatVerdict> command = RunBlankCellCommand(t)) {
-      KeepForRepeat(t, *command);
-      return false;
-    }
-    verdict = DecodeBrailleCell(t);
-    t.cell.EndDotPrefix();  // the period was the "." key's command
   } else {
-    verdict = DecodeBrailleCell(t);
+    t.cell.DotString = SortDotKeys(t.cell.keys);
+    if (t.cell.EnglishCell == 0 && t.cell.DotString.empty()) {
+      t.cell.EndNumberMode();
+      t.OutputChunk.Clear();
+      if (const std::optional<RepeatVerdict> command = RunBlankCellCommand(t)) {
+        KeepForRepeat(t, *command);
+        return false;
+      }
+      verdict = DecodeBrailleCell(t);
+      t.cell.EndDotPrefix();  // the period was the "." key's command
+    } else {
+      verdict = DecodeBrailleCell(t);
+    }
   }
   KeepForRepeat(t, verdict);
   return true;

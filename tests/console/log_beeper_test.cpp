@@ -74,6 +74,28 @@ TEST_F(LogBeeperTest, WritesEachCallWithItsVirtualTime) {
             "220 wait 0\n");
 }
 
+// A beeper that does not take a cue at once makes its calls one by one.
+TEST_F(LogBeeperTest, PlaysCallsGivenAtOnceOneByOne) {
+  std::string error;
+  const auto beeper = LogBeeper::Open(path_, error);
+  ASSERT_NE(beeper, nullptr) << error;
+  using Call = BeeperCall;
+  const Call cue[] = {{Call::Kind::kMark, 2},     {Call::Kind::kStartTone, 3200},
+                      {Call::Kind::kWait, 5},     {Call::Kind::kStopTone, 0},
+                      {Call::Kind::kWait, 15},    {Call::Kind::kStartTone, 2000},
+                      {Call::Kind::kStopTone, 0}, {Call::Kind::kDrain, 0}};
+  beeper->Play(cue);
+  beeper->Play({});
+  EXPECT_EQ(Contents(),
+            "0 cue T02\n"
+            "0 tone 3200\n"
+            "0 wait 5\n"
+            "5 stop\n"
+            "5 wait 15\n"
+            "20 tone 2000\n"
+            "20 stop\n");
+}
+
 TEST_F(LogBeeperTest, WritesACallOutsideAnyCueAtOnce) {
   std::string error;
   const auto beeper = LogBeeper::Open(path_, error);

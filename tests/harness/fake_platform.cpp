@@ -14,25 +14,63 @@ namespace teno::testing {
 
 namespace fs = std::filesystem;
 
-void RecordingBeeper::StartTone(int hz) {
-  events_.push_back({BeepEvent::Kind::kStart, hz, now_ms_});
+void RecordingBeeper::Record(BeeperCall call) {
+  if (call.kind == BeeperCall::Kind::kWait && on_wait) on_wait();
+  calls_.push_back(call);
 }
 
-void RecordingBeeper::StopTone() { events_.push_back({BeepEvent::Kind::kStop, 0, now_ms_}); }
-
-void RecordingBeeper::Wait(int ms) {
-  if (on_wait) on_wait();
-  events_.push_back({BeepEvent::Kind::kWait, ms, now_ms_});
-  if (ms > 0) now_ms_ += ms;
+void RecordingBeeper::Play(std::span<const BeeperCall> calls) {
+  if (on_wait) {
+    for (const BeeperCall& call : calls) Record(call);
+  } else {
+    calls_.insert(calls_.end(), calls.begin(), calls.end());
+  }
 }
 
-void RecordingBeeper::Drain() { events_.push_back({BeepEvent::Kind::kDrain, 0, now_ms_}); }
+void RecordingBeeper::Catch() const {
+  for (; caught_ < calls_.size(); ++caught_) {
+    const BeeperCall& call = calls_[caught_];
+    switch (call.kind) {
+      case BeeperCall::Kind::kMark:
+        events_.push_back({BeepEvent::Kind::kMark, call.value, now_ms_});
+        break;
+      case BeeperCall::Kind::kStartTone:
+        events_.push_back({BeepEvent::Kind::kStart, call.value, now_ms_});
+        break;
+      case BeeperCall::Kind::kStopTone:
+        events_.push_back({BeepEvent::Kind::kStop, 0, now_ms_});
+        break;
+      case BeeperCall::Kind::kWait:
+        events_.push_back({BeepEvent::Kind::kWait, call.value, now_ms_});
+        if (call.value > 0) now_ms_ += call.value;
+        break;
+      case BeeperCall::Kind::kDrain:
+        events_.push_back({BeepEvent::Kind::kDrain, 0, now_ms_});
+        break;
+    }
+  }
+}
 
-void RecordingBeeper::Mark(int cue) { events_.push_back({BeepEvent::Kind::kMark, cue, now_ms_}); }
+const std::vector<BeepEvent>& RecordingBeeper::Events() const {
+  Catch();
+  return events_;
+}
+
+int64_t RecordingBeeper::NowMs() const {
+  Catch();
+  return now_ms_;
+}
+
+void RecordingBeeper::Clear() {
+  Catch();  // the clock goes on
+  calls_.clear();
+  caught_ = 0;
+  events_.clear();
+}
 
 std::string RecordingBeeper::CueLog() const {
   std::string log;
-  for (const BeepEvent& event : events_) {
+  for (const BeepEvent& event : Events()) {
     if (event.kind != BeepEvent::Kind::kMark) continue;
     char id[16];
     std::snprintf(id, sizeof id, "T%02d", event.value);
@@ -47,29 +85,33 @@ void FakeKeyboard::Push(std::string_view keys, int64_t arrives_at_ms) {
 }
 
 void FakeKeyboard::PushKey(int code, int64_t arrives_at_ms) {
+  if (next_ == keys_.size()) {
+    keys_.clear();
+    next_ = 0;
+  }
   keys_.push_back({code, arrives_at_ms});
 }
 
-int FakeKeyboard::ReadKey() {
-  if (keys_.empty()) throw KeysExhausted{};
-  const int code = keys_.front().code;
-  keys_.pop_front();
+int FakeKeyboard::Take() {
+  const int code = keys_[next_++].code;
   if (code == key::kTerminate) terminated_ = true;
   return code;
 }
 
+int FakeKeyboard::ReadKey() {
+  if (next_ == keys_.size()) throw KeysExhausted{};
+  return Take();
+}
+
 int FakeKeyboard::PollKey() {
-  if (keys_.empty() || keys_.front().arrives_at_ms > clock_.NowMs()) return key::kNone;
-  const int code = keys_.front().code;
-  keys_.pop_front();
-  if (code == key::kTerminate) terminated_ = true;
-  return code;
+  if (next_ == keys_.size() || keys_[next_].arrives_at_ms > clock_.NowMs()) return key::kNone;
+  return Take();
 }
 
 bool FakeKeyboard::TerminationWaiting() const {
   if (terminated_) return true;
-  return !keys_.empty() && keys_.front().code == key::kTerminate &&
-         keys_.front().arrives_at_ms <= clock_.NowMs();
+  return next_ < keys_.size() && keys_[next_].code == key::kTerminate &&
+         keys_[next_].arrives_at_ms <= clock_.NowMs();
 }
 
 namespace {

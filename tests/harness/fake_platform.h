@@ -6,10 +6,10 @@
 // directory, and an exit that ends the run.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,28 +29,36 @@ struct BeepEvent {
 };
 
 // Records every beeper call, each at the virtual time it was made; Wait
-// advances the clock, nothing sleeps.
-class RecordingBeeper : public Beeper {
+// advances the clock, nothing sleeps. The calls are kept as made and turned
+// into events when they are read, so recording costs a copy.
+class RecordingBeeper final : public Beeper {
  public:
-  void StartTone(int hz) override;
-  void StopTone() override;
-  void Wait(int ms) override;
-  void Drain() override;
-  void Mark(int cue) override;
+  void StartTone(int hz) override { Record({BeeperCall::Kind::kStartTone, hz}); }
+  void StopTone() override { Record({BeeperCall::Kind::kStopTone, 0}); }
+  void Wait(int ms) override { Record({BeeperCall::Kind::kWait, ms}); }
+  void Drain() override { Record({BeeperCall::Kind::kDrain, 0}); }
+  void Mark(int cue) override { Record({BeeperCall::Kind::kMark, cue}); }
+  void Play(std::span<const BeeperCall> calls) override;
 
-  const std::vector<BeepEvent>& Events() const { return events_; }
+  const std::vector<BeepEvent>& Events() const;
   // The numbered cues in order, as "T01 T31 T02".
   std::string CueLog() const;
-  int64_t NowMs() const { return now_ms_; }
-  void Clear() { events_.clear(); }
+  int64_t NowMs() const;
+  void Clear();
 
   // Runs at every Wait before the clock moves on, so a test can see what the
   // screen showed while the time passed.
   std::function<void()> on_wait;
 
  private:
-  std::vector<BeepEvent> events_;
-  int64_t now_ms_ = 0;
+  void Record(BeeperCall call);
+  // Turns the calls not yet read into events.
+  void Catch() const;
+
+  std::vector<BeeperCall> calls_;
+  mutable size_t caught_ = 0;  // calls_ already in events_
+  mutable std::vector<BeepEvent> events_;
+  mutable int64_t now_ms_ = 0;  // after the last call in events_
 };
 
 // Keys as typed. A key pushed with an arrival time is seen by PollKey only
@@ -64,7 +72,7 @@ class FakeKeyboard : public Keyboard {
   void PushKey(int code, int64_t arrives_at_ms = 0);
   int ReadKey() override;
   int PollKey() override;
-  size_t Remaining() const { return keys_.size(); }
+  size_t Remaining() const { return keys_.size() - next_; }
   // The next key is a termination request that has arrived, or one has been
   // read: the signal is there while the program is busy, and stays.
   bool TerminationWaiting() const;
@@ -74,8 +82,12 @@ class FakeKeyboard : public Keyboard {
     int code;
     int64_t arrives_at_ms;
   };
+  // The next key, which is there.
+  int Take();
+
   const RecordingBeeper& clock_;
-  std::deque<Pending> keys_;
+  std::vector<Pending> keys_;
+  size_t next_ = 0;  // keys_ before it are read
   bool terminated_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/fake_platform.h"
@@ -99,6 +100,50 @@ TEST(RecordingBeeper, CueLogAndEventsOnTheVirtualClock) {
   beeper.Clear();
   EXPECT_EQ(beeper.CueLog(), "");
   EXPECT_EQ(beeper.NowMs(), 20);  // the clock never goes back
+}
+
+// A cue handed over at once is recorded as its calls one by one would be,
+// and a watcher of the waits sees each wait before the clock moves, with
+// the calls before it already recorded.
+TEST(RecordingBeeper, CallsPlayedAtOnceAreRecordedAsOneByOne) {
+  using Call = BeeperCall;
+  const std::vector<Call> cue = {
+      {Call::Kind::kMark, 30},    {Call::Kind::kStartTone, 1500}, {Call::Kind::kWait, 100},
+      {Call::Kind::kStopTone, 0}, {Call::Kind::kWait, 40},        {Call::Kind::kStartTone, 2000},
+      {Call::Kind::kStopTone, 0}, {Call::Kind::kDrain, 0},        {Call::Kind::kWait, 0}};
+  for (const bool watched : {false, true}) {
+    RecordingBeeper one_by_one;
+    RecordingBeeper at_once;
+    // (time, events so far) at each wait
+    std::vector<std::pair<int64_t, size_t>> seen_one_by_one;
+    std::vector<std::pair<int64_t, size_t>> seen_at_once;
+    if (watched) {
+      one_by_one.on_wait = [&] {
+        seen_one_by_one.emplace_back(one_by_one.NowMs(), one_by_one.Events().size());
+      };
+      at_once.on_wait = [&] {
+        seen_at_once.emplace_back(at_once.NowMs(), at_once.Events().size());
+      };
+    }
+    one_by_one.Mark(30);
+    one_by_one.StartTone(1500);
+    one_by_one.Wait(100);
+    one_by_one.StopTone();
+    one_by_one.Wait(40);
+    one_by_one.StartTone(2000);
+    one_by_one.StopTone();
+    one_by_one.Drain();
+    one_by_one.Wait(0);
+    at_once.Play(cue);
+    EXPECT_EQ(at_once.Events(), one_by_one.Events()) << "watched " << watched;
+    EXPECT_EQ(at_once.NowMs(), 140);
+    EXPECT_EQ(at_once.CueLog(), "T30");
+    EXPECT_EQ(seen_at_once, seen_one_by_one);
+    if (watched) {
+      EXPECT_EQ(seen_at_once,
+                (std::vector<std::pair<int64_t, size_t>>{{0, 2}, {100, 4}, {140, 8}}));
+    }
+  }
 }
 
 TEST(FakeSystem, WorksInATemporaryDirectoryThatIsRemovedAfterwards) {

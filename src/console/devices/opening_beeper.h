@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/beeper.h"
@@ -30,6 +31,7 @@ class OpeningBeeper : public Beeper {
   void Wait(int ms) override { Opened().Wait(ms); }
   void Drain() override { Opened().Drain(); }
   void Mark(int cue) override { Opened().Mark(cue); }
+  void Play(std::span<const BeeperCall> calls) override { Opened().Play(calls); }
   // Kept for the beeper until it is open: setting it opens nothing.
   void SetVolume(int percent) override;
 
