@@ -240,7 +240,7 @@ void BM_StartSideBySide(benchmark::State& state) {
   }
   state.counters["load"] = LoadAverage();
 }
-BENCHMARK(BM_StartSideBySide)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSideBySide)->UseManualTime()->Iterations(101)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -65,9 +65,7 @@ void DevicePlatform::Warn(const std::string& warning) {
 
 void DevicePlatform::OpenBrailleIfWanted() {
   if (!std::exchange(braille_wanted_, false)) return;
-  std::string warning;
-  braille_ = OpenBrlapiDisplay(system_, warning);
-  if (!warning.empty()) Warn(warning);
+  braille_ = OpenBrlapiDisplay(system_, braille_warning_);
   if (braille_ != nullptr) terminal_->WatchBraille(*braille_);
 }
 
@@ -90,6 +88,8 @@ void DevicePlatform::Exit(int code, bool keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
     std::fflush(stdout);
   }
+  // First, as when the display was looked for before the screen.
+  if (!braille_warning_.empty()) std::fprintf(stderr, "%s\n", braille_warning_.c_str());
   if (!Note().empty()) std::fprintf(stderr, "%s\n", Note().c_str());
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);

@@ -29,10 +29,10 @@ class DevicePlatform : public Platform {
   // Starts the beeper (its warning, if any, goes to stderr before the
   // screen starts, or at the end when the beeper is opened at its first
   // use) and opens the terminal; a braille display is looked for once the
-  // screen is up, and its warning goes with the notes at the end. A terminal that cannot show the
-  // screen ends the program with its reason on stderr and exit code 1. Without a terminal (a pipe
-  // or a file), the program runs on until it needs a key, so "?" prints its screen there ("--help"
-  // and "--version" never get here: main prints them).
+  // screen is up, and its warning goes to stderr at the end, before the notes. A terminal that
+  // cannot show the screen ends the program with its reason on stderr and exit code 1. Without a
+  // terminal (a pipe or a file), the program runs on until it needs a key, so "?" prints its screen
+  // there ("--help" and "--version" never get here: main prints them).
   explicit DevicePlatform(const DeviceChoices& choices = {});
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;
@@ -67,6 +67,7 @@ class DevicePlatform : public Platform {
   std::unique_ptr<Beeper> beeper_;
   bool braille_wanted_ = false;  // asked for and not yet looked for
   std::unique_ptr<BrailleDisplay> braille_;
+  std::string braille_warning_;  // for stderr at the end, before the notes
   std::unique_ptr<Terminal> terminal_;
   NoKeys no_keys_;
 };
