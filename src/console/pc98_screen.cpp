@@ -133,6 +133,11 @@ void Pc98Screen::SetPlainPen() {
   write_pen_ = {};
 }
 
+void Pc98Screen::SetWriteAttribute(int code) {
+  EndPendingWrite();
+  SetAttribute(code);
+}
+
 void Pc98Screen::EraseToLineEnd() {
   EndPendingWrite();
   EraseToEndOfRow();
@@ -213,7 +218,7 @@ void Pc98Screen::EndPendingWrite() {
   escape_ = {};
 }
 
-void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
+inline void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
   if (lead != 0) {
     const unsigned char first = std::exchange(lead, 0);
     if (IsShiftJisTrailByte(byte)) {
@@ -336,7 +341,7 @@ void Pc98Screen::SetAttribute(int parameter) {
   }
 }
 
-void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
+inline void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
   ReleaseHalves(column_, 1);
   SetCell(At(column_, row_), {byte, ScreenCell::Kind::kSingle, pen.color, pen.reverse});
   Advance(1);
@@ -357,7 +362,7 @@ void Pc98Screen::PutPair(unsigned char lead, unsigned char trail, Pen pen) {
 // Columns [column, column + width) of the cursor row are about to be
 // overwritten: a double-byte character cut by them loses its other half too,
 // so no half is left alone on the screen.
-void Pc98Screen::ReleaseHalves(int column, int width) {
+inline void Pc98Screen::ReleaseHalves(int column, int width) {
   Row& row = RowAt(row_);
   const auto blank = [&](int at) {
     ScreenCell& cell = row[at - 1];
@@ -368,7 +373,7 @@ void Pc98Screen::ReleaseHalves(int column, int width) {
   if (last <= kColumns && row[last - 1].kind == ScreenCell::Kind::kLead) blank(last + 1);
 }
 
-void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
+inline void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
   if (cell == value) return;
   cell = value;
   ++generation_;
@@ -377,7 +382,7 @@ void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
 // The cursor wraps at once, as the DOS console does: drawing column 80 puts
 // it on column 1 of the next row (scrolling at row 25), so the position
 // queries never report column 81.
-void Pc98Screen::Advance(int columns) {
+inline void Pc98Screen::Advance(int columns) {
   if (column_ + columns <= kColumns) {
     column_ += columns;  // a move on the same row, which needs no clamping
     ++generation_;

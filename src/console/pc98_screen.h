@@ -83,6 +83,9 @@ class Pc98Screen {
   // What "\x1b[m" and "\x1b[0K" do, without the parsing: the status row
   // is cleared on most keys.
   void SetPlainPen();
+  // What "\x1b[<code>m" does (one attribute code: a colour, 7 for reverse,
+  // 0 for plain), without the parsing.
+  void SetWriteAttribute(int code);
   void EraseToLineEnd();
   // True when every cell of the row (1-25) is a plain blank.
   bool RowIsBlank(int row) const;
