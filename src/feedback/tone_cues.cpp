@@ -426,6 +426,13 @@ void AddCue(Teno& t, CueCalls& calls, Cue cue, bool drain) {
   }
 }
 
+// Apart, so that the plain cue needs no room for the gathering.
+[[gnu::noinline]] void PlayGathered(Teno& t, Cue cue) {
+  CueCalls calls(t.tones());
+  AddCue(t, calls, cue, true);
+  calls.Flush();
+}
+
 // Hz of the monitor note of each byte: 200 × 1.0165^(byte − 32), the
 // fraction dropped; the bytes below 33 all sound 200 Hz.
 constexpr std::array<int, 256> kMonitorPitch = [] {
@@ -447,11 +454,10 @@ void PlayCue(Teno& t, Cue cue) {
   if (number < 1 || number > kCueCount) return;
   // A cue all of whose calls are in the table goes over as it stands.
   if (const CueDefinition& definition = kCues[number - 1]; definition.tail == nullptr) {
-    return t.tones().Play(definition.calls);
+    t.tones().Play(definition.calls);
+  } else {
+    PlayGathered(t, cue);
   }
-  CueCalls calls(t.tones());
-  AddCue(t, calls, cue, true);
-  calls.Flush();
 }
 
 void CharacterMonitorTones(Teno& t) {
