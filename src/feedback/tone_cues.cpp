@@ -260,8 +260,9 @@ void CharacterTail(Teno& t, CueCalls& calls) {
     calls.Add(Tone(hz, 25));
     if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {
       calls.Add(Seq(Rest(50), Tone(hz, 25)));
-      if (IsFullWidthKatakanaLetter(t.OutputChunk))
+      if (IsFullWidthKatakanaLetter(t.OutputChunk)) {
         AddCue(t, calls, Cue::kFullWidthKatakana, false);
+      }
     }
   }
   if (t.ColumnCount > kLateColumn) calls.Add(Tone(hz / 2, 40));
