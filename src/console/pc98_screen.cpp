@@ -92,10 +92,6 @@ void Pc98Screen::DirectWrite(std::string_view bytes) {
 
 void Pc98Screen::MoveCursor(int column, int row) { SetCursor(column, row); }
 
-int Pc98Screen::CursorColumn() const { return column_; }
-
-int Pc98Screen::CursorRow() const { return row_; }
-
 void Pc98Screen::ClearWindow() {
   for (auto& row : rows_) {
     for (ScreenCell& cell : row) SetCell(cell, kBlank);
@@ -116,8 +112,6 @@ void Pc98Screen::DeleteLine() {
   Blank(RowAt(kRows).data(), kColumns);
   ++generation_;
 }
-
-bool Pc98Screen::CursorVisible() const { return cursor_visible_; }
 
 void Pc98Screen::SetCursorVisible(bool visible) {
   EndPendingWrite();
@@ -187,8 +181,6 @@ std::string Pc98Screen::UsedText() const {
   for (int row = 1; row <= last_used; ++row) text += RowText(row) + "\n";
   return text;
 }
-
-uint64_t Pc98Screen::Generation() const { return generation_; }
 
 std::string Pc98Screen::BytesOf(const Row& row) {
   std::string bytes;
