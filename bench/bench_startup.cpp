@@ -6,6 +6,10 @@
 // default sound choice on this machine, and with the default choice beside
 // a sound server of the bench's own (PulseAudio on a null sink, found where
 // a desktop session keeps it: $XDG_RUNTIME_DIR/pulse/native).
+//
+// The four starts take turns, round after round, so a change in the
+// machine's load falls on all of them alike; each row's median (ms) and its
+// ratio to vim's are the counters, beside the load average at the end.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,7 +23,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,31 +124,10 @@ double TimeToReady(const Program& program) {
   return seconds;
 }
 
-void TimeStarts(benchmark::State& state, const Program& program) {
-  for (auto _ : state) {
-    const double seconds = TimeToReady(program);
-    if (seconds < 0) {
-      state.SkipWithError(("no ready screen from " + program.argv[0]).c_str());
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
-}
-
 // The mode line's head: curses sends the rows of the first screen top to
 // bottom, so it arrives last. As the terminal receives it: UTF-8, whatever
 // the program's own literals are.
 const std::string_view kTenoReady(reinterpret_cast<const char*>(u8"現在モード"));
-
-void BM_StartTenoSilent(benchmark::State& state) {
-  TimeStarts(state, {{(BuildFolder() / "teno").string()}, {"TENO_BEEPER=none"}, kTenoReady});
-}
-BENCHMARK(BM_StartTenoSilent)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_StartTenoWithSound(benchmark::State& state) {
-  TimeStarts(state, {{(BuildFolder() / "teno").string()}, {}, kTenoReady});
-}
-BENCHMARK(BM_StartTenoWithSound)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A PulseAudio of the bench's own with a null sink, its runtime folder and
 // home in the bench's folder, ended when the bench ends.
@@ -195,26 +180,67 @@ class SoundServer {
   pid_t pid_ = -1;
 };
 
-void BM_StartTenoBesideASoundServer(benchmark::State& state) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double LoadAverage() {
+  double load = -1;
+  if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+    std::fclose(file);
+  }
+  return load;
+}
+
+struct Row {
+  std::string name;
+  Program program;
+  std::vector<double> seconds;
+};
+
+void BM_StartSideBySide(benchmark::State& state) {
+  if (access("/usr/bin/vim", X_OK) != 0) {
+    state.SkipWithError("vim is not installed");
+    return;
+  }
   static const SoundServer server;
   if (!server.Answers()) {
     state.SkipWithError("no sound server: pulseaudio did not start");
     return;
   }
-  TimeStarts(state, {{(BuildFolder() / "teno").string()},
-                     {"XDG_RUNTIME_DIR=" + server.RuntimeFolder().string()},
-                     kTenoReady});
-}
-BENCHMARK(BM_StartTenoBesideASoundServer)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_StartVimForScale(benchmark::State& state) {
-  if (access("/usr/bin/vim", X_OK) != 0) {
-    state.SkipWithError("vim is not installed");
-    return;
+  const std::string teno = (BuildFolder() / "teno").string();
+  std::vector<Row> rows = {
+      {"silent", {{teno}, {"TENO_BEEPER=none"}, kTenoReady}, {}},
+      {"sound", {{teno}, {}, kTenoReady}, {}},
+      {"server", {{teno}, {"XDG_RUNTIME_DIR=" + server.RuntimeFolder().string()}, kTenoReady}, {}},
+      {"vim", {{"/usr/bin/vim", "-u", "NONE", "-i", "NONE"}, {}, "Vi IMproved"}, {}},
+  };
+  size_t first = 0;
+  for (auto _ : state) {
+    double round = 0;
+    for (size_t turn = 0; turn < rows.size(); ++turn) {
+      Row& row = rows[(first + turn) % rows.size()];
+      const double seconds = TimeToReady(row.program);
+      if (seconds < 0) {
+        state.SkipWithError(("no ready screen from " + row.name).c_str());
+        return;
+      }
+      row.seconds.push_back(seconds);
+      round += seconds;
+    }
+    first = (first + 1) % rows.size();
+    state.SetIterationTime(round);
   }
-  TimeStarts(state, {{"/usr/bin/vim", "-u", "NONE", "-i", "NONE"}, {}, "Vi IMproved"});
+  const double vim = Median(rows.back().seconds);
+  for (const Row& row : rows) {
+    state.counters[row.name + "_ms"] = Median(row.seconds) * 1e3;
+    if (&row != &rows.back()) state.counters[row.name + "_x_vim"] = Median(row.seconds) / vim;
+  }
+  state.counters["load"] = LoadAverage();
 }
-BENCHMARK(BM_StartVimForScale)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSideBySide)->UseManualTime()->Iterations(101)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  // File names arrive in the locale's encoding.
-  std::setlocale(LC_ALL, "");
+  // File names arrive in the locale's encoding, and the system's error texts
+  // in its language; nothing else here reads the locale, and each category
+  // more is a file opened at every start.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const teno::PosixSystem system;
   teno::UserSettings settings = teno::ReadSettingsFile(system);
   teno::DevicePlatform platform({settings.Sound, teno::SettingsFilePath(system) + ": sound = ",

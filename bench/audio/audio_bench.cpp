@@ -58,7 +58,11 @@ constexpr const char* kKeys[] = {
     "1", "2", "3", "4", "5", "6", "3", "\r", "1", "2", "3", "4", "5", "6", "6", "\r",
 };
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr int kSettleMs = 150;         // after a key's last nominal sound
+constexpr int kSettleMs = 150;  // after a key's last nominal sound
+// Every tenth key comes after a pause in typing, longer than a client
+// keeps its stream going after a cue (1 s), so both kinds of key count.
+constexpr int kPauseEvery = 10;
+constexpr int kPauseMs = 1500;
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
 constexpr long kPlaceSlackFrames = 4;  // placements this close in agreement are alike
 // Above the sound server's threads and any the program raises.
@@ -409,6 +413,7 @@ Placed Place(const std::vector<uint8_t>& heard, const Segment& segment, long fro
 
 struct Figures {
   std::vector<double> latency_ms;     // key to first frame heard
+  std::vector<int> latency_key;       // the key of each
   std::vector<double> gap_ms;         // silence added between back-to-back cues
   std::vector<double> length_err_ms;  // audible length of a cue less its nominal one
   std::vector<double> wrong_frames;   // frames of a cue that differ from nominal
@@ -495,7 +500,10 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
     previous = &segment;
     previous_place = place;
   }
-  if (first_heard_ms >= 0 && key_ms >= 0) figures.latency_ms.push_back(first_heard_ms - key_ms);
+  if (first_heard_ms >= 0 && key_ms >= 0) {
+    figures.latency_ms.push_back(first_heard_ms - key_ms);
+    figures.latency_key.push_back(figures.key);
+  }
   if (first_heard_frame >= 0) {
     double nominal_first = -1;
     double nominal_last = -1;
@@ -677,6 +685,7 @@ Run TypeKeys(const std::string& program_path, const std::string& directory,
   const uint64_t ours = counter.Ours();
   const uint64_t library = counter.Library();
   for (int i = 0; i < kKeyCount; ++i) {
+    if (i % kPauseEvery == 0) SleepMs(kPauseMs);
     run.key_ms.push_back(NowMs());
     program.Type(kKeys[i]);
     SleepMs(batches[i + 1].LengthMs() + kSettleMs);
@@ -866,7 +875,9 @@ int main(int argc, char** argv) {
           set = TenoFigures(figures, run, cue_count, loaded);
           if (std::getenv("TENO_BENCH_VERBOSE") != nullptr) {
             std::fprintf(stderr, "%s latencies:", client.c_str());
-            for (double latency : figures.latency_ms) std::fprintf(stderr, " %.1f", latency);
+            for (size_t i = 0; i < figures.latency_ms.size(); ++i) {
+              std::fprintf(stderr, " %d:%.2f", figures.latency_key[i], figures.latency_ms[i]);
+            }
             std::fprintf(stderr, "\n%s wrong frames:", client.c_str());
             for (double wrong : figures.wrong_frames) std::fprintf(stderr, " %.0f", wrong);
             for (const std::string& fault : figures.faults)

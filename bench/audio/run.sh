@@ -110,15 +110,16 @@ wanted_server() {  # server
   return 1
 }
 
-# A null sink with no client sleeps; a silent keeper stream holds it awake
-# at a short latency, as a desktop's other sounds may.
+# A null sink with no client sleeps; a silent keeper stream holds it awake,
+# as a desktop's other sounds may: at a short latency (2 ms), or at the
+# one TENO_BENCH_KEEPER_MS asks for.
 bench() {  # server, then "keeper" or "", then "loaded" or ""
   local keeper_pid=""
   local title
   title=$(title_of "$@")
   wanted "$title" || return 0
   if [ "$2" = keeper ]; then
-    pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=2 \
+    pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec="${TENO_BENCH_KEEPER_MS:-2}" \
       --client-name=keeper </dev/zero &
     keeper_pid=$!
     sleep 0.5

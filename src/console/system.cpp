@@ -314,6 +314,25 @@ bool TextReader::ReadLine(char* buffer, size_t size) {
   return length > 0;
 }
 
+namespace {
+
+// Whether [begin, end) holds `bytes`: their first byte is looked for at
+// memchr's pace, the few others compared in place.
+bool Holds(const char* begin, const char* end, std::string_view bytes) {
+  const auto size = static_cast<ptrdiff_t>(bytes.size());
+  for (const char* at = begin; end - at >= size; ++at) {
+    at = static_cast<const char*>(
+        std::memchr(at, bytes[0], static_cast<size_t>(end - at - size + 1)));
+    if (at == nullptr) return false;
+    ptrdiff_t same = 1;
+    while (same < size && at[same] == bytes[same]) ++same;
+    if (same == size) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
                               std::string_view holding) {
   // Bytes that hold a line end or the end mark would cross the rules.
@@ -323,42 +342,32 @@ bool TextReader::ReadLineView(std::string_view& line, std::span<char> spill,
       });
   // At a line's start: a read here splits no line.
   if (passes_over && position_ == buffer_.size()) PeekRaw();
-  if (position_ < buffer_.size()) {
+  // Only lines that end before the end mark are views.
+  if (position_ < text_end_) {
     const auto* data = reinterpret_cast<const char*>(buffer_.data());
-    const auto next_line_end = [&](size_t from) {
-      return static_cast<const char*>(std::memchr(data + from, '\n', buffer_.size() - from));
+    const char* text_end = data + text_end_;
+    const auto next_line_end = [&](const char* from) {
+      return static_cast<const char*>(
+          std::memchr(from, '\n', static_cast<size_t>(text_end - from)));
     };
-    const char* line_end = next_line_end(position_);
-    // One line is short: a plain loop costs less than a call that sets up
-    // for megabytes.
-    const auto holds = [&](const char* end) {
-      for (const char* at = data + position_; end - at >= static_cast<ptrdiff_t>(holding.size());
-           ++at) {
-        size_t same = 0;
-        while (same < holding.size() && at[same] == holding[same]) ++same;
-        if (same == holding.size()) return true;
-      }
-      return false;
-    };
-    if (passes_over && position_ < text_end_ && line_end != nullptr &&
-        static_cast<size_t>(line_end - data) < text_end_ && !holds(line_end)) {
+    const char* begin = data + position_;
+    const char* line_end = next_line_end(begin);
+    if (passes_over && line_end != nullptr && !Holds(begin, line_end, holding)) {
       // Past the whole lines before the first that holds the bytes; past
       // all of them when none does (the unended rest may go on in the next read).
-      const size_t after = static_cast<size_t>(line_end - data) + 1;
-      const std::string_view text(data + after, text_end_ - after);
+      const std::string_view text(line_end + 1, static_cast<size_t>(text_end - line_end - 1));
       const size_t found = text.find(holding);
       const size_t last_end = text.rfind('\n', found);
-      position_ = after + (last_end == std::string_view::npos ? 0 : last_end + 1);
-      line_end = next_line_end(found == std::string_view::npos ? position_ : after + found);
+      begin = line_end + 1 + (last_end == std::string_view::npos ? 0 : last_end + 1);
+      position_ = static_cast<size_t>(begin - data);
+      line_end = found == std::string_view::npos ? nullptr : next_line_end(line_end + 1 + found);
     }
     if (line_end != nullptr) {
-      const char* begin = data + position_;
       const size_t length = static_cast<size_t>(line_end - begin);
       const size_t kept = length > 0 && begin[length - 1] == '\r' ? length - 1 : length;
       // A line within the buffer is a view: a lone CR stays in it as in a
       // copy, but a copy of a line longer than the spill would be cut.
-      if (position_ + length < text_end_ &&
-          (kept <= spill.size() || std::memchr(begin, '\r', kept) == nullptr)) {
+      if (kept <= spill.size() || std::memchr(begin, '\r', kept) == nullptr) {
         position_ += length + 1;
         line = std::string_view(begin, kept);
         return true;

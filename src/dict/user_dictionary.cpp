@@ -17,11 +17,27 @@ namespace {
 // Bytes of a line that are judged; the rest of a longer line is passed over.
 constexpr size_t kLongestLine = 4096;
 
+// A key is a few bytes: a plain loop costs less than a memcmp call.
+bool StartsWith(std::string_view line, std::string_view key) {
+  if (line.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (line[i] != key[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string_view> MatchUserDictLine(std::string_view line,
                                                   std::string_view search_key, SearchKind kind) {
   if (search_key.empty()) return std::nullopt;
+  if (kind == SearchKind::kForward) {
+    // Judged by its first bytes: most lines are refused before their space is looked for.
+    if (!StartsWith(line, search_key)) return std::nullopt;
+    const size_t value_space = line.find(' ', search_key.size());
+    if (value_space == std::string_view::npos) return std::nullopt;
+    return line.substr(value_space + 1);
+  }
   const size_t space = line.find(' ');
   if (kind == SearchKind::kBackward) {
     // The whole key is looked at, so endings that overlap ("ｻｷ" in "ｻｻｷ") are found.
@@ -30,13 +46,10 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
     }
     return line.substr(space + 1);
   }
-  size_t start = 0;
-  if (kind == SearchKind::kFuzzy) {
-    // Up to the key's first byte nothing can match: jump there, unless the
-    // space that ends the key comes first.
-    start = std::min(line.find(search_key[0]), line.size());
-    if (space < start) return std::nullopt;
-  }
+  // Fuzzy. Up to the key's first byte nothing can match: jump there, unless
+  // the space that ends the key comes first.
+  const size_t start = std::min(line.find(search_key[0]), line.size());
+  if (space < start) return std::nullopt;
   size_t matched = 0;
   for (size_t i = start; i < line.size(); ++i) {
     const char c = line[i];
@@ -45,16 +58,13 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
       if (c == ' ') return line.substr(i + 1);
       continue;
     }
-    if (kind == SearchKind::kFuzzy && matched == 1 && search_key[0] != search_key[1] &&
-        c == search_key[0]) {
-      continue;
-    }
+    if (matched == 1 && search_key[0] != search_key[1] && c == search_key[0]) continue;
     if (c == search_key[matched]) {
       ++matched;
       continue;
     }
     matched = 0;
-    if (kind == SearchKind::kForward || c == ' ') return std::nullopt;
+    if (c == ' ') return std::nullopt;
   }
   return std::nullopt;
 }

@@ -2,8 +2,10 @@
 #include "console/shift_jis.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
+#include <vector>
 
 namespace teno {
 namespace {
@@ -43,6 +45,54 @@ TEST(ShiftJisToUtf8, ShowsEachCharacterAsThePc98FontDoes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ShiftJisToUtf8(c.shift_jis), c.utf8);
   }
+}
+
+// The built-in table against the C library's converter, for every byte
+// alone and every pair: the same character, or "?" for each byte where the
+// converter has none or gives a user-defined one (U+E000-U+F8FF).
+TEST(ShiftJisToUtf8, ShowsEveryCharacterAsTheCLibraryConvertsIt) {
+  const iconv_t converter = iconv_open("UTF-8", "CP932");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  const auto converted = [&](const std::string& bytes) {
+    char in_buffer[2];
+    char out_buffer[8];
+    const size_t length = bytes.copy(in_buffer, sizeof in_buffer);
+    char* in = in_buffer;
+    char* put = out_buffer;
+    size_t in_left = length;
+    size_t out_left = sizeof out_buffer;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool failed =
+        iconv(converter, &in, &in_left, &put, &out_left) == static_cast<size_t>(-1) || in_left;
+    const std::string utf8(out_buffer, static_cast<size_t>(put - out_buffer));
+    const bool user_defined = utf8.size() == 3 && (static_cast<unsigned char>(utf8[0]) == 0xEE ||
+                                                   (static_cast<unsigned char>(utf8[0]) == 0xEF &&
+                                                    static_cast<unsigned char>(utf8[1]) < 0xA4));
+    return failed || user_defined ? std::string(length, '?') : utf8;
+  };
+  std::vector<std::string> inputs;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != 0x5C && byte != 0x7E) inputs.emplace_back(1, static_cast<char>(byte));
+    if (!IsShiftJisLeadByte(static_cast<unsigned char>(byte))) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      if (IsShiftJisTrailByte(static_cast<unsigned char>(trail))) {
+        inputs.push_back({static_cast<char>(byte), static_cast<char>(trail)});
+      }
+    }
+  }
+  int differences = 0;
+  for (const std::string& bytes : inputs) {
+    const std::string expected = converted(bytes);
+    if (ShiftJisToUtf8(bytes) != expected && ++differences <= 5) {
+      std::string codes;
+      for (const char byte : bytes) codes += std::to_string(static_cast<unsigned char>(byte)) + " ";
+      ADD_FAILURE() << "bytes " << codes << "expected " << expected << ", got "
+                    << ShiftJisToUtf8(bytes);
+    }
+  }
+  iconv_close(converter);
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(inputs.size(), 11000u);
 }
 
 // What text from outside keeps: whole characters, never a pair made up of

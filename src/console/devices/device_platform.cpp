@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/devices/beeper_factory.h"
 #include "console/devices/brlapi_display.h"
@@ -21,21 +22,17 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   const bool from_file = !environment_sound && choices.sound && !choices.sound_named_as.empty();
   const std::string setting = environment_sound.value_or(choices.sound.value_or(""));
   // Every blocking wait of a cue or a program run is a moment to bring the
-  // screen up to date.
+  // screen up to date; the first is also the moment to look for a braille
+  // display, once the screen is up.
   const auto draw = [this] {
-    if (terminal_ != nullptr) terminal_->DrawIfChanged();
-  };
-  // Once the screen is up, a warning waits for the end, as the settings' do.
-  const auto warn = [this](const std::string& warning) {
-    if (terminal_ == nullptr) {
-      std::fprintf(stderr, "%s\n", warning.c_str());
-    } else {
-      LeaveNote(warning);
-    }
+    if (terminal_ == nullptr) return;
+    terminal_->DrawIfChanged();
+    OpenBrailleIfWanted();
   };
   SoundContext context;
   if (from_file) context.named_as = choices.sound_named_as;
-  beeper_ = StartBeeper(setting, warn, draw, context);
+  beeper_ = StartBeeper(
+      setting, [this](const std::string& warning) { Warn(warning); }, draw, context);
   beeper_->SetVolume(choices.volume);
   system_.SetAboutToBlock(draw);
   system_.SetAfterProgram([this] {
@@ -44,12 +41,8 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
   system_.SetTerminationCheck(
       [this] { return terminal_ != nullptr && terminal_->TerminationRequested(); });
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
-  std::string braille_warning;
   const std::string braille = system_.GetEnvironment("TENO_BRAILLE").value_or("");
-  if (braille == "on" || (braille != "off" && choices.braille)) {
-    braille_ = OpenBrlapiDisplay(system_, braille_warning);
-  }
-  if (!braille_warning.empty()) std::fprintf(stderr, "%s\n", braille_warning.c_str());
+  braille_wanted_ = braille == "on" || (braille != "off" && choices.braille);
   std::string error;
   const int escape_delay_ms =
       EscapeDelayMs(system_.GetEnvironment("ESCDELAY"),
@@ -59,10 +52,25 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(1);
   }
+}
+
+void DevicePlatform::Warn(const std::string& warning) {
+  // Once the screen is up, a warning waits for the end, as the settings' do.
+  if (terminal_ == nullptr) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  } else {
+    LeaveNote(warning);
+  }
+}
+
+void DevicePlatform::OpenBrailleIfWanted() {
+  if (!std::exchange(braille_wanted_, false)) return;
+  braille_ = OpenBrlapiDisplay(system_, braille_warning_);
   if (braille_ != nullptr) terminal_->WatchBraille(*braille_);
 }
 
 BrailleDisplay& DevicePlatform::Braille() {
+  OpenBrailleIfWanted();
   if (braille_ != nullptr) return *braille_;
   return Platform::Braille();
 }
@@ -80,6 +88,8 @@ void DevicePlatform::Exit(int code, bool keep_text) {
     std::fputs(screen_.UsedText().c_str(), stdout);
     std::fflush(stdout);
   }
+  // First, as when the display was looked for before the screen.
+  if (!braille_warning_.empty()) std::fprintf(stderr, "%s\n", braille_warning_.c_str());
   if (!Note().empty()) std::fprintf(stderr, "%s\n", Note().c_str());
   beeper_.reset();  // closes the sound device cleanly
   std::exit(code);

@@ -28,11 +28,11 @@ class DevicePlatform : public Platform {
  public:
   // Starts the beeper (its warning, if any, goes to stderr before the
   // screen starts, or at the end when the beeper is opened at its first
-  // use) and opens the terminal. A terminal that cannot show the screen ends
-  // the program with its reason on stderr and exit code 1. Without a
-  // terminal (a pipe or a file), the program runs on until it needs a key,
-  // so "?" prints its screen there ("--help" and "--version" never get
-  // here: main prints them).
+  // use) and opens the terminal; a braille display is looked for once the
+  // screen is up, and its warning goes to stderr at the end, before the notes. A terminal that
+  // cannot show the screen ends the program with its reason on stderr and exit code 1. Without a
+  // terminal (a pipe or a file), the program runs on until it needs a key, so "?" prints its screen
+  // there ("--help" and "--version" never get here: main prints them).
   explicit DevicePlatform(const DeviceChoices& choices = {});
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;
@@ -56,10 +56,18 @@ class DevicePlatform : public Platform {
     bool told_ = false;
   };
 
+  // On stderr before the screen is up, else with the notes at the end.
+  void Warn(const std::string& warning);
+  // The braille display, looked for once the screen is up (its probe would
+  // delay the first screen), at the first wait or the first use.
+  void OpenBrailleIfWanted();
+
   Pc98Screen screen_;
   PosixSystem system_;
   std::unique_ptr<Beeper> beeper_;
+  bool braille_wanted_ = false;  // asked for and not yet looked for
   std::unique_ptr<BrailleDisplay> braille_;
+  std::string braille_warning_;  // for stderr at the end, before the notes
   std::unique_ptr<Terminal> terminal_;
   NoKeys no_keys_;
 };

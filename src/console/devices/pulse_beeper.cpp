@@ -25,8 +25,11 @@ constexpr int kJoinMs = 5;
 // A cue that begins while this little of the last one is left starts at
 // the server's read position instead, offset by what is left.
 constexpr int kAppendMs = 2;
-// The stream is corked this long after a cue's last frame was played.
-constexpr int kRestAfterMs = 30;
+// The stream is corked this long after a cue's last frame was played. Keys
+// typed closer than this find it playing silence: a cue then costs the
+// server one message instead of two (an uncork, which waits on the sink's
+// thread, and the write), which halved the median key to first frame.
+constexpr int kRestAfterMs = 1000;
 // PipeWire's pulse server (0.3.65 measured) plays the first write after an
 // uncork some 140 ms late and drops part of it, so there the stream is
 // corked only after a pause as long as a desktop's before an idle sink

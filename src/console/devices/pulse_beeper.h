@@ -28,8 +28,8 @@ struct PulseLibrary;
 // follows another joins it in the stream. Wait writes the frames of its
 // stretch (blocking only while about 20 ms are queued); Drain waits on the
 // server's clock until only the cue's last few milliseconds are left to
-// play. Shortly after a cue's last frame was heard the stream is corked, so
-// at rest neither the program nor the server wakes for it; the next cue
+// play. A second after a cue's last frame was heard the stream is corked,
+// so at rest neither the program nor the server wakes for it; the next cue
 // uncorks it. A server that goes away is noticed, and the cues go on
 // silently in real time.
 class PulseBeeper : public SquareWaveBeeper {

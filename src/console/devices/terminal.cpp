@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -73,7 +74,11 @@ constexpr short kCursesColors[] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 static_assert(sizeof kCursesColors / sizeof kCursesColors[0] == 8);
 
-short PairOf(Color color) { return static_cast<short>(static_cast<int>(color) + 1); }
+// White on black is curses' own pair 0, which it sets again at the end of
+// every refresh: white text then needs no colour change of its own.
+short PairOf(Color color) {
+  return color == Color::kWhite ? 0 : static_cast<short>(static_cast<int>(color) + 1);
+}
 
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -289,6 +294,13 @@ static_assert(std::has_unique_object_representations_v<ScreenCell>);
 bool SameCells(const ScreenCell* a, const ScreenCell* b, size_t count) {
   return std::memcmp(a, b, count * sizeof(ScreenCell)) == 0;
 }
+// One cell as one word, so a scan along a row is one compare a cell.
+static_assert(sizeof(ScreenCell) == sizeof(uint32_t));
+bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+int DiscardByte(int) { return 0; }
 
 void CloseOpenTerminalAtExit() {
   if (g_open_terminal != nullptr) g_open_terminal->Close();
@@ -359,8 +371,10 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_d
   if (has_colors() && start_color() == OK) {
     colors_ = true;
     for (int color = 0; color < 8; ++color) {
+      if (static_cast<Color>(color) == Color::kWhite) continue;
       init_pair(PairOf(static_cast<Color>(color)), kCursesColors[color], COLOR_BLACK);
     }
+    ForgetPen();  // start_color left the terminal's own colours
   }
   if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
@@ -459,8 +473,12 @@ void Terminal::DrawIfChanged() {
     g_resize_pending = 0;
     ApplyResize();
   }
-  if (!must_draw_ && screen_.Generation() == drawn_generation_) return;
+  if (!must_draw_ && !must_clear_ && screen_.Generation() == drawn_generation_) return;
   drawn_generation_ = screen_.Generation();
+  if (std::exchange(must_clear_, false)) {
+    ClearInTerminalPen();
+    must_draw_ = true;
+  }
   Draw(std::exchange(must_draw_, false));
 }
 
@@ -470,8 +488,7 @@ void Terminal::Reclaim() {
   const std::string_view keypad_on = linux_console_ ? "\x1b=" : Capability("smkx");
   WriteAll(STDOUT_FILENO, keypad_on.data(), keypad_on.size());
   // Curses no longer knows what the terminal shows.
-  clearok(curscr, TRUE);
-  must_draw_ = true;
+  must_clear_ = true;
   DrawIfChanged();
 }
 
@@ -481,8 +498,18 @@ void Terminal::ApplyResize() {
   int rows = 0;
   int columns = 0;
   if (QuerySize(rows, columns)) resizeterm(rows, columns);
+  must_clear_ = true;
+}
+
+void Terminal::ClearInTerminalPen() {
+  werase(stdscr);
   clearok(curscr, TRUE);
-  must_draw_ = true;
+  wrefresh(stdscr);
+  ForgetPen();
+}
+
+void Terminal::ForgetPen() {
+  if (colors_) vid_puts(A_NORMAL, PairOf(Color::kBlack), nullptr, DiscardByte);
 }
 
 void Terminal::Draw(bool every_row) {
@@ -515,7 +542,19 @@ void Terminal::Draw(bool every_row) {
 
 void Terminal::DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
                        const std::array<ScreenCell, Pc98Screen::kColumns>* drawn) {
-  for (int column = 1; column <= Pc98Screen::kColumns; ++column) {
+  int first = 1;
+  int last = Pc98Screen::kColumns;
+  if (drawn != nullptr) {
+    // Only the span that changed: a one-key change need not walk the row.
+    while (first <= last && SameCell(cells[first - 1], (*drawn)[first - 1])) ++first;
+    while (last > first && SameCell(cells[last - 1], (*drawn)[last - 1])) --last;
+    // A trail right after a lead is the second half of a pair: start at its lead.
+    if (first > 1 && first <= last && cells[first - 1].kind == ScreenCell::Kind::kTrail &&
+        cells[first - 2].kind == ScreenCell::Kind::kLead) {
+      --first;
+    }
+  }
+  for (int column = first; column <= last; ++column) {
     const ScreenCell& cell = cells[column - 1];
     const bool pair = cell.kind == ScreenCell::Kind::kLead && column < Pc98Screen::kColumns &&
                       cells[column].kind == ScreenCell::Kind::kTrail;
@@ -570,6 +609,16 @@ void Terminal::Put(int row, int column, wchar_t glyph, Look look) {
   mvwadd_wch(stdscr, row - 1, column - 1, &cell);
 }
 
+std::string Terminal::LookBytes(Look look) const {
+  std::string bytes = Capability("sgr0");
+  if (colors_) {
+    bytes += tiparm(Capability("setaf"), kCursesColors[static_cast<int>(look.color)]);
+    bytes += tiparm(Capability("setab"), COLOR_BLACK);
+  }
+  if (look.reverse) bytes += Capability("rev");
+  return bytes;
+}
+
 void Terminal::WriteOverlays() {
   if (overlays_.empty()) return;
   const char* move = Capability("cup");
@@ -577,17 +626,12 @@ void Terminal::WriteOverlays() {
   std::string bytes;
   for (const Overlay& overlay : overlays_) {
     bytes += tiparm(move, overlay.row - 1, overlay.column - 1);
-    bytes += Capability("sgr0");
-    if (colors_) {
-      bytes += tiparm(Capability("setaf"), kCursesColors[static_cast<int>(overlay.look.color)]);
-      bytes += tiparm(Capability("setab"), COLOR_BLACK);
-    }
-    if (overlay.look.reverse) bytes += Capability("rev");
+    bytes += LookBytes(overlay.look);
     bytes += overlay.utf8;
   }
-  // Back to the attributes and the cursor that curses left and believes in.
-  bytes += Capability("sgr0");
-  bytes += Capability("op");
+  // Back to the pen and the cursor that curses left and believes in: after
+  // a refresh, its pair 0, which it takes for white on black.
+  bytes += LookBytes({Color::kWhite, false});
   int cursor_row = 0;
   int cursor_column = 0;
   getyx(stdscr, cursor_row, cursor_column);

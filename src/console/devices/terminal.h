@@ -90,12 +90,22 @@ class Terminal : public Keyboard {
   // what the terminal shows is not known (at start, after a resize or the
   // too-small notice).
   void Draw(bool every_row);
+  // Clears the terminal in whatever pen it has, as the first screen is
+  // cleared, before the screen is drawn on it again.
+  void ClearInTerminalPen();
+  // White is curses' pair 0, which it believes the terminal holds after
+  // every refresh. Where the terminal's pen is not known (at start, after a
+  // clear), curses is made to believe another, so the next white cell sets
+  // white on black in full rather than taking the terminal's own colours.
+  void ForgetPen();
   // Puts the row's cells, only those that differ from `drawn` where given.
   void DrawRow(int row, std::span<const ScreenCell, Pc98Screen::kColumns> cells,
                const std::array<ScreenCell, Pc98Screen::kColumns>* drawn);
   void DrawCell(int row, int column, const ScreenCell& cell);
   void DrawPair(int row, int column, const ScreenCell& lead, const ScreenCell& trail);
   void Put(int row, int column, wchar_t glyph, Look look);
+  // The bytes that set `look` from any pen, as the overlays are written.
+  std::string LookBytes(Look look) const;
   void WriteOverlays();
   void DrawTooSmallNotice();
   void ApplyResize();
@@ -127,6 +137,7 @@ class Terminal : public Keyboard {
   int64_t last_byte_ms_ = 0;  // monotonic clock
   bool input_ended_ = false;  // the terminal hung up
   bool must_draw_ = true;     // the next draw draws every row
+  bool must_clear_ = false;   // ... on a cleared terminal
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
   BrailleDisplay* braille_ = nullptr;

@@ -105,6 +105,9 @@ grep -q "cue T03" "$work/write/cues.log" || fail "the refused key had no error b
 
 # No server: one line on stderr when one was named, none otherwise; teno
 # works. Turned off (TENO_BRAILLE or teno.conf), no server is asked.
+# The named server's line comes first, before the settings file's notes.
+mkdir -p "$work/named/config/teno"
+echo "no such setting = 1" >"$work/named/config/teno/teno.conf"
 start_teno named "BRLAPI_HOST=127.0.0.1:$(free_server_number)"
 start_teno unnamed "BRLAPI_HOST="
 start_teno off "TENO_BRAILLE=off BRLAPI_HOST=127.0.0.1:$(free_server_number)"
@@ -118,6 +121,8 @@ for name in named unnamed off conf; do
 done
 check_equal "a named server that does not answer" "braille display: no BrlAPI server answered" \
   "$(braille_lines named)"
+check_equal "the braille line before the notes" "braille display: no BrlAPI server answered" \
+  "$(head -1 "$work/named/stderr.txt")"
 check_equal "no server named" "" "$(braille_lines unnamed)"
 check_equal "turned off" "" "$(braille_lines off)"
 check_equal "turned off in teno.conf" "" "$(braille_lines conf)"

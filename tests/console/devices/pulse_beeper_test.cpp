@@ -102,13 +102,15 @@ TEST_F(PulseBeeperTest, CorksAtRestAndTheNextCueUncorks) {
   EXPECT_TRUE(beeper_->Corked());  // before any cue
   PlayShortCue(*beeper_);
   EXPECT_FALSE(beeper_->Corked());  // the end of the cue still sounds
-  usleep(200'000);
+  usleep(1'200'000);
   EXPECT_TRUE(beeper_->Corked());
+  // Cues closer than the rest find the stream playing.
   for (int cue = 0; cue < 3; ++cue) {
     const double start = MonotonicMs();
     PlayShortCue(*beeper_);
     EXPECT_GE(MonotonicMs() - start, 45);
     usleep(100'000);
+    EXPECT_FALSE(beeper_->Corked());
   }
   EXPECT_EQ(beeper_->FramesWritten(), 4 * 2400);
   EXPECT_FALSE(beeper_->DeviceLost());
