@@ -109,6 +109,8 @@ class Terminal : public Keyboard {
   void WriteOverlays();
   void DrawTooSmallNotice();
   void ApplyResize();
+  // Switches the keypad between its application and numeric modes.
+  void WriteKeypadMode(bool on) const;
   // The next decoded key, key::kTerminate once asked to end, or key::kNone.
   int TakeKey();
   // Waits until input or a signal arrives, or `timeout_ms` passes (-1: no limit).
