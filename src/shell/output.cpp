@@ -81,9 +81,9 @@ void AddToMemo(Teno& t, std::string_view bytes) {
 }
 
 void WriteSinkColour(Teno& t) {
-  if (t.name.NameEntryActive) t.screen().Write("\x1b[46m");
-  if (t.memo.MemoRecording) t.screen().Write("\x1b[22m");
-  if (t.search.SearchOpen) t.screen().Write("\x1b[47m");
+  if (t.name.NameEntryActive) t.screen().SetWriteAttribute(46);
+  if (t.memo.MemoRecording) t.screen().SetWriteAttribute(22);
+  if (t.search.SearchOpen) t.screen().SetWriteAttribute(47);
 }
 
 // A chunk can hold a line end (the memo written back, say): the line it
