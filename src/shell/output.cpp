@@ -90,7 +90,7 @@ void WriteSinkColour(Teno& t) {
 // goes on takes only the bytes before the first LF, and the new line the
 // bytes after the last.
 size_t BytesBeforeLineEnd(std::string_view chunk) {
-  return std::min(chunk.find('\n'), chunk.size());
+  return static_cast<size_t>(std::find(chunk.begin(), chunk.end(), '\n') - chunk.begin());
 }
 
 void CountColumns(Teno& t, std::string_view chunk) {
@@ -149,8 +149,10 @@ bool TextEndsInDoubleByte(const Teno& t) {
 }  // namespace
 
 void WriteText(Teno& t, std::string_view text) {
-  for (size_t line_end = text.find('\n'); line_end != std::string_view::npos;
-       line_end = text.find('\n')) {
+  // Most texts are a character or a word: a search of a few bytes, not a
+  // call to memchr.
+  for (size_t line_end = BytesBeforeLineEnd(text); line_end < text.size();
+       line_end = BytesBeforeLineEnd(text)) {
     t.screen().Write(text.substr(0, line_end));
     NewTextLine(t);
     text.remove_prefix(line_end + 1);
