@@ -110,16 +110,20 @@ void TimeDraw(benchmark::State& state, teno::Terminal& terminal) {
   state.SetIterationTime(MonotonicSeconds() - start);
 }
 
-// One key: a character at the end of the text and a message on the status row.
+// One key: a character typed at the cursor and a message on the status row,
+// the cursor back after the character, as the status line keeps it.
 void BM_RedrawAfterOneKey(benchmark::State& state) {
   TerminalRun run;
-  int column = 1;
+  run.screen.MoveCursor(1, 23);
+  int keys = 0;
   for (auto _ : state) {
-    column = column % 70 + 1;
-    run.screen.MoveCursor(column, 23);
-    run.screen.Write(column % 2 == 0 ? "か" : "ﾃ");
+    if (run.screen.CursorColumn() > 70) run.screen.MoveCursor(1, 23);
+    const bool wide = ++keys % 2 == 0;
+    run.screen.Write(wide ? "か" : "ﾃ");
+    const int text_column = run.screen.CursorColumn();
     run.screen.MoveCursor(45, 24);
-    run.screen.Write(column % 2 == 0 ? "\x1b[22m改行\x1b[m" : "\x1b[22m空白\x1b[m");
+    run.screen.Write(wide ? "\x1b[22m改行\x1b[m" : "\x1b[22m空白\x1b[m");
+    run.screen.MoveCursor(text_column, 23);
     TimeDraw(state, *run.terminal);
   }
 }
