@@ -19,9 +19,10 @@ namespace teno::testing {
 namespace {
 
 // The throw that ends each batch (the keys have run out) costs as much as
-// some 20 cells; at 100 lines it is a small part of the figure, and the
-// text stays well below the length at which the pad warns that it is full.
-constexpr int kLinesPerBatch = 100;
+// some 20 cells; in batches of about 1,200 cells it is a small part of the
+// figure, and the text stays well below the length at which the pad warns
+// that it is full (2,300 of 4,950 bytes at most).
+constexpr int kCellsPerBatch = 1200;
 
 struct Code {
   std::vector<std::string> words;  // the switch word that chooses the code
@@ -48,7 +49,8 @@ void WriteCells(benchmark::State& state, const Code& code) {
   TenoRun run;
   run.Run(code.words, "");
   std::string batch;
-  for (int i = 0; i < kLinesPerBatch; ++i) batch.append(code.line);
+  const int lines = kCellsPerBatch / code.cells;
+  for (int i = 0; i < lines; ++i) batch.append(code.line);
   // The first batch may still grow the harness's own buffers (the cue log).
   long decoding_allocations = 0;
   bool first_batch = true;
@@ -65,7 +67,7 @@ void WriteCells(benchmark::State& state, const Code& code) {
     first_batch = false;
     benchmark::DoNotOptimize(run.teno.text.size());
   }
-  const long cells = state.iterations() * code.cells * kLinesPerBatch;
+  const long cells = state.iterations() * code.cells * lines;
   state.SetItemsProcessed(cells);
   state.counters["allocations"] = static_cast<double>(decoding_allocations);
 }

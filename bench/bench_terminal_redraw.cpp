@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The terminal's draw after one key (a character echoed and a message on
 // the status row), and after a change of every row, through ncursesw onto a
-// pseudo-terminal of 80 x 25 whose output is read and thrown away.
+// pseudo-terminal of 80 x 25 whose output is read and thrown away. Only the
+// draw is timed: pausing the benchmark's own timer between draws cost about
+// 1.5 us a round, which was counted as drawing.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -95,38 +98,50 @@ struct TerminalRun {
   std::unique_ptr<teno::Terminal> terminal;
 };
 
-// One key: a character at the end of the text and a message on the status row.
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void TimeDraw(benchmark::State& state, teno::Terminal& terminal) {
+  const double start = MonotonicSeconds();
+  terminal.DrawIfChanged();
+  state.SetIterationTime(MonotonicSeconds() - start);
+}
+
+// One key: a character typed at the cursor and a message on the status row,
+// the cursor back after the character, as the status line keeps it.
 void BM_RedrawAfterOneKey(benchmark::State& state) {
   TerminalRun run;
-  int column = 1;
+  run.screen.MoveCursor(1, 23);
+  int keys = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    column = column % 70 + 1;
-    run.screen.MoveCursor(column, 23);
-    run.screen.Write(column % 2 == 0 ? "か" : "ﾃ");
+    if (run.screen.CursorColumn() > 70) run.screen.MoveCursor(1, 23);
+    const bool wide = ++keys % 2 == 0;
+    run.screen.Write(wide ? "か" : "ﾃ");
+    const int text_column = run.screen.CursorColumn();
     run.screen.MoveCursor(45, 24);
-    run.screen.Write(column % 2 == 0 ? "\x1b[22m改行\x1b[m" : "\x1b[22m空白\x1b[m");
-    state.ResumeTiming();
-    run.terminal->DrawIfChanged();
+    run.screen.Write(wide ? "\x1b[22m改行\x1b[m" : "\x1b[22m空白\x1b[m");
+    run.screen.MoveCursor(text_column, 23);
+    TimeDraw(state, *run.terminal);
   }
 }
-BENCHMARK(BM_RedrawAfterOneKey);
+BENCHMARK(BM_RedrawAfterOneKey)->UseManualTime();
 
 // Every row changed: the text area scrolled.
 void BM_RedrawAfterScroll(benchmark::State& state) {
   TerminalRun run;
   for (auto _ : state) {
-    state.PauseTiming();
     run.screen.MoveCursor(1, 3);
     run.screen.DeleteLine();
     run.screen.MoveCursor(1, 23);
     run.screen.InsertLine();
     run.WriteTextLine(23);
-    state.ResumeTiming();
-    run.terminal->DrawIfChanged();
+    TimeDraw(state, *run.terminal);
   }
 }
-BENCHMARK(BM_RedrawAfterScroll);
+BENCHMARK(BM_RedrawAfterScroll)->UseManualTime();
 
 }  // namespace
 

@@ -28,9 +28,9 @@ const TwoCellReading* FindTwoCellReading(int first, int number) {
   return nullptr;
 }
 
-// The contraction of the cell after `first` (0: alone), or empty.
-std::string_view ContractionWord(int number, int first) {
-  const Contraction* contraction = FindCellRow<kContractions>(number);
+// The contraction of the DotString after `first` (0: alone), or empty.
+std::string_view ContractionWord(std::string_view dot_string, int first) {
+  const Contraction* contraction = FindCellRow<kContractions>(dot_string);
   if (contraction == nullptr) return {};
   if (first == 0) return contraction->alone;
   for (const AfterFirstCell& after : contraction->after) {
@@ -124,7 +124,7 @@ RepeatVerdict DecodeEnglishCell(Teno& t, int number) {
 
 RepeatVerdict DecodeEnglishContraction(Teno& t) {
   t.OutputChunk.Clear();
-  const std::string_view word = ContractionWord(CellNumber(t.cell.DotString), t.cell.PendingPrefix);
+  const std::string_view word = ContractionWord(t.cell.DotString.view(), t.cell.PendingPrefix);
   if (word.empty()) {
     // Number mode has no contractions either: it ends here.
     Refuse(t);

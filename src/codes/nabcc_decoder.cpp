@@ -2,6 +2,7 @@
 #include "codes/nabcc_decoder.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/nabcc_cells.h"
@@ -25,15 +26,20 @@ constexpr std::array<KeyDot, 6> kWritingSideDots = {{
     {'2', 3},
 }};
 
+// The dot bit of every key, 0 for a key that is no dot: a look-up per key.
+constexpr std::array<uint8_t, 256> kDotBitOfKey = [] {
+  std::array<uint8_t, 256> bits{};
+  for (const KeyDot& key_dot : kWritingSideDots) {
+    bits[static_cast<unsigned char>(key_dot.key)] = static_cast<uint8_t>(1 << (key_dot.dot - 1));
+  }
+  return bits;
+}();
+
 }  // namespace
 
 int NabccDotsOfKeys(std::string_view keys) {
   int mask = 0;
-  for (char key : keys) {
-    for (const KeyDot& key_dot : kWritingSideDots) {
-      if (key_dot.key == key) mask |= 1 << (key_dot.dot - 1);
-    }
-  }
+  for (const char key : keys) mask |= kDotBitOfKey[static_cast<unsigned char>(key)];
   return mask;
 }
 

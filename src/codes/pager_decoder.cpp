@@ -2,6 +2,7 @@
 #include "codes/pager_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -30,19 +31,26 @@ std::optional<int> CodeOf(std::string_view digits) {
   return code;
 }
 
-std::string_view CharacterOf(int code) {
-  if (code < 100) {
-    const int second_digit = code % 10;
-    for (const PagerRow& row : kPagerGrid) {
-      if (row.first_digit == code / 10) {
-        return row.characters.substr(second_digit == 0 ? 9 : second_digit - 1, 1);
-      }
+// The character of every code by its number, 0 where there is none (each
+// character is a single byte): the grid and the three-digit codes read once,
+// at compile time, instead of searched on every cell.
+constexpr std::array<char, 1000> kCharacterOfCode = [] {
+  std::array<char, 1000> characters{};
+  for (const PagerRow& row : kPagerGrid) {
+    for (int second_digit = 0; second_digit <= 9; ++second_digit) {
+      characters[row.first_digit * 10 + second_digit] =
+          row.characters[second_digit == 0 ? 9 : second_digit - 1];
     }
   }
-  for (const PagerCode& entry : kThreeDigitCodes) {
-    if (entry.code == code) return entry.character;
-  }
-  return {};
+  for (const PagerCode& entry : kThreeDigitCodes) characters[entry.code] = entry.character[0];
+  return characters;
+}();
+static_assert(std::ranges::count(kCharacterOfCode, '\0') == 1000 - 135, "one byte a code");
+
+// `code` is one to three digits (CodeOf).
+std::string_view CharacterOf(int code) {
+  const char& character = kCharacterOfCode[code];
+  return character == '\0' ? std::string_view() : std::string_view(&character, 1);
 }
 
 }  // namespace

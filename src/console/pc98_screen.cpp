@@ -92,10 +92,6 @@ void Pc98Screen::DirectWrite(std::string_view bytes) {
 
 void Pc98Screen::MoveCursor(int column, int row) { SetCursor(column, row); }
 
-int Pc98Screen::CursorColumn() const { return column_; }
-
-int Pc98Screen::CursorRow() const { return row_; }
-
 void Pc98Screen::ClearWindow() {
   for (auto& row : rows_) {
     for (ScreenCell& cell : row) SetCell(cell, kBlank);
@@ -117,8 +113,6 @@ void Pc98Screen::DeleteLine() {
   ++generation_;
 }
 
-bool Pc98Screen::CursorVisible() const { return cursor_visible_; }
-
 void Pc98Screen::SetCursorVisible(bool visible) {
   EndPendingWrite();
   SetFlag(cursor_visible_, visible);
@@ -131,6 +125,11 @@ bool Pc98Screen::PlainPen() const {
 void Pc98Screen::SetPlainPen() {
   EndPendingWrite();
   write_pen_ = {};
+}
+
+void Pc98Screen::SetWriteAttribute(int code) {
+  EndPendingWrite();
+  SetAttribute(code);
 }
 
 void Pc98Screen::EraseToLineEnd() {
@@ -183,8 +182,6 @@ std::string Pc98Screen::UsedText() const {
   return text;
 }
 
-uint64_t Pc98Screen::Generation() const { return generation_; }
-
 std::string Pc98Screen::BytesOf(const Row& row) {
   std::string bytes;
   for (const ScreenCell& cell : row) bytes += static_cast<char>(cell.byte);
@@ -213,7 +210,7 @@ void Pc98Screen::EndPendingWrite() {
   escape_ = {};
 }
 
-void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
+inline void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
   if (lead != 0) {
     const unsigned char first = std::exchange(lead, 0);
     if (IsShiftJisTrailByte(byte)) {
@@ -336,7 +333,7 @@ void Pc98Screen::SetAttribute(int parameter) {
   }
 }
 
-void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
+inline void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
   ReleaseHalves(column_, 1);
   SetCell(At(column_, row_), {byte, ScreenCell::Kind::kSingle, pen.color, pen.reverse});
   Advance(1);
@@ -357,7 +354,7 @@ void Pc98Screen::PutPair(unsigned char lead, unsigned char trail, Pen pen) {
 // Columns [column, column + width) of the cursor row are about to be
 // overwritten: a double-byte character cut by them loses its other half too,
 // so no half is left alone on the screen.
-void Pc98Screen::ReleaseHalves(int column, int width) {
+inline void Pc98Screen::ReleaseHalves(int column, int width) {
   Row& row = RowAt(row_);
   const auto blank = [&](int at) {
     ScreenCell& cell = row[at - 1];
@@ -368,7 +365,7 @@ void Pc98Screen::ReleaseHalves(int column, int width) {
   if (last <= kColumns && row[last - 1].kind == ScreenCell::Kind::kLead) blank(last + 1);
 }
 
-void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
+inline void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
   if (cell == value) return;
   cell = value;
   ++generation_;
@@ -377,7 +374,7 @@ void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
 // The cursor wraps at once, as the DOS console does: drawing column 80 puts
 // it on column 1 of the next row (scrolling at row 25), so the position
 // queries never report column 81.
-void Pc98Screen::Advance(int columns) {
+inline void Pc98Screen::Advance(int columns) {
   if (column_ + columns <= kColumns) {
     column_ += columns;  // a move on the same row, which needs no clamping
     ++generation_;

@@ -64,8 +64,8 @@ class Pc98Screen {
   void DirectWrite(std::string_view bytes);
 
   void MoveCursor(int column, int row);
-  int CursorColumn() const;
-  int CursorRow() const;
+  int CursorColumn() const { return column_; }
+  int CursorRow() const { return row_; }
 
   // Blanks every row and puts the cursor at column 1, row 1.
   void ClearWindow();
@@ -74,7 +74,7 @@ class Pc98Screen {
   // At the cursor row: the row is removed, rows below move up.
   void DeleteLine();
 
-  bool CursorVisible() const;
+  bool CursorVisible() const { return cursor_visible_; }
   // Shows or hides the cursor as "\x1b[>5l" and "\x1b[>5h" do, without the
   // parsing.
   void SetCursorVisible(bool visible);
@@ -83,6 +83,9 @@ class Pc98Screen {
   // What "\x1b[m" and "\x1b[0K" do, without the parsing: the status row
   // is cleared on most keys.
   void SetPlainPen();
+  // What "\x1b[<code>m" does (one attribute code: a colour, 7 for reverse,
+  // 0 for plain), without the parsing.
+  void SetWriteAttribute(int code);
   void EraseToLineEnd();
   // True when every cell of the row (1-25) is a plain blank.
   bool RowIsBlank(int row) const;
@@ -104,7 +107,7 @@ class Pc98Screen {
   std::string UsedText() const;
 
   // Counts every change, so a drawer can tell whether to draw again.
-  uint64_t Generation() const;
+  uint64_t Generation() const { return generation_; }
 
  private:
   // The attribute text is drawn in.

@@ -17,6 +17,7 @@ namespace teno {
 class Platform {
  public:
   virtual ~Platform() = default;
+  // The same screen for the platform's whole life.
   virtual Pc98Screen& Screen() = 0;
   virtual Beeper& Tones() = 0;
   virtual Keyboard& Keys() = 0;

@@ -18,19 +18,8 @@ constexpr int CellNumber(std::string_view dots) {
   return number;
 }
 
-// True when `number` is a cell: the dots 1 to 6, each at most once, ascending.
-constexpr bool IsCellNumber(int number) {
-  int higher_dot = 7;
-  for (; number > 0; number /= 10) {
-    const int dot = number % 10;
-    if (dot < 1 || dot >= higher_dot) return false;
-    higher_dot = dot;
-  }
-  return higher_dot < 7;
-}
-
 // The dots of cell `number` as a set, bit 0 for dot 1; -1 when `number` is
-// no cell (see IsCellNumber).
+// no cell: the dots 1 to 6, each at most once, ascending.
 constexpr int CellDots(int number) {
   int dots = 0;
   int higher_dot = 7;
@@ -43,7 +32,10 @@ constexpr int CellDots(int number) {
   return higher_dot < 7 ? dots : -1;
 }
 
-// The same of a DotString, without the divisions by ten.
+// True when `number` is a cell: the dots 1 to 6, each at most once, ascending.
+constexpr bool IsCellNumber(int number) { return CellDots(number) >= 0; }
+
+// The dots of a DotString ("1345") as above, without dividing by ten.
 constexpr int CellDots(std::string_view dot_string) {
   int dots = 0;
   char higher_dot = '0';
@@ -84,8 +76,9 @@ template <const auto& Table>
 inline constexpr std::array<int16_t, 64> kRowOfCell = [] {
   std::array<int16_t, 64> rows{};
   rows.fill(-1);
-  for (size_t i = 0; i < Table.size(); ++i)
+  for (size_t i = 0; i < Table.size(); ++i) {
     rows[CellDots(Table[i].number)] = static_cast<int16_t>(i);
+  }
   return rows;
 }();
 

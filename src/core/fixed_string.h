@@ -42,11 +42,9 @@ class FixedString {
   constexpr unsigned char operator[](size_t i) const { return bytes_[i]; }
   constexpr unsigned char back() const { return bytes_[length_ - 1]; }
 
-  // Empties the buffer and zeroes every byte, as the text's "clear" does.
-  constexpr void Clear() {
-    bytes_.fill(0);
-    length_ = 0;
-  }
+  // Empties the buffer. Every byte past the text is zero, so only the
+  // text's own bytes need zeroing.
+  constexpr void Clear() { Truncate(0); }
 
   // Appends all of `text`, or nothing when it does not fit.
   constexpr bool Append(std::string_view text) {

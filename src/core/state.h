@@ -214,11 +214,11 @@ struct SwitchedOffSpeech {
 // The whole program state, one per run. The key loop and the output
 // pipeline take it whole; a routine that needs less takes the records it uses.
 struct Teno {
-  explicit Teno(Platform& platform_in) : platform(platform_in) {}
+  explicit Teno(Platform& platform_in) : platform(platform_in), screen_(platform_in.Screen()) {}
   Teno(const Teno&) = delete;
   Teno& operator=(const Teno&) = delete;
 
-  Pc98Screen& screen() { return platform.Screen(); }
+  Pc98Screen& screen() { return screen_; }
   Beeper& tones() { return platform.Tones(); }
   System& dos() { return platform.Dos(); }
 
@@ -259,6 +259,9 @@ struct Teno {
   std::string NameScriptPath;
   std::string UserDictionaryPath;
   bool FirstTurn = true;
+
+ private:
+  Pc98Screen& screen_;  // the platform's, asked for once: the key loop draws on every key
 };
 
 }  // namespace teno

@@ -26,10 +26,10 @@ bool StartsWith(std::string_view line, std::string_view key) {
   return true;
 }
 
-}  // namespace
-
-std::optional<std::string_view> MatchUserDictLine(std::string_view line,
-                                                  std::string_view search_key, SearchKind kind) {
+// MatchUserDictLine, inlined into the search's loop, which judges a line a call.
+[[gnu::always_inline]] inline std::optional<std::string_view> Match(std::string_view line,
+                                                                    std::string_view search_key,
+                                                                    SearchKind kind) {
   if (search_key.empty()) return std::nullopt;
   if (kind == SearchKind::kForward) {
     // Judged by its first bytes: most lines are refused before their space is looked for.
@@ -69,6 +69,13 @@ std::optional<std::string_view> MatchUserDictLine(std::string_view line,
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string_view> MatchUserDictLine(std::string_view line,
+                                                  std::string_view search_key, SearchKind kind) {
+  return Match(line, search_key, kind);
+}
+
 bool SearchUserDict(Teno& t) {
   TextReader reader;
   if (!t.dos().OpenText(reader, System::FindCaseBlind(t.UserDictionaryPath),
@@ -85,7 +92,7 @@ bool SearchUserDict(Teno& t) {
   // A last line without its line end is never judged. Every match holds
   // the key whole, so the lines without it are passed over unread.
   while (reader.ReadLineView(line, spill, t.search.SearchKey.view())) {
-    value = MatchUserDictLine(line.substr(0, kLongestLine), t.search.SearchKey, kind);
+    value = Match(line.substr(0, kLongestLine), t.search.SearchKey, kind);
     if (value) break;
   }
   // A termination request cut the reading short: the key read that follows

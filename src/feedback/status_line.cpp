@@ -38,7 +38,7 @@ void ShowStatusLine(Teno& t) {
   t.screen().EraseToLineEnd();
   // Every message starts at the same column, in light blue.
   t.screen().MoveCursor(kMessageColumn, kStatusRow);
-  t.screen().Write("\x1b[22m");
+  t.screen().SetWriteAttribute(22);
   WriteCatalogueEntry(t, t.MessageNumber);
   t.screen().SetPlainPen();
 }

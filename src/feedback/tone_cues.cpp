@@ -164,25 +164,62 @@ constexpr int kAutoSaveLength = 4980;
 constexpr auto kTextNearlyFullWarning =
     Seq(Rest(30), Tone(800, 30), Tone(1008, 30), Tone(1183, 30));
 
-void PlayCueCalls(Teno& t, Beeper& beeper, Cue cue, bool drain);
+// The calls of a cue whose tail depends on the settings, gathered so that
+// it too goes to the beeper in one call. A melody longer than the room goes
+// over as it stands.
+class CueCalls {
+ public:
+  explicit CueCalls(Beeper& beeper) : beeper_(beeper) {}
+  CueCalls(const CueCalls&) = delete;
+  CueCalls& operator=(const CueCalls&) = delete;
+
+  void Add(std::span<const BeeperCall> calls) {
+    if (calls.size() > calls_.size() - count_) {
+      Flush();
+      if (calls.size() > calls_.size()) return beeper_.Play(calls);
+    }
+    std::copy(calls.begin(), calls.end(), calls_.begin() + count_);
+    count_ += calls.size();
+  }
+  // A few calls made here: copied one by one, without a call to copy them.
+  template <size_t N>
+  void Add(const std::array<BeeperCall, N>& calls) {
+    if (N > calls_.size() - count_) return Add(std::span(calls));
+    for (size_t i = 0; i < N; ++i) calls_[count_ + i] = calls[i];
+    count_ += N;
+  }
+
+  // Hands over what was gathered.
+  void Flush() {
+    if (count_ > 0) beeper_.Play(std::span(calls_.data(), count_));
+    count_ = 0;
+  }
+
+ private:
+  Beeper& beeper_;
+  std::array<BeeperCall, 32> calls_;
+  size_t count_ = 0;
+};
+
+void AddCue(Teno& t, CueCalls& calls, Cue cue, bool drain);
 
 // T08: the second note falls with the column of the character rubbed out.
-void BackspaceTail(Teno& t, Beeper& beeper) {
+void BackspaceTail(Teno& t, CueCalls& calls) {
   const int column = t.ColumnCount;
-  beeper.Play(Tone(1600 - 16 * column, 70));
-  if (column > kLateBackspaceColumn) beeper.Play(kLineNearlyFull);
+  calls.Add(Tone(1600 - 16 * column, 70));
+  if (column > kLateBackspaceColumn) calls.Add(kLineNearlyFull);
 }
 
 // T10
-void BlankCellTail(Teno& t, Beeper& beeper) {
-  if (FullWidthOutput(t.settings)) beeper.Play(Seq(Rest(30), Tone(2200, 50)));
-  if (t.ColumnCount > kLateColumn) beeper.Play(kLineNearlyFull);
+void BlankCellTail(Teno& t, CueCalls& calls) {
+  if (FullWidthOutput(t.settings)) calls.Add(Seq(Rest(30), Tone(2200, 50)));
+  if (t.ColumnCount > kLateColumn) calls.Add(kLineNearlyFull);
 }
 
 // T29: one T83 for a capital letter, two for all capitals.
-void CapitalsTail(Teno& t, Beeper& beeper) {
+void CapitalsTail(Teno& t, CueCalls& calls) {
   const int repeats = static_cast<int>(t.settings.CapitalState);
-  for (int i = 0; i < repeats; ++i) PlayCueCalls(t, beeper, Cue::kNameRefused, false);
+  for (int i = 0; i < repeats; ++i) AddCue(t, calls, Cue::kNameRefused, false);
 }
 
 // Hz of the confirmation note by LetterSet: kana, foreign set 1, foreign set 2.
@@ -206,7 +243,7 @@ bool IsFullWidthKatakanaLetter(const Chunk& chunk) {
 
 // T30, the character confirmation, with its two side effects: a spent
 // prefix is cleared and a nearly full TextBuffer asks for a save.
-void CharacterTail(Teno& t, Beeper& beeper) {
+void CharacterTail(Teno& t, CueCalls& calls) {
   const EntrySettings& settings = t.settings;
   const unsigned char first = t.OutputChunk.empty() ? 0 : t.OutputChunk[0];
   // With the monitor on, the monitor's notes stand for the character; only
@@ -220,21 +257,22 @@ void CharacterTail(Teno& t, Beeper& beeper) {
     } else if (settings.TenKeyMode != 1) {
       hz = kLetterSetPitch[static_cast<size_t>(settings.LetterSet)];
     }
-    beeper.Play(Tone(hz, 25));
+    calls.Add(Tone(hz, 25));
     if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {
-      beeper.Play(Seq(Rest(50), Tone(hz, 25)));
-      if (IsFullWidthKatakanaLetter(t.OutputChunk))
-        PlayCueCalls(t, beeper, Cue::kFullWidthKatakana, false);
+      calls.Add(Seq(Rest(50), Tone(hz, 25)));
+      if (IsFullWidthKatakanaLetter(t.OutputChunk)) {
+        AddCue(t, calls, Cue::kFullWidthKatakana, false);
+      }
     }
   }
-  if (t.ColumnCount > kLateColumn) beeper.Play(Tone(hz / 2, 40));
+  if (t.ColumnCount > kLateColumn) calls.Add(Tone(hz / 2, 40));
   // A produced character ends a pending prefix and its reservation with it:
   // a reservation left behind would refuse the next plain cell.
   if (t.cell.PendingPrefix != kNumberModePrefix) t.cell.EndPendingPrefix();
   const int length = static_cast<int>(t.text.size());
   if (length > kTextNearlyFull) {
     if (length > kAutoSaveLength) t.AutoSaveRequest = 1;
-    beeper.Play(kTextNearlyFullWarning);
+    calls.Add(kTextNearlyFullWarning);
   }
 }
 
@@ -249,7 +287,7 @@ struct CueDefinition {
   // too, so that it goes to the beeper in one call.
   std::span<const BeeperCall> calls;
   // The part that depends on the settings, played after the steps.
-  void (*tail)(Teno&, Beeper&) = nullptr;
+  void (*tail)(Teno&, CueCalls&) = nullptr;
 };
 
 template <Cue Id, const auto& Steps>
@@ -262,7 +300,7 @@ constexpr CueDefinition Plain() {
   return {Id, kWholeCue<Id, Steps>};
 }
 template <Cue Id, const auto& Steps>
-constexpr CueDefinition WithTail(void (*tail)(Teno&, Beeper&)) {
+constexpr CueDefinition WithTail(void (*tail)(Teno&, CueCalls&)) {
   return {Id, kCueHead<Id, Steps>, tail};
 }
 
@@ -372,17 +410,28 @@ static_assert(
 
 // A cue as played inside another one (`drain` false) is marked and ended
 // but not drained, so the outer cue goes on without a pause.
-void PlayCueCalls(Teno& t, Beeper& beeper, Cue cue, bool drain) {
+void AddCue(Teno& t, CueCalls& calls, Cue cue, bool drain) {
   const int number = static_cast<int>(cue);
   if (number < 1 || number > kCueCount) return;
   const CueDefinition& definition = kCues[number - 1];
   if (definition.tail == nullptr) {
-    beeper.Play(drain ? definition.calls : definition.calls.first(definition.calls.size() - 1));
+    calls.Add(drain ? definition.calls : definition.calls.first(definition.calls.size() - 1));
     return;
   }
-  beeper.Play(definition.calls);
-  definition.tail(t, beeper);
-  beeper.Play(drain ? std::span<const BeeperCall>(kCueEndAndDrain) : kCueEnd);
+  calls.Add(definition.calls);
+  definition.tail(t, calls);
+  if (drain) {
+    calls.Add(kCueEndAndDrain);
+  } else {
+    calls.Add(kCueEnd);
+  }
+}
+
+// Apart, so that the plain cue needs no room for the gathering.
+[[gnu::noinline]] void PlayGathered(Teno& t, Cue cue) {
+  CueCalls calls(t.tones());
+  AddCue(t, calls, cue, true);
+  calls.Flush();
 }
 
 // Hz of the monitor note of each byte: 200 × 1.0165^(byte − 32), the
@@ -401,14 +450,24 @@ constexpr int kMonitorNoteMs = 30;
 
 }  // namespace
 
-void PlayCue(Teno& t, Cue cue) { PlayCueCalls(t, t.tones(), cue, true); }
+void PlayCue(Teno& t, Cue cue) {
+  const int number = static_cast<int>(cue);
+  if (number < 1 || number > kCueCount) return;
+  // A cue all of whose calls are in the table goes over as it stands.
+  if (const CueDefinition& definition = kCues[number - 1]; definition.tail == nullptr) {
+    t.tones().Play(definition.calls);
+  } else {
+    PlayGathered(t, cue);
+  }
+}
 
 void CharacterMonitorTones(Teno& t) {
-  Beeper& beeper = t.tones();
+  CueCalls calls(t.tones());
   for (size_t i = 0; i < t.OutputChunk.size(); ++i) {
-    beeper.Play(Tone(kMonitorPitch[t.OutputChunk[i]], kMonitorNoteMs));
+    calls.Add(Tone(kMonitorPitch[t.OutputChunk[i]], kMonitorNoteMs));
   }
-  beeper.Play(kCueEndAndDrain);
+  calls.Add(kCueEndAndDrain);
+  calls.Flush();
 }
 
 }  // namespace teno

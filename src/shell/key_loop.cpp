@@ -182,13 +182,15 @@ Step DispatchNabccKey(Teno& t, int key, int limit) {
 
 Step Dispatch(Teno& t, int key, int limit, bool apply_key_maps) {
   EntrySettings& s = t.settings;
-  if (EndsSearchEntry(t, key)) {
-    if (CloseSearchEntry(t)) RunOutputPipeline(t, PipelineStep::kLineLength);
-    return kEndTurn;
-  }
-  if (t.search.SearchOpen && (key == ',' || key == '-')) {
-    RefusedInSearchEntry(t);
-    return kEndTurn;
+  if (t.search.SearchOpen) {
+    if (EndsSearchEntry(t, key)) {
+      if (CloseSearchEntry(t)) RunOutputPipeline(t, PipelineStep::kLineLength);
+      return kEndTurn;
+    }
+    if (key == ',' || key == '-') {
+      RefusedInSearchEntry(t);
+      return kEndTurn;
+    }
   }
   if (t.HintLinePending) {
     t.HintLinePending = 0;

@@ -81,16 +81,16 @@ void AddToMemo(Teno& t, std::string_view bytes) {
 }
 
 void WriteSinkColour(Teno& t) {
-  if (t.name.NameEntryActive) t.screen().Write("\x1b[46m");
-  if (t.memo.MemoRecording) t.screen().Write("\x1b[22m");
-  if (t.search.SearchOpen) t.screen().Write("\x1b[47m");
+  if (t.name.NameEntryActive) t.screen().SetWriteAttribute(46);
+  if (t.memo.MemoRecording) t.screen().SetWriteAttribute(22);
+  if (t.search.SearchOpen) t.screen().SetWriteAttribute(47);
 }
 
 // A chunk can hold a line end (the memo written back, say): the line it
 // goes on takes only the bytes before the first LF, and the new line the
 // bytes after the last.
 size_t BytesBeforeLineEnd(std::string_view chunk) {
-  return std::min(chunk.find('\n'), chunk.size());
+  return static_cast<size_t>(std::find(chunk.begin(), chunk.end(), '\n') - chunk.begin());
 }
 
 void CountColumns(Teno& t, std::string_view chunk) {
@@ -149,8 +149,10 @@ bool TextEndsInDoubleByte(const Teno& t) {
 }  // namespace
 
 void WriteText(Teno& t, std::string_view text) {
-  for (size_t line_end = text.find('\n'); line_end != std::string_view::npos;
-       line_end = text.find('\n')) {
+  // Most texts are a character or a word: a search of a few bytes, not a
+  // call to memchr.
+  for (size_t line_end = BytesBeforeLineEnd(text); line_end < text.size();
+       line_end = BytesBeforeLineEnd(text)) {
     t.screen().Write(text.substr(0, line_end));
     NewTextLine(t);
     text.remove_prefix(line_end + 1);

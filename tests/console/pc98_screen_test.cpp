@@ -441,6 +441,10 @@ TEST(Pc98Screen, TypedCallsActAsTheirSequences) {
       {"\x1b[>5l", [](Pc98Screen& screen) { screen.SetCursorVisible(true); }},
       {"\x1b[m", [](Pc98Screen& screen) { screen.SetPlainPen(); }},
       {"\x1b[0K", [](Pc98Screen& screen) { screen.EraseToLineEnd(); }},
+      {"\x1b[22m", [](Pc98Screen& screen) { screen.SetWriteAttribute(22); }},
+      {"\x1b[46m", [](Pc98Screen& screen) { screen.SetWriteAttribute(46); }},
+      {"\x1b[7m", [](Pc98Screen& screen) { screen.SetWriteAttribute(7); }},
+      {"\x1b[0m", [](Pc98Screen& screen) { screen.SetWriteAttribute(0); }},
   };
   // Before the call: nothing, a lead byte without its trail byte, a
   // sequence cut short, half of a double-byte character at the cursor.

@@ -49,6 +49,9 @@ DevicePlatform::DevicePlatform(const DeviceChoices& choices) {
                     choices.esc_wait_ms.value_or(KeyDecoder::kDefaultEscapeDelayMs));
   terminal_ = Terminal::Open(screen_, escape_delay_ms, error);
   if (terminal_ == nullptr) {
+    // The display's warning, if any, still comes before the reason.
+    OpenBrailleIfWanted();
+    if (!braille_warning_.empty()) std::fprintf(stderr, "%s\n", braille_warning_.c_str());
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(1);
   }
@@ -66,7 +69,7 @@ void DevicePlatform::Warn(const std::string& warning) {
 void DevicePlatform::OpenBrailleIfWanted() {
   if (!std::exchange(braille_wanted_, false)) return;
   braille_ = OpenBrlapiDisplay(system_, braille_warning_);
-  if (braille_ != nullptr) terminal_->WatchBraille(*braille_);
+  if (braille_ != nullptr && terminal_ != nullptr) terminal_->WatchBraille(*braille_);
 }
 
 BrailleDisplay& DevicePlatform::Braille() {

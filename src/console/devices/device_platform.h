@@ -28,11 +28,12 @@ class DevicePlatform : public Platform {
  public:
   // Starts the beeper (its warning, if any, goes to stderr before the
   // screen starts, or at the end when the beeper is opened at its first
-  // use) and opens the terminal; a braille display is looked for once the
-  // screen is up, and its warning goes to stderr at the end, before the notes. A terminal that
-  // cannot show the screen ends the program with its reason on stderr and exit code 1. Without a
-  // terminal (a pipe or a file), the program runs on until it needs a key, so "?" prints its screen
-  // there ("--help" and "--version" never get here: main prints them).
+  // use) and opens the terminal. A braille display is looked for once the
+  // screen is up; its warning goes to stderr at the end, before the notes.
+  // A terminal that cannot show the screen ends the program with its reason
+  // on stderr and exit code 1. Without a terminal (a pipe or a file), the
+  // program runs on until it needs a key, so "?" prints its screen there
+  // ("--help" and "--version" never get here: main prints them).
   explicit DevicePlatform(const DeviceChoices& choices = {});
   DevicePlatform(const DevicePlatform&) = delete;
   DevicePlatform& operator=(const DevicePlatform&) = delete;

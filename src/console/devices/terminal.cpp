@@ -252,17 +252,16 @@ struct PairGlyph {
 };
 
 // A single byte: a blank for control bytes, "?" for what shows no glyph.
+// Worked out as bytes turn up: all 256 at once cost the first draw more than
+// the drawing itself.
 wchar_t SingleGlyph(unsigned char byte) {
-  static const std::array<wchar_t, 256> kGlyphs = [] {
-    std::array<wchar_t, 256> glyphs{};
-    for (int code = 0; code < 256; ++code) {
-      const auto byte = static_cast<unsigned char>(code);
-      const std::wstring wide = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(byte))));
-      glyphs[byte] = IsControlByte(byte) ? L' ' : wide.empty() ? L'?' : OneColumn(wide[0]);
-    }
-    return glyphs;
-  }();
-  return kGlyphs[byte];
+  static std::array<wchar_t, 256> glyphs{};  // 0: not yet worked out
+  wchar_t& glyph = glyphs[byte];
+  if (glyph == 0) {
+    const std::wstring wide = Widen(ShiftJisToUtf8(std::string(1, static_cast<char>(byte))));
+    glyph = IsControlByte(byte) ? L' ' : wide.empty() ? L'?' : OneColumn(wide[0]);
+  }
+  return glyph;
 }
 
 PairGlyph WorkOutPair(unsigned char lead, unsigned char trail) {
@@ -354,20 +353,21 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_d
       linux_console_(dialect == KeypadDialect::kLinuxConsole) {
   // Until curses has been ended and refreshed once, it flushes its output at
   // every cursor move: a one-key draw went out in four writes, which cost
-  // the terminal more than the drawing itself. Before anything is drawn.
+  // the terminal more than the drawing itself. Before anything is drawn,
+  // and with nothing to copy: the screen is blank.
   endwin();
+  untouchwin(stdscr);
   wrefresh(stdscr);
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  // Sends the keypad-application string; the keys themselves are read as
-  // bytes and decoded by KeyDecoder, whatever the terminfo entry says.
-  keypad(stdscr, TRUE);
+  // The keys are read as bytes and decoded by KeyDecoder, whatever the
+  // terminfo entry says: curses' own keypad handling would only build a key
+  // table that is never used.
+  WriteKeypadMode(true);
   // Without this curses stops drawing while keys wait to be read.
   typeahead(-1);
-  // The Linux console's terminfo has no keypad-application string.
-  if (linux_console_) WriteAll(STDOUT_FILENO, "\x1b=", 2);
   if (has_colors() && start_color() == OK) {
     colors_ = true;
     for (int color = 0; color < 8; ++color) {
@@ -396,7 +396,7 @@ void Terminal::Close() {
   DrawIfChanged();
   closed_ = true;
   endwin();
-  if (linux_console_) WriteAll(STDOUT_FILENO, "\x1b>", 2);
+  WriteKeypadMode(false);
   g_curses_active = 0;
   RestoreOriginalSignalActions();
   g_open_terminal = nullptr;
@@ -485,11 +485,17 @@ void Terminal::DrawIfChanged() {
 void Terminal::Reclaim() {
   if (closed_) return;
   if (have_program_mode_) tcsetattr(STDIN_FILENO, TCSANOW, &program_mode_);
-  const std::string_view keypad_on = linux_console_ ? "\x1b=" : Capability("smkx");
-  WriteAll(STDOUT_FILENO, keypad_on.data(), keypad_on.size());
+  WriteKeypadMode(true);
   // Curses no longer knows what the terminal shows.
   must_clear_ = true;
   DrawIfChanged();
+}
+
+void Terminal::WriteKeypadMode(bool on) const {
+  // The Linux console's terminfo has no keypad-application strings.
+  const std::string_view bytes =
+      linux_console_ ? (on ? "\x1b=" : "\x1b>") : Capability(on ? "smkx" : "rmkx");
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 bool Terminal::TerminationRequested() const { return g_termination_requested || input_ended_; }
@@ -518,6 +524,9 @@ void Terminal::Draw(bool every_row) {
     return;
   }
   overlays_.clear();
+  // A whole screen is put on a blank window: most of its cells are blanks.
+  static constexpr std::array<ScreenCell, Pc98Screen::kColumns> kBlankRow{};
+  if (every_row) werase(stdscr);
   for (int row = 1; row <= Pc98Screen::kRows; ++row) {
     const std::span<const ScreenCell, Pc98Screen::kColumns> cells = screen_.RowCells(row);
     DrawnRow& drawn = drawn_rows_[row - 1];
@@ -525,10 +534,9 @@ void Terminal::Draw(bool every_row) {
     // A row that held an overlay may still show its glyph where curses
     // believes there are blanks: curses repaints it whole, and its overlays
     // are written again.
-    const bool whole_row = every_row || drawn.overlaid;
     if (drawn.overlaid) wredrawln(stdscr, row - 1, 1);
     const size_t overlays_before = overlays_.size();
-    DrawRow(row, cells, whole_row ? nullptr : &drawn.cells);
+    DrawRow(row, cells, every_row ? &kBlankRow : drawn.overlaid ? nullptr : &drawn.cells);
     std::copy(cells.begin(), cells.end(), drawn.cells.begin());
     drawn.overlaid = overlays_.size() != overlays_before;
   }

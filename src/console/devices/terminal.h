@@ -109,6 +109,8 @@ class Terminal : public Keyboard {
   void WriteOverlays();
   void DrawTooSmallNotice();
   void ApplyResize();
+  // Switches the keypad between its application and numeric modes.
+  void WriteKeypadMode(bool on) const;
   // The next decoded key, key::kTerminate once asked to end, or key::kNone.
   int TakeKey();
   // Waits until input or a signal arrives, or `timeout_ms` passes (-1: no limit).
@@ -137,7 +139,7 @@ class Terminal : public Keyboard {
   int64_t last_byte_ms_ = 0;  // monotonic clock
   bool input_ended_ = false;  // the terminal hung up
   bool must_draw_ = true;     // the next draw draws every row
-  bool must_clear_ = false;   // ... on a cleared terminal
+  bool must_clear_ = false;   // ... after clearing the terminal
   uint64_t drawn_generation_ = 0;
   bool closed_ = false;
   BrailleDisplay* braille_ = nullptr;

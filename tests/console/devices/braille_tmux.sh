@@ -124,6 +124,16 @@ check_equal "a named server that does not answer" "braille display: no BrlAPI se
 check_equal "the braille line before the notes" "braille display: no BrlAPI server answered" \
   "$(head -1 "$work/named/stderr.txt")"
 check_equal "no server named" "" "$(braille_lines unnamed)"
+# A terminal too small ends the start: the display's line still comes first.
+mkdir -p "$work/small"
+tmux_ new-session -d -s small -x 60 -y 20 -c "$work/small" \
+  "env HOME='$work/small' XDG_CONFIG_HOME='$work/small/config' \
+     BRLAPI_HOST=127.0.0.1:$(free_server_number) TENO_BEEPER=none '$teno' 2>stderr.txt; \
+   echo \$? >status; exec sleep 60"
+wait_for_file "$work/small/status" || fail "small: teno did not end"
+check_equal "a terminal too small, after the braille line" \
+  "braille display: no BrlAPI server answered|teno: the terminal is 60x20; it needs at least 80x25 (columns x rows)" \
+  "$(paste -sd'|' "$work/small/stderr.txt")"
 check_equal "turned off" "" "$(braille_lines off)"
 check_equal "turned off in teno.conf" "" "$(braille_lines conf)"
 
