@@ -214,12 +214,13 @@ struct SwitchedOffSpeech {
 // The whole program state, one per run. The key loop and the output
 // pipeline take it whole; a routine that needs less takes the records it uses.
 struct Teno {
-  explicit Teno(Platform& platform_in) : platform(platform_in), screen_(platform_in.Screen()) {}
+  explicit Teno(Platform& platform_in)
+      : platform(platform_in), screen_(platform_in.Screen()), tones_(platform_in.Tones()) {}
   Teno(const Teno&) = delete;
   Teno& operator=(const Teno&) = delete;
 
   Pc98Screen& screen() { return screen_; }
-  Beeper& tones() { return platform.Tones(); }
+  Beeper& tones() { return tones_; }
   System& dos() { return platform.Dos(); }
 
   Platform& platform;
@@ -261,7 +262,9 @@ struct Teno {
   bool FirstTurn = true;
 
  private:
-  Pc98Screen& screen_;  // the platform's, asked for once: the key loop draws on every key
+  // The platform's, asked for once: the key loop draws and sounds on every key.
+  Pc98Screen& screen_;
+  Beeper& tones_;
 };
 
 }  // namespace teno
