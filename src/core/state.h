@@ -221,6 +221,12 @@ struct Teno {
 
   Pc98Screen& screen() { return screen_; }
   Beeper& tones() { return tones_; }
+  // Asked for at its first use, where the platform may look for one; the
+  // same from then on, and checked before every key.
+  BrailleDisplay& braille() {
+    if (braille_ == nullptr) braille_ = &platform.Braille();
+    return *braille_;
+  }
   System& dos() { return platform.Dos(); }
 
   Platform& platform;
@@ -265,6 +271,7 @@ struct Teno {
   // The platform's, asked for once: the key loop draws and sounds on every key.
   Pc98Screen& screen_;
   Beeper& tones_;
+  BrailleDisplay* braille_ = nullptr;
 };
 
 }  // namespace teno
