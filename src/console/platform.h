@@ -19,7 +19,6 @@ class Platform {
   virtual ~Platform() = default;
   // The same screen for the platform's whole life.
   virtual Pc98Screen& Screen() = 0;
-  // The same beeper for the platform's whole life.
   virtual Beeper& Tones() = 0;
   virtual Keyboard& Keys() = 0;
   virtual System& Dos() = 0;

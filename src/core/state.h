@@ -214,13 +214,12 @@ struct SwitchedOffSpeech {
 // The whole program state, one per run. The key loop and the output
 // pipeline take it whole; a routine that needs less takes the records it uses.
 struct Teno {
-  explicit Teno(Platform& platform_in)
-      : platform(platform_in), screen_(platform_in.Screen()), tones_(platform_in.Tones()) {}
+  explicit Teno(Platform& platform_in) : platform(platform_in), screen_(platform_in.Screen()) {}
   Teno(const Teno&) = delete;
   Teno& operator=(const Teno&) = delete;
 
   Pc98Screen& screen() { return screen_; }
-  Beeper& tones() { return tones_; }
+  Beeper& tones() { return platform.Tones(); }
   // Asked for at its first use, where the platform may look for one; the
   // same from then on, and checked before every key.
   BrailleDisplay& braille() {
@@ -268,9 +267,7 @@ struct Teno {
   bool FirstTurn = true;
 
  private:
-  // The platform's, asked for once: the key loop draws and sounds on every key.
-  Pc98Screen& screen_;
-  Beeper& tones_;
+  Pc98Screen& screen_;  // the platform's, asked for once: the key loop draws on every key
   BrailleDisplay* braille_ = nullptr;
 };
 
