@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // Time per cell of the whole path from keys to text: the key loop, the
 // decoder of the code, the width conversion, the echo on the console model
-// and the cues on the recording beeper (virtual clock, so no real waiting).
-// The heap allocations made while the keys are decoded are counted too
-// (allocations, all batches after the first).
+// and the cues. The cues go to a beeper that only counts the calls handed to
+// it (CountingBeeper), not to the tests' recorder, so that the figure is the
+// program's own cost, not that of recording every call; the keys come from
+// the tests' scripted keyboard, and the throw that ends each batch (the keys
+// have run out) is in the figure. Counted too: the heap allocations made
+// while the keys are decoded (allocations, all batches after the first), and
+// the beeper calls a cell (beeper_calls), which shows the cues are played.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/counting_beeper.h"
 #include "harness/fake_platform.h"
 #include "heap_count.h"
 #include "shell/key_loop.h"
@@ -48,17 +53,18 @@ const Code kPager{{"/m2"}, "11\r100\r88\r21\r04\r\r", 6};
 void WriteCells(benchmark::State& state, const Code& code) {
   TenoRun run;
   run.Run(code.words, "");
+  CountingBeeper beeper;
+  run.platform.tones = &beeper;
   std::string batch;
   const int lines = kCellsPerBatch / code.cells;
   for (int i = 0; i < lines; ++i) batch.append(code.line);
-  // The first batch may still grow the harness's own buffers (the cue log).
+  // The first batch may still grow the harness's own buffers (the key script).
   long decoding_allocations = 0;
   bool first_batch = true;
   for (auto _ : state) {
     state.PauseTiming();
     run.teno.text.Clear();
     run.teno.ColumnCount = 0;
-    run.platform.beeper.Clear();
     run.platform.keyboard.Push(batch);
     state.ResumeTiming();
     const long before = bench::HeapAllocations();
@@ -70,6 +76,7 @@ void WriteCells(benchmark::State& state, const Code& code) {
   const long cells = state.iterations() * code.cells * lines;
   state.SetItemsProcessed(cells);
   state.counters["allocations"] = static_cast<double>(decoding_allocations);
+  state.counters["beeper_calls"] = static_cast<double>(beeper.Calls()) / static_cast<double>(cells);
 }
 BENCHMARK_CAPTURE(WriteCells, kana, kKana);
 BENCHMARK_CAPTURE(WriteCells, kana_full_width, kKanaFullWidth);

@@ -37,7 +37,7 @@ class Beeper {
   // Makes the calls in order, exactly as one call each would. A beeper
   // that is called across a boundary (a forwarder, a recorder) takes them
   // at once; the others keep this.
-  virtual void Play(std::span<const BeeperCall> calls) { PlayEach(*this, calls); }
+  virtual void Play(std::span<const BeeperCall> calls);
 
  protected:
   // One call each on `beeper` as its own type: on a final beeper the calls

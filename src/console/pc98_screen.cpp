@@ -72,7 +72,7 @@ void Pc98Screen::Write(std::string_view bytes) {
     if (escape_.stage != EscapeSequence::Stage::kNone && ContinueEscape(byte)) continue;
     if (byte == kEscape) {
       EndPendingWrite();
-      escape_.stage = EscapeSequence::Stage::kEscape;
+      escape_ = {.stage = EscapeSequence::Stage::kEscape};
       continue;
     }
     Feed(byte, write_pen_, write_lead_, LineFeed::kNewLine);
@@ -207,7 +207,7 @@ ScreenCell& Pc98Screen::At(int column, int row) { return RowAt(row)[column - 1];
 
 void Pc98Screen::EndPendingWrite() {
   if (write_lead_ != 0) PutSingle(std::exchange(write_lead_, 0), write_pen_);
-  escape_ = {};
+  if (escape_.stage != EscapeSequence::Stage::kNone) escape_ = {};
 }
 
 inline void Pc98Screen::Feed(unsigned char byte, Pen pen, PendingLead& lead, LineFeed line_feed) {
@@ -333,9 +333,13 @@ void Pc98Screen::SetAttribute(int parameter) {
   }
 }
 
+// The cursor moves on after every character, which counts as the change:
+// the cells themselves are written without counting.
 inline void Pc98Screen::PutSingle(unsigned char byte, Pen pen) {
-  ReleaseHalves(column_, 1);
-  SetCell(At(column_, row_), {byte, ScreenCell::Kind::kSingle, pen.color, pen.reverse});
+  Row& row = RowAt(row_);
+  const int column = column_;
+  ReleaseHalves(row, column, 1);
+  row[column - 1] = {byte, ScreenCell::Kind::kSingle, pen.color, pen.reverse};
   Advance(1);
 }
 
@@ -345,24 +349,24 @@ void Pc98Screen::PutPair(unsigned char lead, unsigned char trail, Pen pen) {
     SetCursor(1, row_);
     NextRow();
   }
-  ReleaseHalves(column_, 2);
-  SetCell(At(column_, row_), {lead, ScreenCell::Kind::kLead, pen.color, pen.reverse});
-  SetCell(At(column_ + 1, row_), {trail, ScreenCell::Kind::kTrail, pen.color, pen.reverse});
+  Row& row = RowAt(row_);
+  const int column = column_;
+  ReleaseHalves(row, column, 2);
+  row[column - 1] = {lead, ScreenCell::Kind::kLead, pen.color, pen.reverse};
+  row[column] = {trail, ScreenCell::Kind::kTrail, pen.color, pen.reverse};
   Advance(2);
 }
 
-// Columns [column, column + width) of the cursor row are about to be
-// overwritten: a double-byte character cut by them loses its other half too,
-// so no half is left alone on the screen.
-inline void Pc98Screen::ReleaseHalves(int column, int width) {
-  Row& row = RowAt(row_);
-  const auto blank = [&](int at) {
-    ScreenCell& cell = row[at - 1];
-    SetCell(cell, {' ', ScreenCell::Kind::kSingle, cell.color, cell.reverse});
+// Columns [column, column + width) of `row` are about to be overwritten: a
+// double-byte character cut by them loses its other half too, so no half is
+// left alone on the screen. A pair never starts at column 80 nor ends at 1.
+inline void Pc98Screen::ReleaseHalves(Row& row, int column, int width) {
+  const auto blank = [](ScreenCell& cell) {
+    cell = {' ', ScreenCell::Kind::kSingle, cell.color, cell.reverse};
   };
-  if (row[column - 1].kind == ScreenCell::Kind::kTrail) blank(column - 1);
+  if (row[column - 1].kind == ScreenCell::Kind::kTrail) blank(row[column - 2]);
   const int last = column + width - 1;
-  if (last <= kColumns && row[last - 1].kind == ScreenCell::Kind::kLead) blank(last + 1);
+  if (last < kColumns && row[last - 1].kind == ScreenCell::Kind::kLead) blank(row[last]);
 }
 
 inline void Pc98Screen::SetCell(ScreenCell& cell, const ScreenCell& value) {
@@ -407,7 +411,7 @@ void Pc98Screen::EraseToEndOfRow() {
   const int count = kColumns - column_ + 1;
   ScreenCell* const from = &At(column_, row_);
   if (std::memcmp(from, kBlankRow.data(), count * sizeof(ScreenCell)) == 0) return;
-  ReleaseHalves(column_, 1);
+  ReleaseHalves(RowAt(row_), column_, 1);
   Blank(from, count);
   ++generation_;
 }

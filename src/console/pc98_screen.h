@@ -150,7 +150,7 @@ class Pc98Screen {
   void SetAttribute(int parameter);
   void PutSingle(unsigned char byte, Pen pen);
   void PutPair(unsigned char lead, unsigned char trail, Pen pen);
-  void ReleaseHalves(int column, int width);
+  void ReleaseHalves(Row& row, int column, int width);
   void SetCell(ScreenCell& cell, const ScreenCell& value);
   void Advance(int columns);
   void NextRow();

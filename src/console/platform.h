@@ -22,7 +22,8 @@ class Platform {
   virtual Beeper& Tones() = 0;
   virtual Keyboard& Keys() = 0;
   virtual System& Dos() = 0;
-  // A braille display where one is connected; none by default.
+  // A braille display where one is connected; none by default. Once asked
+  // for, the same object for the platform's whole life.
   virtual BrailleDisplay& Braille() { return no_braille_; }
   // Ends the run with `code`. With `keep_text` the screen's text stays on
   // the terminal afterwards (the usage and command-list exits).

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 #include "console/shift_jis.h"
 
@@ -24,13 +25,20 @@ constexpr size_t WholeCharacterPrefix(std::string_view text, size_t limit) {
 // A NUL-terminated byte buffer of fixed size: `Size` bytes hold at most
 // Size - 1 bytes of text. Nothing is ever written past the end: an append that
 // does not fit is refused whole (Append) or cut at a whole character (AppendCut).
+// Only the text and the NUL after it are ever read, so the bytes past them are
+// left as they are: making or emptying a buffer (the pad's 5,000 bytes, the
+// kanji dictionary's 45,000) costs a byte, not the whole array.
 template <size_t Size>
 class FixedString {
  public:
   static_assert(Size >= 2);
   static constexpr size_t kCapacity = Size - 1;
 
-  constexpr FixedString() = default;
+  constexpr FixedString() {
+    // A constant is fully initialised, or it is no constant.
+    if (std::is_constant_evaluated()) bytes_.fill(0);
+    bytes_[0] = 0;
+  }
   explicit constexpr FixedString(std::string_view text) { AppendCut(text); }
 
   constexpr size_t size() const { return length_; }
@@ -39,17 +47,17 @@ class FixedString {
   constexpr const char* c_str() const { return bytes_.data(); }
   constexpr std::string_view view() const { return {bytes_.data(), length_}; }
   constexpr operator std::string_view() const { return view(); }
+  // `i` at most size(): the NUL after the text is the last byte kept.
   constexpr unsigned char operator[](size_t i) const { return bytes_[i]; }
   constexpr unsigned char back() const { return bytes_[length_ - 1]; }
 
-  // Empties the buffer. Every byte past the text is zero, so only the
-  // text's own bytes need zeroing.
   constexpr void Clear() { Truncate(0); }
 
   // Appends all of `text`, or nothing when it does not fit.
   constexpr bool Append(std::string_view text) {
     if (text.size() > room()) return false;
     for (char c : text) bytes_[length_++] = c;
+    bytes_[length_] = 0;
     return true;
   }
   constexpr bool Append(char c) { return Append(std::string_view(&c, 1)); }
@@ -64,13 +72,15 @@ class FixedString {
     AppendCut(text);
   }
 
-  // Keeps the first `length` bytes; the rest are zeroed.
+  // Keeps the first `length` bytes.
   constexpr void Truncate(size_t length) {
-    while (length_ > length) bytes_[--length_] = 0;
+    if (length >= length_) return;
+    length_ = length;
+    bytes_[length_] = 0;
   }
 
   constexpr void PopBack() {
-    if (length_ > 0) bytes_[--length_] = 0;
+    if (length_ > 0) Truncate(length_ - 1);
   }
 
   friend constexpr bool operator==(const FixedString& a, std::string_view b) {
@@ -78,7 +88,7 @@ class FixedString {
   }
 
  private:
-  std::array<char, Size> bytes_{};
+  std::array<char, Size> bytes_;
   size_t length_ = 0;
 };
 

@@ -220,6 +220,12 @@ struct Teno {
 
   Pc98Screen& screen() { return screen_; }
   Beeper& tones() { return platform.Tones(); }
+  // Asked for at its first use, where the platform may look for one; the
+  // same from then on, and checked before every key.
+  BrailleDisplay& braille() {
+    if (braille_ == nullptr) braille_ = &platform.Braille();
+    return *braille_;
+  }
   System& dos() { return platform.Dos(); }
 
   Platform& platform;
@@ -262,6 +268,7 @@ struct Teno {
 
  private:
   Pc98Screen& screen_;  // the platform's, asked for once: the key loop draws on every key
+  BrailleDisplay* braille_ = nullptr;
 };
 
 }  // namespace teno

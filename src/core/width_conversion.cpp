@@ -2,6 +2,7 @@
 #include "core/width_conversion.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace teno {
@@ -67,14 +68,24 @@ constexpr std::array<CombinedKana, 26> kCombinedKana = {{
     {0xCE, kSemiVoicedMark, "ポ", "ぽ"},
 }};
 
+// The row of kCombinedKana for each kana byte and sound mark (voiced,
+// semi-voiced), or -1: every byte of a chunk is looked up here.
+constexpr auto kCombinedRow = [] {
+  std::array<std::array<int8_t, 2>, 256> rows{};
+  for (auto& marks : rows) marks = {-1, -1};
+  for (size_t i = 0; i < kCombinedKana.size(); ++i) {
+    rows[kCombinedKana[i].kana][kCombinedKana[i].mark - kVoicedMark] = static_cast<int8_t>(i);
+  }
+  return rows;
+}();
+
 // The combined character for `kana` followed by `next`, or empty.
 std::string_view CombinedPiece(unsigned char kana, unsigned char next, KanaForm form) {
-  for (const CombinedKana& pair : kCombinedKana) {
-    if (pair.kana == kana && pair.mark == next) {
-      return form == KanaForm::kKatakana ? pair.katakana : pair.hiragana;
-    }
-  }
-  return {};
+  if (next != kVoicedMark && next != kSemiVoicedMark) return {};
+  const int row = kCombinedRow[kana][next - kVoicedMark];
+  if (row < 0) return {};
+  const CombinedKana& pair = kCombinedKana[row];
+  return form == KanaForm::kKatakana ? pair.katakana : pair.hiragana;
 }
 
 // The full-width character for one byte, or empty when it has none.

@@ -45,7 +45,7 @@ void ShowStatusLine(Teno& t) {
 
 void ErrorBuzz(Teno& t) {
   // Felt while the buzz sounds; the next key's wait shows the cells again.
-  t.platform.Braille().Flash();
+  t.braille().Flash();
   PlayCue(t, Cue::kErrorBuzz);
   if (t.MessageNumber == msg::kPreviewHeader) return;
   if (t.MessageNumber <= kLastSilentMessage) {

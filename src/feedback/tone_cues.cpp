@@ -201,7 +201,7 @@ class CueCalls {
   size_t count_ = 0;
 };
 
-void AddCue(Teno& t, CueCalls& calls, Cue cue, bool drain);
+void AddInnerCue(CueCalls& calls, Cue cue);
 
 // T08: the second note falls with the column of the character rubbed out.
 void BackspaceTail(Teno& t, CueCalls& calls) {
@@ -219,7 +219,7 @@ void BlankCellTail(Teno& t, CueCalls& calls) {
 // T29: one T83 for a capital letter, two for all capitals.
 void CapitalsTail(Teno& t, CueCalls& calls) {
   const int repeats = static_cast<int>(t.settings.CapitalState);
-  for (int i = 0; i < repeats; ++i) AddCue(t, calls, Cue::kNameRefused, false);
+  for (int i = 0; i < repeats; ++i) AddInnerCue(calls, Cue::kNameRefused);
 }
 
 // Hz of the confirmation note by LetterSet: kana, foreign set 1, foreign set 2.
@@ -261,7 +261,7 @@ void CharacterTail(Teno& t, CueCalls& calls) {
     if (FullWidthOutput(settings) && settings.TenKeyMode == 0) {
       calls.Add(Seq(Rest(50), Tone(hz, 25)));
       if (IsFullWidthKatakanaLetter(t.OutputChunk)) {
-        AddCue(t, calls, Cue::kFullWidthKatakana, false);
+        AddInnerCue(calls, Cue::kFullWidthKatakana);
       }
     }
   }
@@ -281,27 +281,37 @@ constexpr std::array<BeeperCall, 2> kCueEnd = {
     {{BeeperCall::Kind::kStartTone, 2000}, {BeeperCall::Kind::kStopTone, 0}}};
 constexpr auto kCueEndAndDrain = Seq(kCueEnd, melody::Drain());
 
-struct CueDefinition {
-  Cue id;
-  // The mark and the steps; for a cue without a tail, its end and drain
-  // too, so that it goes to the beeper in one call.
-  std::span<const BeeperCall> calls;
-  // The part that depends on the settings, played after the steps.
-  void (*tail)(Teno&, CueCalls&) = nullptr;
-};
-
 template <Cue Id, const auto& Steps>
 constexpr auto kWholeCue = Seq(melody::Mark(static_cast<int>(Id)), Steps, kCueEndAndDrain);
 template <Cue Id, const auto& Steps>
 constexpr auto kCueHead = Seq(melody::Mark(static_cast<int>(Id)), Steps);
 
+// A player of its own for each cue with a tail, so that every part but the
+// tail's choices is copied by a size known here.
+template <Cue Id, const auto& Steps, auto Tail>
+void PlayWithTail(Teno& t) {
+  CueCalls calls(t.tones());
+  calls.Add(kCueHead<Id, Steps>);
+  Tail(t, calls);
+  calls.Add(kCueEndAndDrain);
+  calls.Flush();
+}
+
+struct CueDefinition {
+  Cue id;
+  // The mark, the steps, the end and the drain of a cue without a tail.
+  std::span<const BeeperCall> calls;
+  // The player of a cue with a tail.
+  void (*play)(Teno&) = nullptr;
+};
+
 template <Cue Id, const auto& Steps>
 constexpr CueDefinition Plain() {
   return {Id, kWholeCue<Id, Steps>};
 }
-template <Cue Id, const auto& Steps>
-constexpr CueDefinition WithTail(void (*tail)(Teno&, CueCalls&)) {
-  return {Id, kCueHead<Id, Steps>, tail};
+template <Cue Id, const auto& Steps, auto Tail>
+constexpr CueDefinition WithTail() {
+  return {Id, {}, PlayWithTail<Id, Steps, Tail>};
 }
 
 constexpr std::array<CueDefinition, kCueCount> kCues = {{
@@ -312,9 +322,9 @@ constexpr std::array<CueDefinition, kCueCount> kCues = {{
     Plain<Cue::kCancel, kT05>(),
     Plain<Cue::kNotUsableHere, kT06>(),
     Plain<Cue::kDotDeleted, kT07>(),
-    WithTail<Cue::kBackspace, kT08>(BackspaceTail),
+    WithTail<Cue::kBackspace, kT08, BackspaceTail>(),
     Plain<Cue::kSearchFound, kT09>(),
-    WithTail<Cue::kSpace, kT10>(BlankCellTail),
+    WithTail<Cue::kSpace, kT10, BlankCellTail>(),
     Plain<Cue::kDictionarySwap, kT11>(),
     Plain<Cue::kLineBreak, kT12>(),
     Plain<Cue::kTenKeyOff, kT13>(),
@@ -333,8 +343,8 @@ constexpr std::array<CueDefinition, kCueCount> kCues = {{
     Plain<Cue::kPrefixThrice, kT26>(),
     Plain<Cue::kPrefixFourTimes, kT27>(),
     Plain<Cue::kPrefixAccepted, kT28>(),
-    WithTail<Cue::kCapitals, kT29>(CapitalsTail),
-    WithTail<Cue::kCharacter, kT30>(CharacterTail),
+    WithTail<Cue::kCapitals, kT29, CapitalsTail>(),
+    WithTail<Cue::kCharacter, kT30, CharacterTail>(),
     Plain<Cue::kReady, kT31>(),
     Plain<Cue::kDeletePhraseItem, kT32>(),
     Plain<Cue::kDeleteLineItem, kT33>(),
@@ -408,30 +418,15 @@ static_assert(
     }(),
     "entry i of the cue table is cue i + 1");
 
-// A cue as played inside another one (`drain` false) is marked and ended
-// but not drained, so the outer cue goes on without a pause.
-void AddCue(Teno& t, CueCalls& calls, Cue cue, bool drain) {
-  const int number = static_cast<int>(cue);
-  if (number < 1 || number > kCueCount) return;
-  const CueDefinition& definition = kCues[number - 1];
-  if (definition.tail == nullptr) {
-    calls.Add(drain ? definition.calls : definition.calls.first(definition.calls.size() - 1));
-    return;
-  }
-  calls.Add(definition.calls);
-  definition.tail(t, calls);
-  if (drain) {
-    calls.Add(kCueEndAndDrain);
-  } else {
-    calls.Add(kCueEnd);
-  }
-}
+// The cues played inside another one have no tail of their own.
+static_assert(kCues[static_cast<int>(Cue::kNameRefused) - 1].play == nullptr);
+static_assert(kCues[static_cast<int>(Cue::kFullWidthKatakana) - 1].play == nullptr);
 
-// Apart, so that the plain cue needs no room for the gathering.
-[[gnu::noinline]] void PlayGathered(Teno& t, Cue cue) {
-  CueCalls calls(t.tones());
-  AddCue(t, calls, cue, true);
-  calls.Flush();
+// A cue played inside another one is marked and ended but not drained, so
+// the outer cue goes on without a pause.
+void AddInnerCue(CueCalls& calls, Cue cue) {
+  const std::span<const BeeperCall> whole = kCues[static_cast<int>(cue) - 1].calls;
+  calls.Add(whole.first(whole.size() - 1));
 }
 
 // Hz of the monitor note of each byte: 200 × 1.0165^(byte − 32), the
@@ -454,10 +449,10 @@ void PlayCue(Teno& t, Cue cue) {
   const int number = static_cast<int>(cue);
   if (number < 1 || number > kCueCount) return;
   // A cue all of whose calls are in the table goes over as it stands.
-  if (const CueDefinition& definition = kCues[number - 1]; definition.tail == nullptr) {
+  if (const CueDefinition& definition = kCues[number - 1]; definition.play == nullptr) {
     t.tones().Play(definition.calls);
   } else {
-    PlayGathered(t, cue);
+    definition.play(t);
   }
 }
 

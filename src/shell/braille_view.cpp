@@ -53,7 +53,7 @@ namespace {
 }  // namespace
 
 void ShowOnBraille(Teno& t) {
-  BrailleDisplay& braille = t.platform.Braille();
+  BrailleDisplay& braille = t.braille();
   // Apart, so that the check made before every key stays a check.
   if (braille.Present()) ShowNow(t, braille);
 }

@@ -143,7 +143,7 @@ class FakePlatform : public Platform {
     system.SetTerminationCheck([this] { return keyboard.TerminationWaiting(); });
   }
   Pc98Screen& Screen() override { return screen; }
-  Beeper& Tones() override { return beeper; }
+  Beeper& Tones() override { return *tones; }
   Keyboard& Keys() override { return keyboard; }
   System& Dos() override { return system; }
   BrailleDisplay& Braille() override { return braille; }
@@ -152,6 +152,9 @@ class FakePlatform : public Platform {
   Pc98Screen screen;
   FakeBrailleDisplay braille;
   RecordingBeeper beeper;
+  // What the program plays on: `beeper`, unless a benchmark hands it a
+  // cheaper double. The keyboard's clock stays `beeper`'s.
+  Beeper* tones = &beeper;
   FakeKeyboard keyboard;
   FakeSystem system;
 };

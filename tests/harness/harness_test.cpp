@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "harness/beeper_timing.h"
+#include "harness/counting_beeper.h"
 #include "harness/fake_platform.h"
 
 namespace teno::testing {
@@ -144,6 +146,24 @@ TEST(RecordingBeeper, CallsPlayedAtOnceAreRecordedAsOneByOne) {
                 (std::vector<std::pair<int64_t, size_t>>{{0, 2}, {100, 4}, {140, 8}}));
     }
   }
+}
+
+// The benchmark's double is handed every call the recorder records, made
+// at once or one by one.
+TEST(CountingBeeper, IsHandedWhatTheRecorderRecords) {
+  const std::string keys = "16\r1\r5+16\r3456\r\r";
+  TenoRun recorded;
+  recorded.Run({}, keys);
+  TenoRun counted;
+  CountingBeeper beeper;
+  counted.platform.tones = &beeper;
+  counted.Run({}, keys);
+  EXPECT_EQ(counted.teno.text.view(), recorded.teno.text.view());
+  EXPECT_GT(recorded.platform.beeper.Events().size(), 20u);
+  EXPECT_EQ(beeper.Calls(), static_cast<int64_t>(recorded.platform.beeper.Events().size()));
+  EXPECT_TRUE(counted.platform.beeper.Events().empty());
+  PlayShortCue(beeper);
+  EXPECT_EQ(beeper.Calls(), static_cast<int64_t>(recorded.platform.beeper.Events().size()) + 10);
 }
 
 TEST(FakeSystem, WorksInATemporaryDirectoryThatIsRemovedAfterwards) {

@@ -123,23 +123,33 @@ void OnCrash(int signal_number) {
   raise(signal_number);  // delivered to the original disposition on return
 }
 
+// Puts in the handler and keeps the disposition found, in one call.
 void Install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, nullptr);
+  sigaction(signal_number, &action, &g_original_actions[signal_number]);
 }
 
-bool WasIgnored(int signal_number) {
-  return g_original_actions[signal_number].sa_handler == SIG_IGN;
-}
-
+// Before curses starts, so that curses, finding them caught, leaves them
+// alone, and what is kept is the disposition the program was started with.
 void InstallSignalHandlers() {
+  // Blocked meanwhile: a signal that was ignored and arrives before it is
+  // ignored again is then dropped, not taken as a request.
+  sigset_t requests;
+  sigemptyset(&requests);
+  ForEachRequestSignal([&](int signal_number) { sigaddset(&requests, signal_number); });
+  sigset_t previous_mask;
+  const bool blocked = pthread_sigmask(SIG_BLOCK, &requests, &previous_mask) == 0;
   ForEachRequestSignal([](int signal_number) {
+    Install(signal_number, OnTerminationRequest, SA_RESTART);
     // Started with nohup or in the background: stay as asked.
-    if (!WasIgnored(signal_number)) Install(signal_number, OnTerminationRequest, SA_RESTART);
+    if (g_original_actions[signal_number].sa_handler == SIG_IGN) {
+      sigaction(signal_number, &g_original_actions[signal_number], nullptr);
+    }
   });
+  if (blocked) pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
   Install(SIGWINCH, OnResize, SA_RESTART);
   stack_t current;
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
@@ -149,12 +159,6 @@ void InstallSignalHandlers() {
     sigaltstack(&alternate, nullptr);
   }
   for (int signal_number : kCrashSignals) Install(signal_number, OnCrash, SA_ONSTACK);
-}
-
-void SaveOriginalSignalActions() {
-  ForEachHandledSignal([](int signal_number) {
-    sigaction(signal_number, nullptr, &g_original_actions[signal_number]);
-  });
 }
 
 void RestoreOriginalSignalActions() {
@@ -185,11 +189,13 @@ void PrepareRestoreBytes(bool linux_console) {
   if (linux_console) AppendRestoreBytes("\x1b>");
 }
 
+bool CodesetIsUtf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
+
+// The environment's locale if it is UTF-8, else C.UTF-8; the program has
+// usually set the environment's by now.
 void UseUtf8Locale() {
-  if (std::setlocale(LC_CTYPE, "") != nullptr &&
-      std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
-    return;
-  }
+  if (CodesetIsUtf8()) return;
+  if (std::setlocale(LC_CTYPE, "") != nullptr && CodesetIsUtf8()) return;
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
@@ -309,7 +315,9 @@ void CloseOpenTerminalAtExit() {
 
 std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, int escape_delay_ms,
                                          std::string& error) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  // The mode to give back, read at once as the test for a terminal.
+  g_have_original_termios = tcgetattr(STDIN_FILENO, &g_original_termios) == 0;
+  if (!g_have_original_termios || !isatty(STDOUT_FILENO)) {
     error = kNotATerminal;
     return nullptr;
   }
@@ -320,11 +328,11 @@ std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, int escape_de
     return nullptr;
   }
   UseUtf8Locale();
-  g_have_original_termios = tcgetattr(STDIN_FILENO, &g_original_termios) == 0;
-  SaveOriginalSignalActions();
+  InstallSignalHandlers();
   const char* term = std::getenv("TERM");
   const std::string term_name = term != nullptr ? term : "";
   if (newterm(nullptr, stdout, stdin) == nullptr) {
+    RestoreOriginalSignalActions();
     error = "teno: cannot use the terminal type \"" + term_name + "\"";
     return nullptr;
   }
@@ -332,6 +340,7 @@ std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, int escape_de
   // its cursor would show rubbish.
   if (*Capability("cup") == '\0') {
     endwin();
+    RestoreOriginalSignalActions();
     error = "teno: the terminal type \"" + term_name +
             "\" cannot move the cursor; teno needs one that can, such as xterm, "
             "the Linux console or tmux";
@@ -339,6 +348,7 @@ std::unique_ptr<Terminal> Terminal::Open(const Pc98Screen& screen, int escape_de
   }
   if (TooSmall(LINES, COLS)) {
     endwin();
+    RestoreOriginalSignalActions();
     error = TooSmallMessage(LINES, COLS);
     return nullptr;
   }
@@ -386,7 +396,6 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_d
   static const bool registered = std::atexit(CloseOpenTerminalAtExit) == 0;
   (void)registered;
   g_curses_active = 1;
-  InstallSignalHandlers();
 }
 
 Terminal::~Terminal() { Close(); }
