@@ -368,10 +368,11 @@ Terminal::Terminal(const Pc98Screen& screen, KeypadDialect dialect, int escape_d
   endwin();
   untouchwin(stdscr);
   wrefresh(stdscr);
+  // raw() also stops keys from raising signals, so there is no interrupt
+  // whose flush intrflush could turn off.
   raw();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
   // The keys are read as bytes and decoded by KeyDecoder, whatever the
   // terminfo entry says: curses' own keypad handling would only build a key
   // table that is never used.

@@ -15,12 +15,13 @@ fixture=$(program screen_fixture) || exit 1
 # Starts the fixture in its own session of COLUMNS x ROWS, with extra
 # environment settings; its stderr, the terminal's settings after it and
 # its exit code land in $work/NAME.*. The shell stays, so the pane keeps
-# the terminal's modes for the checks.
+# the terminal's modes for the checks. IGNORED names signals the fixture is
+# started ignoring, as nohup does.
 start() {  # name columns rows [VAR=value ...]
   local name=$1 columns=$2 rows=$3
   shift 3
   tmux_ new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "env $* '$fixture' 2>'$work/$name.err'; status=\$?; stty -a >'$work/$name.stty'; echo \$status >'$work/$name.status'; exec sleep 60"
+    "${IGNORED:+trap '' $IGNORED; }env $* '$fixture' 2>'$work/$name.err'; status=\$?; stty -a >'$work/$name.stty'; echo \$status >'$work/$name.status'; exec sleep 60"
 }
 row() { screen_text "$1" | sed -n "$2p"; }
 exit_status() {  # name: waits up to 5 s for the fixture to end
@@ -78,6 +79,7 @@ done
 start main 80 25
 start linux 80 25 TERM=linux
 for signal in TERM HUP INT QUIT SEGV ABRT; do start "signal$signal" 80 25; done
+IGNORED="HUP USR1 RTMIN" start ignoring 80 25
 
 # The screen: Japanese text laid out by source bytes, in its colours.
 wait_for main "keys:"
@@ -156,6 +158,15 @@ fi
 check_restored signalSEGV
 check_equal "signalABRT: exit code" $((128 + 6)) "$(exit_status signalABRT)"
 check_restored signalABRT
+# Signals ignored at start stay ignored; the others still end it.
+wait_for ignoring "keys:"
+for signal in HUP USR1 RTMIN; do kill -s "$signal" "$(fixture_pid ignoring)"; done
+sleep 0.5
+[ -e "$work/ignoring.status" ] && fail "ignoring: ended by a signal it was started ignoring"
+screen_text ignoring | grep -qF "terminate requested" && fail "ignoring: an ignored signal was taken as a request"
+kill -s TERM "$(fixture_pid ignoring)"
+check_equal "ignoring: exit code" 3 "$(exit_status ignoring)"
+check_restored ignoring
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
