@@ -74,6 +74,16 @@ int PauseBeforeMs(int key) {
   return key % kPauseEvery == 0 ? kPauseMs : 0;
 }
 bool AfterRest(int key) { return key >= kKeyCount - kRestedKeys; }
+// Each key is typed a little later than the last one's melody and settle
+// ask, by a spread over more than a server's cycle (PipeWire's 5.3 ms), so
+// the keys land at every phase of it: typed at even steps they landed
+// 0.55 ms further into it each, and a run's median moved by a millisecond
+// with where the first one fell.
+constexpr double kPhaseSpreadMs = 5.5;
+double PhaseDelayMs(int key) {
+  constexpr double kGolden = 0.6180339887;
+  return std::fmod(key * kGolden, 1.0) * kPhaseSpreadMs;
+}
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
 constexpr long kPlaceSlackFrames = 4;  // placements this close in agreement are alike
 // Above the sound server's threads and any the program raises.
@@ -707,7 +717,7 @@ Run TypeKeys(const std::string& program_path, const std::string& directory,
   const uint64_t ours = counter.Ours();
   const uint64_t library = counter.Library();
   for (int i = 0; i < kKeyCount; ++i) {
-    SleepMs(PauseBeforeMs(i));
+    SleepMs(PauseBeforeMs(i) + PhaseDelayMs(i));
     run.key_ms.push_back(NowMs());
     program.Type(kKeys[i]);
     SleepMs(batches[i + 1].LengthMs() + kSettleMs);
@@ -902,6 +912,13 @@ int main(int argc, char** argv) {
         if (is_reference) {
           std::vector<int> keys;
           const std::vector<double> latencies = FirstFrames(heard, run, recorder, keys);
+          if (std::getenv("TENO_BENCH_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "reference latencies:");
+            for (size_t i = 0; i < latencies.size(); ++i) {
+              std::fprintf(stderr, " %d:%.2f", keys[i], latencies[i]);
+            }
+            std::fprintf(stderr, "\n");
+          }
           set["after a rest: key to first frame, worst (ms)"] =
               Worst(OfRestedKeys(latencies, keys));
           set["key to first frame, median (ms)"] = Median(latencies);
