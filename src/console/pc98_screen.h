@@ -109,7 +109,8 @@ class Pc98Screen {
   // lines each ended by "\n": the text a terminal leaves behind at the end.
   std::string UsedText() const;
 
-  // Counts every change, so a drawer can tell whether to draw again.
+  // Moves on with every change (once for a character and the cursor move
+  // after it), so a drawer can tell whether to draw again.
   uint64_t Generation() const { return generation_; }
 
  private:

@@ -84,7 +84,10 @@ class StatusRow {
   void Data(std::string_view bytes, bool direct) {
     size_t i = 0;
     while (i < bytes.size()) {
-      const size_t length = CharacterWidth(bytes, i);
+      // A lead byte before a control byte is half a character: it ends the
+      // text, and the control byte never reaches the console write.
+      const bool half = i + 1 < bytes.size() && !IsPrintable(bytes[i + 1]);
+      const size_t length = half ? 1 : CharacterWidth(bytes, i);
       if (IsPrintable(bytes[i])) Characters(bytes.substr(i, length), direct);
       i += length;
     }
