@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-// SPDX-License-Identifier: LGPL-2.1-or-later
 // Measures the cues of the real program as a listener hears them: テノ runs
 // on a pseudo-terminal, keys are typed into it, and the sound server's
 // monitor of the sink is recorded with the time of every frame. A first run
@@ -14,7 +13,8 @@
 // device, and REFERENCE, the plainest client, for comparison. Each is then
 // left at rest and measured, with the server (TENO_BENCH_SERVER_PIDS).
 // TENO_BENCH_LOADED puts a busy loop on every core; TENO_BENCH_RUNS says
-// how many times (3) each client plays, TENO_BENCH_CLIENTS (words) which.
+// how many times (3) each client plays, TENO_BENCH_CLIENTS (words) which;
+// TENO_BENCH_RECORD_MS the latency the recording asks for (100 ms).
 
 #include <alsa/asoundlib.h>
 #include <dirent.h>
@@ -53,9 +53,10 @@ constexpr double kFramesPerMs = kRate / 1000.0;
 // Typed one at a time: every sixth dot key completes a cell (a key tick and
 // the character cue back to back), RETURN writes a cell or ends the line.
 constexpr const char* kKeys[] = {
-    "1", "2", "3", "4", "5", "6", "1", "\r", "1", "2", "3", "4", "5", "6", "4", "\r", "\r",
-    "1", "2", "3", "4", "5", "6", "2", "\r", "1", "2", "3", "4", "5", "6", "5", "\r", "\r",
-    "1", "2", "3", "4", "5", "6", "3", "\r", "1", "2", "3", "4", "5", "6", "6", "\r",
+    "1", "2", "3", "4", "5", "6", "1", "\r", "1", "2", "3", "4", "5", "6", "4", "\r", "\r",  //
+    "1", "2", "3", "4", "5", "6", "2", "\r", "1", "2", "3", "4", "5", "6", "5", "\r", "\r",  //
+    "1", "2", "3", "4", "5", "6", "3", "\r", "1", "2", "3", "4", "5", "6", "6", "\r",        //
+    "1", "4",  // after a rest
 };
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr int kSettleMs = 150;  // after a key's last nominal sound
@@ -63,6 +64,26 @@ constexpr int kSettleMs = 150;  // after a key's last nominal sound
 // keeps its stream going after a cue (1 s), so both kinds of key count.
 constexpr int kPauseEvery = 10;
 constexpr int kPauseMs = 1500;
+// The last keys come after a rest: longer than a client keeps its stream
+// going after a cue (1 s) and than a desktop keeps an idle sink awake (5 s).
+constexpr int kRestPausesMs[] = {5200, 6000};
+constexpr int kRestedKeys = sizeof kRestPausesMs / sizeof kRestPausesMs[0];
+
+int PauseBeforeMs(int key) {
+  if (key >= kKeyCount - kRestedKeys) return kRestPausesMs[key - (kKeyCount - kRestedKeys)];
+  return key % kPauseEvery == 0 ? kPauseMs : 0;
+}
+bool AfterRest(int key) { return key >= kKeyCount - kRestedKeys; }
+// Each key is typed a little later than the last one's melody and settle
+// ask, by a spread over more than a server's cycle (PipeWire's 5.3 ms), so
+// the keys land at every phase of it: typed at even steps they landed
+// 0.55 ms further into it each, and a run's median moved by a millisecond
+// with where the first one fell.
+constexpr double kPhaseSpreadMs = 5.5;
+double PhaseDelayMs(int key) {
+  constexpr double kGolden = 0.6180339887;
+  return std::fmod(key * kGolden, 1.0) * kPhaseSpreadMs;
+}
 constexpr int kStartupSlackMs = 2500;  // a sound server may start a stream late
 constexpr long kPlaceSlackFrames = 4;  // placements this close in agreement are alike
 // Above the sound server's threads and any the program raises.
@@ -266,11 +287,11 @@ std::string ReadFile(const std::string& path) {
 
 class Recorder {
  public:
-  Recorder() {
+  explicit Recorder(int latency_ms) {
     int error = snd_pcm_open(&pcm_, "pulse", SND_PCM_STREAM_CAPTURE, 0);
     if (error < 0) Fail(std::string("cannot record from ALSA \"pulse\": ") + snd_strerror(error));
     error = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 0,
-                               100'000);
+                               latency_ms * 1000);
     if (error < 0) Fail(std::string("the recording refuses 48 kHz mono: ") + snd_strerror(error));
     samples_.reserve(static_cast<size_t>(kRate) * 180);
     thread_ = std::thread([this] { Run(); });
@@ -289,6 +310,13 @@ class Recorder {
   // played, so the earliest arrival of the reads around it dates it best;
   // only nearby reads count, as a sink that falls behind skips frames.
   double FrameToMs(double frame) const { return LocalStartMs(frame) + frame / kFramesPerMs; }
+  // When the read that brought a frame returned: no earlier than it was
+  // played, whatever the dating above makes of a sink that skips.
+  double ArrivalMs(double frame) const {
+    const auto read = std::upper_bound(reads_.begin(), reads_.end(), frame,
+                                       [](double f, const Read& r) { return f < r.frames; });
+    return read == reads_.end() ? NAN : read->ms;
+  }
   double MsToFrame(double ms) const {
     double frame = 0;
     for (int pass = 0; pass < 3; ++pass) frame = (ms - LocalStartMs(frame)) * kFramesPerMs;
@@ -414,9 +442,11 @@ Placed Place(const std::vector<uint8_t>& heard, const Segment& segment, long fro
 struct Figures {
   std::vector<double> latency_ms;     // key to first frame heard
   std::vector<int> latency_key;       // the key of each
+  std::vector<double> arrival_ms;     // key to the recording's read of that frame
   std::vector<double> gap_ms;         // silence added between back-to-back cues
   std::vector<double> length_err_ms;  // audible length of a cue less its nominal one
   std::vector<double> wrong_frames;   // frames of a cue that differ from nominal
+  std::vector<int> wrong_frames_key;  // the key of each
   std::vector<std::string> faults;    // which cue of which key, for TENO_BENCH_VERBOSE
   int key = 0;                        // the key being measured
   std::vector<double> batch_err_ms;   // a key's whole melody, heard less nominal
@@ -453,6 +483,7 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
     if (place.measured) {
       const long agree = Agreement(heard, place.at, segment);
       figures.wrong_frames.push_back(static_cast<double>(length - agree));
+      figures.wrong_frames_key.push_back(figures.key);
       if (agree != length) {
         std::string where;
         for (long i = 0; i < length; ++i) {
@@ -502,6 +533,7 @@ void Measure(const Batch& batch, const std::vector<uint8_t>& heard, long from, l
   }
   if (first_heard_ms >= 0 && key_ms >= 0) {
     figures.latency_ms.push_back(first_heard_ms - key_ms);
+    figures.arrival_ms.push_back(recorder.ArrivalMs(first_heard_frame) - key_ms);
     figures.latency_key.push_back(figures.key);
   }
   if (first_heard_frame >= 0) {
@@ -685,7 +717,7 @@ Run TypeKeys(const std::string& program_path, const std::string& directory,
   const uint64_t ours = counter.Ours();
   const uint64_t library = counter.Library();
   for (int i = 0; i < kKeyCount; ++i) {
-    if (i % kPauseEvery == 0) SleepMs(kPauseMs);
+    SleepMs(PauseBeforeMs(i) + PhaseDelayMs(i));
     run.key_ms.push_back(NowMs());
     program.Type(kKeys[i]);
     SleepMs(batches[i + 1].LengthMs() + kSettleMs);
@@ -735,6 +767,8 @@ const Goal kGoals[] = {
     {"cues not heard", "0", [](double v, double) { return v == 0; }},
     {"silence added between cues, worst (ms)", "0", [](double v, double) { return v == 0; }},
     {"streams reopened", "0", [](double v, double) { return v == 0; }},
+    {"after a rest: key to first frame, worst (ms)", "", nullptr},
+    {"after a rest: frames lost or added, worst", "", nullptr},
     {"allocations per cue, ours", "0", [](double v, double) { return v == 0; }},
     {"allocations per cue, the library's", "", nullptr},
     {"at rest, % of a core", "<= 0.1", [](double v, double) { return v <= 0.1; }},
@@ -745,6 +779,15 @@ const Goal kGoals[] = {
      [](double v, double b) { return v <= b * 1.2 + 2; }},
 };
 
+// The figures of the keys typed after a rest.
+std::vector<double> OfRestedKeys(const std::vector<double>& values, const std::vector<int>& keys) {
+  std::vector<double> rested;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (AfterRest(keys[i])) rested.push_back(values[i]);
+  }
+  return rested;
+}
+
 // The per-run figures of a sounded run of テノ.
 Figureset TenoFigures(const Figures& figures, const Run& run, int cue_count, bool loaded) {
   Figureset set;
@@ -752,6 +795,10 @@ Figureset TenoFigures(const Figures& figures, const Run& run, int cue_count, boo
   set[loaded ? "key to first frame, worst loaded (ms)" : "key to first frame, worst at rest (ms)"] =
       Worst(figures.latency_ms);
   set["frames of a cue lost or added, worst"] = Worst(figures.wrong_frames);
+  set["after a rest: key to first frame, worst (ms)"] =
+      Worst(OfRestedKeys(figures.latency_ms, figures.latency_key));
+  set["after a rest: frames lost or added, worst"] =
+      Worst(OfRestedKeys(figures.wrong_frames, figures.wrong_frames_key));
   set["cues not heard"] = figures.missing_cues;
   set["silence added between cues, worst (ms)"] = Worst(figures.gap_ms);
   set["allocations per cue, ours"] = run.allocations_ours / std::max(1, cue_count);
@@ -770,14 +817,16 @@ void AddRest(Figureset& set, const Run& run) {
 // Key to the first frame heard after it, for a client whose sound is not
 // a melody of the cue log.
 std::vector<double> FirstFrames(const std::vector<uint8_t>& heard, const Run& run,
-                                const Recorder& recorder) {
+                                const Recorder& recorder, std::vector<int>& keys) {
   std::vector<double> latencies;
-  for (double key_ms : run.key_ms) {
+  for (int key = 0; key < static_cast<int>(run.key_ms.size()); ++key) {
+    const double key_ms = run.key_ms[key];
     const long from = std::max(0L, static_cast<long>(recorder.MsToFrame(key_ms) - kFramesPerMs));
     const long to = std::min<long>(from + static_cast<long>(100 * kFramesPerMs), heard.size());
     for (long frame = from; frame < to; ++frame) {
       if (heard[frame]) {
         latencies.push_back(recorder.FrameToMs(static_cast<double>(frame)) - key_ms);
+        keys.push_back(key);
         break;
       }
     }
@@ -805,6 +854,8 @@ int main(int argc, char** argv) {
   const int runs =
       std::max(1, std::atoi(std::getenv("TENO_BENCH_RUNS") ? std::getenv("TENO_BENCH_RUNS") : "3"));
   const std::vector<pid_t> server = PidsOf(std::getenv("TENO_BENCH_SERVER_PIDS"));
+  const char* record_ms = std::getenv("TENO_BENCH_RECORD_MS");
+  const int recording_latency_ms = record_ms != nullptr ? std::max(1, std::atoi(record_ms)) : 100;
   const bool ahead = MeasureAhead();
 
   // 1. The nominal melodies: the cue log, key by key.
@@ -829,7 +880,7 @@ int main(int argc, char** argv) {
   double idle_cpu = 0;
   double idle_wakeups = 0;
   {
-    Recorder recorder;
+    Recorder recorder(recording_latency_ms);
     SleepMs(300);
     recorder.Stop();
     SleepMs(kRestSettleMs);
@@ -851,7 +902,7 @@ int main(int argc, char** argv) {
           continue;
         }
         const bool is_reference = client == "reference";
-        Recorder recorder;
+        Recorder recorder(recording_latency_ms);
         SleepMs(300);
         const Run run = TypeKeys(is_reference ? reference : teno, directory, client,
                                  counter_library, batches, server, recorder);
@@ -859,7 +910,17 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < heard.size(); ++i) heard[i] = recorder.Samples()[i] != 0;
         Figureset set;
         if (is_reference) {
-          const std::vector<double> latencies = FirstFrames(heard, run, recorder);
+          std::vector<int> keys;
+          const std::vector<double> latencies = FirstFrames(heard, run, recorder, keys);
+          if (std::getenv("TENO_BENCH_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "reference latencies:");
+            for (size_t i = 0; i < latencies.size(); ++i) {
+              std::fprintf(stderr, " %d:%.2f", keys[i], latencies[i]);
+            }
+            std::fprintf(stderr, "\n");
+          }
+          set["after a rest: key to first frame, worst (ms)"] =
+              Worst(OfRestedKeys(latencies, keys));
           set["key to first frame, median (ms)"] = Median(latencies);
           set[loaded ? "key to first frame, worst loaded (ms)"
                      : "key to first frame, worst at rest (ms)"] = Worst(latencies);
@@ -876,7 +937,8 @@ int main(int argc, char** argv) {
           if (std::getenv("TENO_BENCH_VERBOSE") != nullptr) {
             std::fprintf(stderr, "%s latencies:", client.c_str());
             for (size_t i = 0; i < figures.latency_ms.size(); ++i) {
-              std::fprintf(stderr, " %d:%.2f", figures.latency_key[i], figures.latency_ms[i]);
+              std::fprintf(stderr, " %d:%.2f(%.0f)", figures.latency_key[i], figures.latency_ms[i],
+                           figures.arrival_ms[i]);
             }
             std::fprintf(stderr, "\n%s wrong frames:", client.c_str());
             for (double wrong : figures.wrong_frames) std::fprintf(stderr, " %.0f", wrong);

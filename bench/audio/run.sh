@@ -94,6 +94,13 @@ start_pipewire() {
   pactl load-module module-null-sink sink_name=teno_null rate=48000 channels=1 >/dev/null
   pactl set-default-sink teno_null
   sleep 0.5
+  # A recording that asks for a long latency sets the graph's cycle to
+  # 1024 frames whenever it is alone; each time teno's stream then pauses
+  # and plays again the cycle changes, and pipewire-pulse's recording of
+  # the monitor loses or shifts frames (up to a whole cue, or 140 ms),
+  # while the sink itself plays the cue in time. A recording at 10 ms holds
+  # the cycle at pulse's floor (256 frames) and records what was played.
+  export TENO_BENCH_RECORD_MS=10
 }
 
 title_of() {  # server, then "keeper" or "", then "loaded" or ""

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "console/audio_thread_priority.h"
@@ -30,11 +29,6 @@ constexpr int kAppendMs = 2;
 // server one message instead of two (an uncork, which waits on the sink's
 // thread, and the write), which halved the median key to first frame.
 constexpr int kRestAfterMs = 1000;
-// PipeWire's pulse server (0.3.65 measured) plays the first write after an
-// uncork some 140 ms late and drops part of it, so there the stream is
-// corked only after a pause as long as a desktop's before an idle sink
-// sleeps.
-constexpr int kPipeWireRestAfterMs = 5000;
 // How often a cue longer than the buffer asks the server what it holds.
 constexpr int kMeasureEveryMs = 1000;
 // A server that does not answer for this long (connecting, or a wait that
@@ -60,9 +54,7 @@ std::unique_ptr<PulseBeeper> PulseBeeper::Open(const std::string& sink, std::str
 }
 
 PulseBeeper::PulseBeeper(const PulseLibrary& pulse, std::function<void()> about_to_block)
-    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)),
-      pulse_(pulse),
-      rest_after_ms_(kRestAfterMs) {}
+    : SquareWaveBeeper(SquareWave::kDefaultRate, std::move(about_to_block)), pulse_(pulse) {}
 
 bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   const auto refused = [&](const char* what) {
@@ -95,11 +87,6 @@ bool PulseBeeper::Connect(const std::string& sink, std::string& error) {
   if (!ready) {
     pulse_.pa_threaded_mainloop_unlock(mainloop_);
     return refused("cannot be reached");
-  }
-  done_ = false;
-  if (pa_operation* info = pulse_.pa_context_get_server_info(context_, &OnServerInfo, this)) {
-    WaitFor([this] { return done_; });
-    pulse_.pa_operation_unref(info);
   }
   const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(Rate()), 1};
   stream_ = pulse_.pa_stream_new(context_, "cues", &spec, nullptr);
@@ -168,7 +155,7 @@ void PulseBeeper::Drain() {
   if (cue_open_) keeps_time = WaitUntilJoinable();
   cue_open_ = false;
   if (!lost_)
-    Arm(rest_timer_, QueuedBytes() * 1'000'000 / kBytesPerFrame / Rate() + rest_after_ms_ * 1000L);
+    Arm(rest_timer_, QueuedBytes() * 1'000'000 / kBytesPerFrame / Rate() + kRestAfterMs * 1000L);
   pulse_.pa_threaded_mainloop_unlock(mainloop_);
   EndCue(keeps_time);  // a stream that is gone is paced by the clock
 }
@@ -362,16 +349,6 @@ void PulseBeeper::OnTimer(pa_mainloop_api* /*api*/, pa_time_event* event,
     return;
   }
   beeper->lost_ = true;  // the server stopped answering
-  beeper->pulse_.pa_threaded_mainloop_signal(beeper->mainloop_, 0);
-}
-
-void PulseBeeper::OnServerInfo(pa_context* /*context*/, const pa_server_info* info, void* self) {
-  auto* beeper = static_cast<PulseBeeper*>(self);
-  if (info != nullptr && info->server_name != nullptr &&
-      std::strstr(info->server_name, "PipeWire") != nullptr) {
-    beeper->rest_after_ms_ = kPipeWireRestAfterMs;
-  }
-  beeper->done_ = true;
   beeper->pulse_.pa_threaded_mainloop_signal(beeper->mainloop_, 0);
 }
 

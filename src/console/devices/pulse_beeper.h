@@ -14,7 +14,6 @@ struct pa_context;
 struct pa_stream;
 struct pa_time_event;
 struct pa_mainloop_api;
-struct pa_server_info;
 
 namespace teno {
 
@@ -87,7 +86,6 @@ class PulseBeeper : public SquareWaveBeeper {
   static void OnTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
                       void* self);
   static void OnDone(pa_stream* stream, int success, void* self);
-  static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
 
   const PulseLibrary& pulse_;
   pa_threaded_mainloop* mainloop_ = nullptr;
@@ -102,7 +100,6 @@ class PulseBeeper : public SquareWaveBeeper {
   bool raised_ = false;  // libpulse's thread is ahead of ordinary work
   bool done_ = false;    // the last operation waited for has ended
   bool corked_ = true;
-  int rest_after_ms_;      // how long after a cue's end the stream is corked
   bool cue_open_ = false;  // frames of a cue written since the last Drain
   int seek_ = 0;           // where the next write goes (a pa_seek_mode_t)
   int64_t offset_ = 0;     // and its offset

@@ -30,7 +30,6 @@ namespace teno {
   X(pa_context_get_state)           \
   X(pa_context_errno)               \
   X(pa_context_set_state_callback)  \
-  X(pa_context_get_server_info)     \
   X(pa_context_rttime_new)          \
   X(pa_context_rttime_restart)      \
   X(pa_stream_new)                  \
