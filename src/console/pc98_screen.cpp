@@ -137,6 +137,12 @@ void Pc98Screen::EraseToLineEnd() {
   EraseToEndOfRow();
 }
 
+void Pc98Screen::BlankRow(int row) {
+  EndPendingWrite();
+  Blank(RowAt(std::clamp(row, 1, kRows)).data(), kColumns);
+  ++generation_;
+}
+
 bool Pc98Screen::RowIsBlank(int row) const {
   return std::memcmp(RowCells(row).data(), kBlankRow.data(), sizeof kBlankRow) == 0;
 }

@@ -87,6 +87,9 @@ class Pc98Screen {
   // 0 for plain), without the parsing.
   void SetWriteAttribute(int code);
   void EraseToLineEnd();
+  // What "\x1b[0K" does from column 1 of the row (1-25), without moving the
+  // cursor there and back: the status row is cleared on most line ends.
+  void BlankRow(int row);
   // True when every cell of the row (1-25) is a plain blank.
   bool RowIsBlank(int row) const;
   bool FunctionKeyRowVisible() const;
@@ -106,7 +109,8 @@ class Pc98Screen {
   // lines each ended by "\n": the text a terminal leaves behind at the end.
   std::string UsedText() const;
 
-  // Counts every change, so a drawer can tell whether to draw again.
+  // Moves on with every change (once for a character and the cursor move
+  // after it), so a drawer can tell whether to draw again.
   uint64_t Generation() const { return generation_; }
 
  private:

@@ -21,14 +21,21 @@ class StatusRow {
  public:
   explicit StatusRow(Pc98Screen& screen) : screen_(screen) {}
 
-  // Catalogue text, through the console write.
+  // Catalogue text, through the console write: each run of characters in
+  // one write, as far as it fits.
   void Write(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
+      const size_t run = RunLength(text, i);
+      if (run > 0) {
+        Characters(text.substr(i, run), /*direct=*/false);
+        i += run;
+        continue;
+      }
       const size_t length = PieceLength(text, i);
       const std::string_view piece = text.substr(i, length);
       if (IsPrintable(piece[0])) {
-        Character(piece, /*direct=*/false);
+        Characters(piece, /*direct=*/false);
       } else {
         screen_.Write(piece);
       }
@@ -62,30 +69,59 @@ class StatusRow {
     return CharacterWidth(text, at);
   }
 
+  // The bytes from `at` on that are characters of printable bytes only, each
+  // moving the cursor by its width.
+  static size_t RunLength(std::string_view text, size_t at) {
+    size_t end = at;
+    while (end < text.size() && IsPrintable(text[end])) {
+      const size_t width = CharacterWidth(text, end);
+      if (width == 2 && !IsPrintable(text[end + 1])) break;
+      end += width;
+    }
+    return end - at;
+  }
+
   void Data(std::string_view bytes, bool direct) {
     size_t i = 0;
     while (i < bytes.size()) {
-      const size_t length = CharacterWidth(bytes, i);
-      if (IsPrintable(bytes[i])) Character(bytes.substr(i, length), direct);
+      // A lead byte before a control byte is half a character: it ends the
+      // text, and the control byte never reaches the console write.
+      const bool half = i + 1 < bytes.size() && !IsPrintable(bytes[i + 1]);
+      const size_t length = half ? 1 : CharacterWidth(bytes, i);
+      if (IsPrintable(bytes[i])) Characters(bytes.substr(i, length), direct);
       i += length;
     }
   }
 
-  void Character(std::string_view character, bool direct) {
+  // As many of the characters as fit whole before column 80, in one write.
+  void Characters(std::string_view characters, bool direct) {
     if (full_) return;
-    const bool lone_lead = character.size() == 1 && IsShiftJisLeadByte(character[0]);
-    const int width = lone_lead ? 2 : static_cast<int>(character.size());
-    const int last_column = screen_.CursorColumn() + width - 1;
-    if (lone_lead || screen_.CursorRow() != kStatusRow || last_column > Pc98Screen::kColumns) {
+    if (screen_.CursorRow() != kStatusRow) {
       full_ = true;
       return;
     }
-    if (direct) {
-      screen_.DirectWrite(character);
-    } else {
-      screen_.Write(character);
+    int column = screen_.CursorColumn();
+    size_t fitting = 0;
+    while (fitting < characters.size()) {
+      const size_t length = CharacterWidth(characters, fitting);
+      const bool lone_lead = length == 1 && IsShiftJisLeadByte(characters[fitting]);
+      const int last_column = column + (lone_lead ? 2 : static_cast<int>(length)) - 1;
+      if (lone_lead || last_column > Pc98Screen::kColumns) {
+        full_ = true;
+        break;
+      }
+      fitting += length;
+      column = last_column + 1;
+      if (last_column == Pc98Screen::kColumns) {
+        full_ = true;
+        break;
+      }
     }
-    if (last_column == Pc98Screen::kColumns) full_ = true;
+    if (direct) {
+      screen_.DirectWrite(characters.substr(0, fitting));
+    } else {
+      screen_.Write(characters.substr(0, fitting));
+    }
   }
 
   Pc98Screen& screen_;

@@ -22,8 +22,7 @@ void EraseRow(Teno& t, int row, bool plain_pen) {
   Pc98Screen& screen = t.screen();
   if (!screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
     CursorKeeper keeper(screen);
-    screen.MoveCursor(1, row);
-    screen.EraseToLineEnd();
+    screen.BlankRow(row);
     if (plain_pen) screen.SetPlainPen();
   }
   t.MessageNumber = msg::kNone;
@@ -34,8 +33,7 @@ void EraseRow(Teno& t, int row, bool plain_pen) {
 void ShowStatusLine(Teno& t) {
   t.NoticeReading = {};
   CursorKeeper keeper(t.screen());
-  t.screen().MoveCursor(1, kStatusRow);
-  t.screen().EraseToLineEnd();
+  t.screen().BlankRow(kStatusRow);
   // Every message starts at the same column, in light blue.
   t.screen().MoveCursor(kMessageColumn, kStatusRow);
   t.screen().SetWriteAttribute(22);

@@ -44,18 +44,6 @@ BrailleContent BrailleNow(const Teno& t) {
   return content;
 }
 
-namespace {
-
-[[gnu::noinline]] void ShowNow(const Teno& t, BrailleDisplay& braille) {
-  braille.Show(BrailleNow(t));
-}
-
-}  // namespace
-
-void ShowOnBraille(Teno& t) {
-  BrailleDisplay& braille = t.braille();
-  // Apart, so that the check made before every key stays a check.
-  if (braille.Present()) ShowNow(t, braille);
-}
+void ShowNowOnBraille(const Teno& t, BrailleDisplay& braille) { braille.Show(BrailleNow(t)); }
 
 }  // namespace teno

@@ -11,7 +11,14 @@ namespace teno {
 // status message while it stands on the status row.
 BrailleContent BrailleNow(const Teno& t);
 
-// Brings a connected display up to date; nothing without one.
-void ShowOnBraille(Teno& t);
+// Shows BrailleNow on the display.
+void ShowNowOnBraille(const Teno& t, BrailleDisplay& braille);
+
+// Brings a connected display up to date; nothing without one. Inline, as the
+// check is made before every key.
+inline void ShowOnBraille(Teno& t) {
+  BrailleDisplay& braille = t.braille();
+  if (braille.Present()) ShowNowOnBraille(t, braille);
+}
 
 }  // namespace teno

@@ -90,7 +90,9 @@ void WriteSinkColour(Teno& t) {
 // goes on takes only the bytes before the first LF, and the new line the
 // bytes after the last.
 size_t BytesBeforeLineEnd(std::string_view chunk) {
-  return static_cast<size_t>(std::find(chunk.begin(), chunk.end(), '\n') - chunk.begin());
+  size_t count = 0;
+  while (count < chunk.size() && chunk[count] != '\n') ++count;
+  return count;
 }
 
 void CountColumns(Teno& t, std::string_view chunk) {

@@ -382,6 +382,29 @@ TEST_F(StatusLineTest, ControlBytesInASaveNameAreNotObeyed) {
   EXPECT_EQ(Row(10), "text");
 }
 
+// Half a character before an escape sequence would have let the sequence
+// through, the colours changed and the bytes after it drawn.
+TEST_F(StatusLineTest, ALeadByteBeforeAControlByteEndsASaveName) {
+  const struct {
+    const char* name;
+    const char* save_name;
+  } kCases[] = {
+      {"before an escape sequence", "a\x81\x1b[7mb"},
+      {"before a line feed", "a\x81\nb"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TenoRun fresh;
+    fresh.teno.save.SaveFileName.Assign(c.save_name);
+    fresh.teno.MessageNumber = 82;
+    fresh.Call([&] { ShowStatusLine(fresh.teno); });
+    EXPECT_EQ(fresh.platform.screen.RowBytes(24),
+              At(5, "セーブファイル名登録ＯＫ テノ実行中からの a"));
+    EXPECT_EQ(fresh.platform.screen.RowBytes(25), "");
+    EXPECT_TRUE(fresh.platform.screen.PlainPen());
+  }
+}
+
 TEST_F(StatusLineTest, ErrorRule) {
   const struct {
     int number;

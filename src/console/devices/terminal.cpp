@@ -33,6 +33,7 @@ namespace {
 // Everything the signal handlers touch; set up before curses starts.
 volatile sig_atomic_t g_termination_requested = 0;
 volatile sig_atomic_t g_resize_pending = 0;
+volatile sig_atomic_t g_continued = 0;  // after a stop, the terminal is to be taken back
 volatile sig_atomic_t g_curses_active = 0;
 int g_wake_pipe[2] = {-1, -1};  // a handler's byte ends the wait of ReadKey
 // The bytes that give the terminal back from inside a handler.
@@ -64,6 +65,7 @@ template <typename Action>
 void ForEachHandledSignal(Action action) {
   ForEachRequestSignal(action);
   action(SIGWINCH);
+  action(SIGTSTP);
   for (int signal_number : kCrashSignals) action(signal_number);
 }
 // Room for the crash handlers when the stack itself overflowed.
@@ -124,6 +126,31 @@ void OnCrash(int signal_number) {
 }
 
 // Puts in the handler and keeps the disposition found, in one call.
+// A stop (SIGTSTP; in raw mode no key raises it) gives the terminal back,
+// stops, and once continued has the program take the terminal again.
+// Curses would do this itself, but then guards every refresh against the
+// signal with two calls; finding it caught, it leaves it alone.
+void OnStop(int signal_number) {
+  const int saved_errno = errno;
+  const bool active = g_curses_active;
+  RestoreFromSignal();
+  struct sigaction handler;
+  sigaction(signal_number, &g_original_actions[signal_number], &handler);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal_number);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(signal_number);  // stopped here until continued
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  sigaction(signal_number, &handler, nullptr);
+  if (active) {
+    g_curses_active = 1;
+    g_continued = 1;
+    WakeUp();
+  }
+  errno = saved_errno;
+}
+
 void Install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -140,6 +167,7 @@ void InstallSignalHandlers() {
   sigset_t requests;
   sigemptyset(&requests);
   ForEachRequestSignal([&](int signal_number) { sigaddset(&requests, signal_number); });
+  sigaddset(&requests, SIGTSTP);
   sigset_t previous_mask;
   const bool blocked = pthread_sigmask(SIG_BLOCK, &requests, &previous_mask) == 0;
   ForEachRequestSignal([](int signal_number) {
@@ -149,6 +177,11 @@ void InstallSignalHandlers() {
       sigaction(signal_number, &g_original_actions[signal_number], nullptr);
     }
   });
+  // A stop found ignored or handled stays so, as curses would leave it.
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  if (g_original_actions[SIGTSTP].sa_handler != SIG_DFL) {
+    sigaction(SIGTSTP, &g_original_actions[SIGTSTP], nullptr);
+  }
   if (blocked) pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
   Install(SIGWINCH, OnResize, SA_RESTART);
   stack_t current;
@@ -479,6 +512,10 @@ void Terminal::ExpireEscape() {
 
 void Terminal::DrawIfChanged() {
   if (closed_) return;
+  if (g_continued) {
+    g_continued = 0;
+    TakeBackAfterStop();
+  }
   if (g_resize_pending) {
     g_resize_pending = 0;
     ApplyResize();
@@ -499,6 +536,17 @@ void Terminal::Reclaim() {
   // Curses no longer knows what the terminal shows.
   must_clear_ = true;
   DrawIfChanged();
+}
+
+void Terminal::TakeBackAfterStop() {
+  // The shell may have changed the terminal's mode meanwhile: that is the
+  // mode to give back from now on.
+  def_shell_mode();
+  g_have_original_termios = tcgetattr(STDIN_FILENO, &g_original_termios) == 0;
+  // Ended and refreshed, curses sets the program's mode and screen again.
+  endwin();
+  WriteKeypadMode(true);
+  must_clear_ = true;
 }
 
 void Terminal::WriteKeypadMode(bool on) const {

@@ -109,6 +109,8 @@ class Terminal : public Keyboard {
   void WriteOverlays();
   void DrawTooSmallNotice();
   void ApplyResize();
+  // After a stop and continue: the terminal in the program's mode again.
+  void TakeBackAfterStop();
   // Switches the keypad between its application and numeric modes.
   void WriteKeypadMode(bool on) const;
   // The next decoded key, key::kTerminate once asked to end, or key::kNone.

@@ -80,6 +80,10 @@ start main 80 25
 start linux 80 25 TERM=linux
 for signal in TERM HUP INT QUIT SEGV ABRT; do start "signal$signal" 80 25; done
 IGNORED="HUP USR1 RTMIN" start ignoring 80 25
+# In a shell with job control, where a stop really stops (a process group
+# without one, as under tmux's own shell, drops it).
+tmux_ new-session -d -s stopping -x 80 -y 25 "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+tmux_ send-keys -t stopping "'$fixture' 2>'$work/stopping.err'" Enter
 
 # The screen: Japanese text laid out by source bytes, in its colours.
 wait_for main "keys:"
@@ -158,6 +162,33 @@ fi
 check_restored signalSEGV
 check_equal "signalABRT: exit code" $((128 + 6)) "$(exit_status signalABRT)"
 check_restored signalABRT
+# A stop gives the terminal back; once continued, the program takes it again.
+modes() { tmux_ display -p -t "$1" 'alternate #{alternate_on} keypad #{keypad_flag}'; }
+wait_for_modes() {  # name expected
+  for _ in $(seq 50); do
+    [ "$(modes "$1")" == "$2" ] && return 0
+    sleep 0.1
+  done
+  check_equal "$1: terminal modes" "$2" "$(modes "$1")"
+}
+wait_for stopping "keys:"
+stopping_pid=$(fixture_pid stopping)
+kill -s TSTP "$stopping_pid"
+wait_for stopping "Stopped"
+check_equal "stopping: process state" T "$(ps -o stat= -p "$stopping_pid" | cut -c1)"
+check_equal "stopping: terminal modes while stopped" "alternate 0 keypad 0" "$(modes stopping)"
+tmux_ send-keys -t stopping "fg" Enter
+wait_for_modes stopping "alternate 1 keypad 1"
+wait_for stopping "keys:"
+tmux_ send-keys -t stopping -l "1"
+wait_for_codes stopping "49"
+tmux_ send-keys -t stopping Escape
+for _ in $(seq 50); do
+  kill -0 "$stopping_pid" 2>/dev/null || break
+  sleep 0.1
+done
+tmux_ send-keys -t stopping "echo \$? >'$work/stopping.status'" Enter
+check_equal "stopping: exit code" 0 "$(exit_status stopping)"
 # Signals ignored at start stay ignored; the others still end it.
 wait_for ignoring "keys:"
 for signal in HUP USR1 RTMIN; do kill -s "$signal" "$(fixture_pid ignoring)"; done
