@@ -33,13 +33,15 @@ exit_status() {  # name: waits up to 5 s for the fixture to end
 }
 # The key codes the fixture echoes on rows 10 to 20, as one line.
 codes() { tmux_ capture-pane -p -t "$1" -S 9 -E 19 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
-wait_for_codes() {  # name expected
+# Waits up to 5 s for what READ says of the pane to be EXPECTED.
+wait_until() {  # read what name expected
   for _ in $(seq 50); do
-    [ "$(codes "$1")" == "$2" ] && return 0
+    [ "$("$1" "$3")" == "$4" ] && return 0
     sleep 0.1
   done
-  check_equal "$1: key codes" "$2" "$(codes "$1")"
+  check_equal "$3: $2" "$4" "$("$1" "$3")"
 }
+wait_for_codes() { wait_until codes "key codes" "$@"; }  # name expected
 # The attribute codes right before TEXT on row ROW, one line, space separated.
 attributes_before() {  # name row text
   tmux_ capture-pane -p -e -t "$1" | sed -n "$2p" |
@@ -164,13 +166,6 @@ check_equal "signalABRT: exit code" $((128 + 6)) "$(exit_status signalABRT)"
 check_restored signalABRT
 # A stop gives the terminal back; once continued, the program takes it again.
 modes() { tmux_ display -p -t "$1" 'alternate #{alternate_on} keypad #{keypad_flag}'; }
-wait_for_modes() {  # name expected
-  for _ in $(seq 50); do
-    [ "$(modes "$1")" == "$2" ] && return 0
-    sleep 0.1
-  done
-  check_equal "$1: terminal modes" "$2" "$(modes "$1")"
-}
 wait_for stopping "keys:"
 stopping_pid=$(fixture_pid stopping)
 kill -s TSTP "$stopping_pid"
@@ -178,7 +173,7 @@ wait_for stopping "Stopped"
 check_equal "stopping: process state" T "$(ps -o stat= -p "$stopping_pid" | cut -c1)"
 check_equal "stopping: terminal modes while stopped" "alternate 0 keypad 0" "$(modes stopping)"
 tmux_ send-keys -t stopping "fg" Enter
-wait_for_modes stopping "alternate 1 keypad 1"
+wait_until modes "terminal modes" stopping "alternate 1 keypad 1"
 wait_for stopping "keys:"
 tmux_ send-keys -t stopping -l "1"
 wait_for_codes stopping "49"
