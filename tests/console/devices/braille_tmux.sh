@@ -63,8 +63,10 @@ brltty -q -n -e -b tt -d "$(tmux_ display -p -t display '#{pane_tty}')" -x no -s
   -A "host=127.0.0.1:$number,auth=none" -f /dev/null -F "$work/brltty/preferences" \
   -U "$work/brltty" -W "$work/brltty" -P "$work/brltty/pid" 2>"$work/brltty/log" &
 brltty_pid=$!
+# Ready once it listens and its driver draws: it listens some 0.5 s before
+# the display is up, and a client that comes in between finds no display.
 for _ in $(seq 50); do
-  port_is_free $((4101 + number)) || break
+  port_is_free $((4101 + number)) || [ -z "$(display_cells)" ] || break
   sleep 0.1
 done
 
