@@ -113,6 +113,14 @@ void Pc98Screen::DeleteLine() {
   ++generation_;
 }
 
+void Pc98Screen::ScrollRows(int first, int last) {
+  first = std::clamp(first, 1, kRows);
+  last = std::clamp(last, first, kRows);
+  std::rotate(order_.begin() + (first - 1), order_.begin() + first, order_.begin() + last);
+  Blank(RowAt(last).data(), kColumns);
+  ++generation_;
+}
+
 void Pc98Screen::SetCursorVisible(bool visible) {
   EndPendingWrite();
   SetFlag(cursor_visible_, visible);

@@ -66,11 +66,8 @@ void ScrollTextArea(Teno& t) {
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.SetCursorVisible(false);
-  screen.MoveCursor(1, kFirstTextRow);
-  screen.DeleteLine();
-  // The row taken out above comes back blank above the mode line.
-  screen.MoveCursor(1, kStatusRow);
-  screen.InsertLine();
+  // The row taken out at the top comes back blank above the mode line.
+  screen.ScrollRows(kFirstTextRow, kStatusRow);
   screen.MoveCursor(column, std::max(row - 1, 1));
   screen.SetCursorVisible(true);
 }

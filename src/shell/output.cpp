@@ -29,10 +29,8 @@ void NewTextLine(Teno& t) {
     screen.Write("\n");
     return;
   }
-  screen.MoveCursor(1, kFirstTextRow);
-  screen.DeleteLine();
+  screen.ScrollRows(kFirstTextRow, kLastTextRow);
   screen.MoveCursor(1, kLastTextRow);
-  screen.InsertLine();
 }
 
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
