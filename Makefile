@@ -6,6 +6,7 @@
 # tests, tools and packaging add (`make test`); `make deb` needs DEB_PACKAGES.
 RUN_PACKAGES := cmake g++ make pkg-config libncurses-dev libasound2-dev libpulse-dev libbrlapi-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux procps clang-format groff-base man-db pulseaudio \
+                 libasound2-plugins \
                  dpkg-dev lintian brltty python3 speech-dispatcher
 DEB_PACKAGES := dpkg-dev lintian
 SAN ?= 0

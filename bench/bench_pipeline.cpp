@@ -8,9 +8,15 @@
 // have run out) is in the figure. Counted too: the heap allocations made
 // while the keys are decoded (allocations, all batches after the first), and
 // the beeper calls a cell (beeper_calls), which shows the cues are played.
+//
+// The host's speed moves by as much as twice within seconds, whatever the
+// program does, so one run's figure says little: each code runs in short
+// repetitions, and beside their median the fastest (min) is reported, the
+// nearest to the program's own cost. per_cell is the figure to read.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,15 +80,24 @@ void WriteCells(benchmark::State& state, const Code& code) {
     benchmark::DoNotOptimize(run.teno.text.size());
   }
   const long cells = state.iterations() * code.cells * lines;
-  state.SetItemsProcessed(cells);
+  // Seconds a cell, shown as "ns"; a rate would make its min the slowest run.
+  state.counters["per_cell"] = benchmark::Counter(
+      static_cast<double>(code.cells * lines),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocations"] = static_cast<double>(decoding_allocations);
   state.counters["beeper_calls"] = static_cast<double>(beeper.Calls()) / static_cast<double>(cells);
 }
-BENCHMARK_CAPTURE(WriteCells, kana, kKana);
-BENCHMARK_CAPTURE(WriteCells, kana_full_width, kKanaFullWidth);
-BENCHMARK_CAPTURE(WriteCells, nabcc, kNabcc);
-BENCHMARK_CAPTURE(WriteCells, english_contractions, kEnglish);
-BENCHMARK_CAPTURE(WriteCells, pager, kPager);
+double Fastest(const std::vector<double>& runs) { return *std::ranges::min_element(runs); }
+
+// Ten repetitions of 0.2 s a code: the whole bench in about 15 s.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Repetitions(10)->MinTime(0.2)->ReportAggregatesOnly()->ComputeStatistics("min", Fastest);
+}
+BENCHMARK_CAPTURE(WriteCells, kana, kKana)->Apply(Repeated);
+BENCHMARK_CAPTURE(WriteCells, kana_full_width, kKanaFullWidth)->Apply(Repeated);
+BENCHMARK_CAPTURE(WriteCells, nabcc, kNabcc)->Apply(Repeated);
+BENCHMARK_CAPTURE(WriteCells, english_contractions, kEnglish)->Apply(Repeated);
+BENCHMARK_CAPTURE(WriteCells, pager, kPager)->Apply(Repeated);
 
 }  // namespace
 }  // namespace teno::testing

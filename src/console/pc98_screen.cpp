@@ -67,12 +67,18 @@ Pc98Screen::Pc98Screen() {
 }
 
 void Pc98Screen::Write(std::string_view bytes) {
-  for (const char signed_byte : bytes) {
-    const auto byte = static_cast<unsigned char>(signed_byte);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
     if (escape_.stage != EscapeSequence::Stage::kNone && ContinueEscape(byte)) continue;
     if (byte == kEscape) {
       EndPendingWrite();
       escape_ = {.stage = EscapeSequence::Stage::kEscape};
+      continue;
+    }
+    // A pair whole in this write goes at once, its lead byte never kept.
+    if (write_lead_ == 0 && IsShiftJisLeadByte(byte) && i + 1 < bytes.size() &&
+        IsShiftJisTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+      PutPair(byte, static_cast<unsigned char>(bytes[++i]), write_pen_);
       continue;
     }
     Feed(byte, write_pen_, write_lead_, LineFeed::kNewLine);
@@ -110,6 +116,14 @@ void Pc98Screen::InsertLine() {
 void Pc98Screen::DeleteLine() {
   std::rotate(order_.begin() + (row_ - 1), order_.begin() + row_, order_.end());
   Blank(RowAt(kRows).data(), kColumns);
+  ++generation_;
+}
+
+void Pc98Screen::ScrollRows(int first, int last) {
+  first = std::clamp(first, 1, kRows);
+  last = std::clamp(last, first, kRows);
+  std::rotate(order_.begin() + (first - 1), order_.begin() + first, order_.begin() + last);
+  Blank(RowAt(last).data(), kColumns);
   ++generation_;
 }
 

@@ -73,6 +73,10 @@ class Pc98Screen {
   void InsertLine();
   // At the cursor row: the row is removed, rows below move up.
   void DeleteLine();
+  // Rows `first` to `last` (1-25) move up one: the first goes, the last comes
+  // back blank, the rows outside and the cursor stay. What DeleteLine at
+  // `first` and InsertLine at `last` do together, in one move.
+  void ScrollRows(int first, int last);
 
   bool CursorVisible() const { return cursor_visible_; }
   // Shows or hides the cursor as "\x1b[>5l" and "\x1b[>5h" do, without the

@@ -13,6 +13,12 @@ namespace teno {
 // Length of the longest prefix of `text` that holds whole characters only and
 // is at most `limit` bytes long.
 constexpr size_t WholeCharacterPrefix(std::string_view text, size_t limit) {
+  // Text that fits and whose last byte can begin no pair ends in a whole
+  // character, however its bytes pair up: most texts, found without a walk.
+  if (text.size() <= limit &&
+      (text.empty() || !IsShiftJisLeadByte(static_cast<unsigned char>(text.back())))) {
+    return text.size();
+  }
   size_t end = 0;
   while (end < text.size()) {
     const size_t width = IsShiftJisLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
@@ -56,8 +62,12 @@ class FixedString {
   // Appends all of `text`, or nothing when it does not fit.
   constexpr bool Append(std::string_view text) {
     if (text.size() > room()) return false;
-    for (char c : text) bytes_[length_++] = c;
-    bytes_[length_] = 0;
+    // Counted in a local: a store of a char may alias length_, which would
+    // be reloaded and stored again for every byte.
+    size_t length = length_;
+    for (char c : text) bytes_[length++] = c;
+    bytes_[length] = 0;
+    length_ = length;
     return true;
   }
   constexpr bool Append(char c) { return Append(std::string_view(&c, 1)); }

@@ -43,6 +43,16 @@ class StatusRow {
     }
   }
 
+  // Catalogue text of whole printable characters only (IsPlainText): in one
+  // write when it ends before column 80, as Write would write it.
+  void WritePlain(std::string_view text) {
+    const int last_column = screen_.CursorColumn() + static_cast<int>(text.size()) - 1;
+    if (full_ || screen_.CursorRow() != kStatusRow || last_column >= Pc98Screen::kColumns) {
+      return Write(text);
+    }
+    screen_.Write(text);
+  }
+
   // Bytes from the program's state (a file name, keys, a line of the text),
   // shown as characters only: a control byte there is left out, so no name
   // can move the cursor or change the colours.
@@ -127,6 +137,20 @@ class StatusRow {
   Pc98Screen& screen_;
   bool full_ = false;
 };
+
+// True when `text` is whole printable characters only, no escape sequence
+// nor control byte: its width in columns is its length in bytes.
+constexpr bool IsPlainText(std::string_view text) {
+  for (size_t i = 0; i < text.size(); i += CharacterWidth(text, i)) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (IsControlByte(byte)) return false;
+    if (IsShiftJisLeadByte(byte) &&
+        (i + 1 == text.size() || IsControlByte(static_cast<unsigned char>(text[i + 1])))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The keys as pressed when the embossed-side NABCC layout stored them
 // mirrored: the embossed key map is its own inverse.
@@ -488,6 +512,14 @@ static_assert(
     }(),
     "every message shown has a reading, in kana only");
 
+// Which texts are plain, found here so that the status row need not look at
+// each character of the messages shown on most line ends.
+constexpr auto kPlainTexts = [] {
+  std::array<bool, kCatalogue.size()> plain{};
+  for (size_t i = 0; i < kCatalogue.size(); ++i) plain[i] = IsPlainText(kCatalogue[i].text);
+  return plain;
+}();
+
 }  // namespace
 
 std::string_view MessageReading(int number) {
@@ -500,8 +532,13 @@ void WriteCatalogueEntry(Teno& t, int number) {
   const Message& message = kCatalogue[number];
   StatusRow row(t.screen());
   if (message.first_cue != kNoCue) PlayCue(t, message.first_cue);
-  const bool eight = !message.eight_dot_text.empty() && AsksForEightDot(t);
-  row.Write(eight ? message.eight_dot_text : message.text);
+  if (!message.eight_dot_text.empty() && AsksForEightDot(t)) {
+    row.Write(message.eight_dot_text);
+  } else if (kPlainTexts[number]) {
+    row.WritePlain(message.text);
+  } else {
+    row.Write(message.text);
+  }
   if (message.compose != nullptr) message.compose(t, row);
   if (message.wait_ms > 0) t.tones().Wait(message.wait_ms);
   if (message.then_cue != kNoCue) PlayCue(t, message.then_cue);

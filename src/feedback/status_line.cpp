@@ -17,10 +17,11 @@ constexpr int kLastMissingMessage = 50;  // up to here a second cue follows the 
 
 // Erases the row, and with `plain_pen` resets the attributes: on a blank
 // row, with the cursor shown and the attributes plain, that would change
-// nothing, which is the status row between messages on most keys.
-void EraseRow(Teno& t, int row, bool plain_pen) {
+// nothing, which is the status row between messages on most keys. A row
+// `shown` (a message stands on it) is erased without that look.
+void EraseRow(Teno& t, int row, bool plain_pen, bool shown) {
   Pc98Screen& screen = t.screen();
-  if (!screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
+  if (shown || !screen.RowIsBlank(row) || !screen.CursorVisible() || !screen.PlainPen()) {
     CursorKeeper keeper(screen);
     screen.BlankRow(row);
     if (plain_pen) screen.SetPlainPen();
@@ -56,21 +57,18 @@ void ErrorBuzz(Teno& t) {
 
 void ClearStatusLine(Teno& t) {
   t.NoticeReading = {};
-  EraseRow(t, kStatusRow, /*plain_pen=*/true);
+  EraseRow(t, kStatusRow, /*plain_pen=*/true, /*shown=*/t.MessageNumber != msg::kNone);
 }
 
-void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, /*plain_pen=*/false); }
+void ClearNoticeRow(Teno& t) { EraseRow(t, kNoticeRow, /*plain_pen=*/false, /*shown=*/false); }
 
 void ScrollTextArea(Teno& t) {
   Pc98Screen& screen = t.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.SetCursorVisible(false);
-  screen.MoveCursor(1, kFirstTextRow);
-  screen.DeleteLine();
-  // The row taken out above comes back blank above the mode line.
-  screen.MoveCursor(1, kStatusRow);
-  screen.InsertLine();
+  // The row taken out at the top comes back blank above the mode line.
+  screen.ScrollRows(kFirstTextRow, kStatusRow);
   screen.MoveCursor(column, std::max(row - 1, 1));
   screen.SetCursorVisible(true);
 }

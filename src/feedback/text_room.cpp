@@ -5,11 +5,9 @@
 
 namespace teno {
 
-bool RoomInText(Teno& t, size_t bytes) {
-  if (bytes <= t.text.room()) return true;
+void RefuseForNoRoom(Teno& t) {
   ErrorBuzz(t);
   t.AutoSaveRequest = 1;
-  return false;
 }
 
 }  // namespace teno

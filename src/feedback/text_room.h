@@ -7,8 +7,16 @@
 
 namespace teno {
 
-// True when `bytes` more bytes fit in the TextBuffer. Otherwise the error
-// buzz sounds and the next turn of the key loop saves the text.
-bool RoomInText(Teno& t, size_t bytes);
+// The TextBuffer has no room for what was typed: the error buzz sounds and
+// the next turn of the key loop saves the text.
+void RefuseForNoRoom(Teno& t);
+
+// True when `bytes` more bytes fit in the TextBuffer; otherwise false after
+// RefuseForNoRoom. Inline, as every character asks.
+inline bool RoomInText(Teno& t, size_t bytes) {
+  if (bytes <= t.text.room()) return true;
+  RefuseForNoRoom(t);
+  return false;
+}
 
 }  // namespace teno

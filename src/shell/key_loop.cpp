@@ -79,7 +79,9 @@ bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 constexpr int kCellKeyLimit = 7;
 constexpr int kLongCellKeyLimit = 30;  // kanji codes and search keys
 
-Step AddKey(Teno& t, int key, int limit) {
+// Most keys end here: inline, so that the step it returns is not packed and
+// unpacked by a call on every key.
+inline Step AddKey(Teno& t, int key, int limit) {
   t.cell.EndArmedCommands();
   PlayCue(t, Cue::kKeyTick);
   t.cell.keys.Append(static_cast<char>(key));

@@ -29,10 +29,8 @@ void NewTextLine(Teno& t) {
     screen.Write("\n");
     return;
   }
-  screen.MoveCursor(1, kFirstTextRow);
-  screen.DeleteLine();
+  screen.ScrollRows(kFirstTextRow, kLastTextRow);
   screen.MoveCursor(1, kLastTextRow);
-  screen.InsertLine();
 }
 
 bool IsLowercase(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
@@ -110,25 +108,26 @@ bool IsCodedSpace(const Teno& t, std::string_view chunk) {
 }
 
 void EchoAndStore(Teno& t) {
-  const Chunk chunk = t.OutputChunk;
+  // Nothing here changes the chunk before it is cleared.
+  const std::string_view chunk = t.OutputChunk.view();
   if (chunk.empty()) return;
   t.cell.EndArmedCommands();
   WriteSinkColour(t);
   if (chunk.size() > 1) {
-    WriteText(t, chunk.view());
+    WriteText(t, chunk);
     if (t.search.SearchOpen) {
-      t.search.SearchKey.AppendCut(chunk.view());
+      t.search.SearchKey.AppendCut(chunk);
     } else {
-      t.text.Append(chunk.view());
+      t.text.Append(chunk);
     }
-    CountColumns(t, chunk.view());
-    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::kCharacter);
+    CountColumns(t, chunk);
+    if (!IsCodedSpace(t, chunk)) PlayCue(t, Cue::kCharacter);
     t.OutputChunk.Clear();
     return;
   }
-  const char byte = static_cast<char>(chunk[0]);
+  const char byte = chunk[0];
   const bool below_notice_row = t.screen().CursorRow() > kNoticeRow;
-  WriteText(t, std::string_view(&byte, 1));
+  WriteText(t, chunk);
   if (t.search.SearchOpen) {
     t.search.SearchKey.Append(byte);
   } else if (below_notice_row) {
@@ -137,7 +136,7 @@ void EchoAndStore(Teno& t) {
   if (byte == '\n') {
     t.ColumnCount = 0;
   } else {
-    if (!IsCodedSpace(t, chunk.view())) PlayCue(t, Cue::kCharacter);
+    if (!IsCodedSpace(t, chunk)) PlayCue(t, Cue::kCharacter);
     ++t.ColumnCount;
   }
 }
@@ -172,7 +171,9 @@ bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
 void RunOutputPipeline(Teno& t, PipelineStep from) {
   if (from == PipelineStep::kCapitals) {
     ApplyCapitals(t);
-    ConvertChunkWidth(t);  // only full-width output of decoded text is converted
+    // Only full-width output of decoded text is converted; the test is made
+    // here, as most chunks are not.
+    if (FullWidthOutput(t.settings)) ConvertChunkWidth(t);
   }
   if (t.OutputChunk.empty()) return;
   const size_t stored = t.search.SearchOpen ? 0 : t.OutputChunk.size();

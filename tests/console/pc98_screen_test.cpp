@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace teno {
@@ -347,6 +350,43 @@ TEST_F(Pc98ScreenRows, DeleteAtTheTopAndInsertAboveTheLastRowScrollsBetween) {
   EXPECT_EQ(screen.RowBytes(23), Row(24));
   EXPECT_EQ(screen.RowBytes(24), "");
   EXPECT_EQ(screen.RowBytes(25), Row(25));
+}
+
+// The same as the delete and the insert above, in one move, and at the
+// edges of the screen.
+TEST_F(Pc98ScreenRows, ScrollRowsMovesTheRowsBetweenUpOne) {
+  struct Case {
+    int first;
+    int last;
+    std::vector<std::string> rows;  // 1 to 25 afterwards
+  };
+  const auto rows = [](std::initializer_list<std::pair<int, int>> spans) {
+    std::vector<std::string> text;  // each span: rows a to b as they were; 0 for a blank row
+    for (const auto& [a, b] : spans) {
+      for (int n = a; n <= b; ++n) text.push_back(a == 0 ? "" : Row(n));
+    }
+    return text;
+  };
+  const Case kCases[] = {
+      {3, 24, rows({{1, 2}, {4, 24}, {0, 0}, {25, 25}})},
+      {1, 25, rows({{2, 25}, {0, 0}})},
+      {25, 25, rows({{1, 24}, {0, 0}})},
+      {5, 5, rows({{1, 4}, {0, 0}, {6, 25}})},
+  };
+  for (const Case& c : kCases) {
+    screen = Pc98Screen();
+    SetUp();
+    screen.MoveCursor(7, 9);
+    const uint64_t before = screen.Generation();
+    screen.ScrollRows(c.first, c.last);
+    for (int row = 1; row <= Pc98Screen::kRows; ++row) {
+      EXPECT_EQ(screen.RowBytes(row), c.rows[row - 1])
+          << c.first << "-" << c.last << " row " << row;
+    }
+    EXPECT_EQ(screen.CursorColumn(), 7);
+    EXPECT_EQ(screen.CursorRow(), 9);
+    EXPECT_NE(screen.Generation(), before);
+  }
 }
 
 TEST_F(Pc98ScreenRows, ClearWindowBlanksEveryRowAndHomesTheCursor) {

@@ -30,7 +30,9 @@ constexpr int kJoinMs = 5;
 constexpr int kLeadMs = 3;
 constexpr auto kFeederTick = std::chrono::microseconds(1'000);
 // Ticks with no cue before the stream is paused, long after a cue's last
-// frame was heard; a paused feeder sleeps until the next cue.
+// frame was heard; a paused feeder sleeps until the next cue. A plugin's
+// stream is paused as soon as it holds silence only: while it plays, a late
+// tick of the feeder may let the server's stream run dry.
 constexpr int kRestTicks = 50;
 constexpr std::array<int16_t, 1024> kSilence{};
 // Failed writes in a row that the stream may recover from before it counts as lost.
@@ -235,7 +237,7 @@ std::string AlsaBeeper::Description() const {
 
 void AlsaBeeper::Write(std::span<const int16_t> frames) {
   std::unique_lock lock(mutex_);
-  if (pcm_ != nullptr && !cue_open_) BeginCue();
+  if (pcm_ != nullptr && !cue_open_) BeginCue(frames);
   int failures = 0;
   while (pcm_ != nullptr && !frames.empty()) {
     const auto wanted = static_cast<snd_pcm_sframes_t>(frames.size());
@@ -249,10 +251,7 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
     }
     const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, frames.data(), frames.size());
     if (written >= 0) {
-      frames = frames.subspan(static_cast<size_t>(written));
-      frames_written_ += written;
-      frames_this_cue_ += written;
-      silence_after_cue_ = 0;
+      Accept(frames, written);
       failures = 0;
     } else if (++failures > kMaxRecoveries || !Recover(written)) {
       LoseDevice();
@@ -260,13 +259,28 @@ void AlsaBeeper::Write(std::span<const int16_t> frames) {
   }
 }
 
-void AlsaBeeper::BeginCue() {
+void AlsaBeeper::Accept(std::span<const int16_t>& frames, long written) {
+  frames = frames.subspan(static_cast<size_t>(written));
+  frames_written_ += written;
+  frames_this_cue_ += written;
+  silence_after_cue_ = 0;
+}
+
+void AlsaBeeper::BeginCue(std::span<const int16_t>& frames) {
   cue_open_ = true;
   if (resting_) {
     resting_ = false;
     wake_.notify_all();
     const snd_pcm_state_t state = alsa_.snd_pcm_state(pcm_);
-    if (state == SND_PCM_STATE_PAUSED) {
+    if (state == SND_PCM_STATE_PAUSED && !rests_) {
+      // A server's stream that ran dry while it was being paused would be
+      // reported at the first look at the running stream; a write while
+      // paused clears that, and the whole stretch is queued before the
+      // stream plays, so its first frames cannot run out either.
+      const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, frames.data(), frames.size());
+      if (written > 0) Accept(frames, written);
+      alsa_.snd_pcm_pause(pcm_, 0);
+    } else if (state == SND_PCM_STATE_PAUSED) {
       alsa_.snd_pcm_pause(pcm_, 0);
     } else if (state == SND_PCM_STATE_SETUP) {
       alsa_.snd_pcm_prepare(pcm_);
@@ -278,18 +292,20 @@ void AlsaBeeper::BeginCue() {
   // Takes back the silence queued after the last cue, never the cue itself,
   // keeping a period for what the device may be reading already.
   const snd_pcm_sframes_t rewindable = alsa_.snd_pcm_rewindable(pcm_) - period_frames_;
-  const auto frames = static_cast<snd_pcm_uframes_t>(
+  const auto silence = static_cast<snd_pcm_uframes_t>(
       std::min<int64_t>(std::max<snd_pcm_sframes_t>(rewindable, 0), silence_after_cue_));
-  if (frames > 0) alsa_.snd_pcm_rewind(pcm_, frames);
+  if (silence > 0) alsa_.snd_pcm_rewind(pcm_, silence);
 }
 
 bool AlsaBeeper::Prime() {
-  for (long primed = 0; primed < buffer_frames_;) {
+  // A plugin starts its server's stream at once: more would be heard late.
+  const long target = rests_ ? buffer_frames_ : lead_frames_ + period_frames_;
+  for (long primed = 0; primed < target;) {
     const snd_pcm_sframes_t room = alsa_.snd_pcm_avail_update(pcm_);
     if (room < 0) return false;
     if (room < period_frames_) break;
-    const long count = std::min(
-        {static_cast<long>(room), buffer_frames_ - primed, static_cast<long>(kSilence.size())});
+    const long count =
+        std::min({static_cast<long>(room), target - primed, static_cast<long>(kSilence.size())});
     const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, kSilence.data(), count);
     if (written < 0) return false;
     primed += written;
@@ -309,32 +325,43 @@ void AlsaBeeper::Feed() {
       continue;
     }
     if (wake_.wait_for(lock, kFeederTick, [this] { return stopping_; })) break;
-    TopUp();
+    const bool only_silence = TopUp();
     idle_ticks = cue_open_ ? 0 : idle_ticks + 1;
-    if (rests_ && idle_ticks >= kRestTicks) Rest();
+    if (rests_ ? idle_ticks >= kRestTicks : can_pause_ && !cue_open_ && only_silence) Rest();
   }
 }
 
-void AlsaBeeper::TopUp() {
-  if (pcm_ == nullptr) return;
+bool AlsaBeeper::TopUp() {
+  if (pcm_ == nullptr) return false;
   snd_pcm_sframes_t delay = 0;
   snd_pcm_sframes_t room = 0;
   long result = alsa_.snd_pcm_delay(pcm_, &delay);
-  if (result == 0 && delay >= lead_frames_) return;
+  // A plugin tells of an underrun only in the stream's state.
+  if (result == 0 && alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) result = -EPIPE;
+  if (result == 0 && delay >= lead_frames_) return delay <= silence_after_cue_;
   if (result == 0 && (result = room = alsa_.snd_pcm_avail_update(pcm_)) >= 0) {
+    // A plugin's delay may read short for a while after its stream is made
+    // again: the silence never goes in faster than the clock plays it.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t now_us = now.tv_sec * 1'000'000LL + now.tv_nsec / 1000;
+    const long played = static_cast<long>((now_us - last_top_up_us_) * Rate() / 1'000'000);
+    last_top_up_us_ = now_us;
     const long count = std::min({static_cast<long>(room), lead_frames_ + period_frames_ - delay,
-                                 static_cast<long>(kSilence.size())});
+                                 played + period_frames_, static_cast<long>(kSilence.size())});
     if (count > 0) result = alsa_.snd_pcm_writei(pcm_, kSilence.data(), count);
     if (result > 0) silence_after_cue_ += result;
   }
-  // Recovered, the stream starts again only with nearly a buffer queued.
+  // Recovered, the stream starts again once primed.
   if (result < 0 && !(Recover(result) && Prime())) LoseDevice();
+  return false;
 }
 
 void AlsaBeeper::Rest() {
   if (pcm_ == nullptr) return;
   // A paused stream keeps its queued silence and its place in a sound server.
   if (!(can_pause_ && alsa_.snd_pcm_pause(pcm_, 1) == 0)) {
+    if (!rests_) return;  // a plugin's stop would make a new server stream
     alsa_.snd_pcm_drop(pcm_);
     silence_after_cue_ = 0;
   }

@@ -29,7 +29,10 @@ struct AlsaLibrary;
 // On a device of its own (not a sound server's plugin) a cue takes back
 // that silence, so it sounds at once, and long after the last cue the
 // stream is paused (or stopped where it cannot pause) and the feeder
-// sleeps until the next cue.
+// sleeps until the next cue. A plugin (PulseAudio's, which PipeWire serves
+// too) can take nothing back and makes a new server stream at every stop
+// or underrun: there the lead stays short, and the stream is paused (the
+// server's stream corked) as soon as the last cue has played.
 // A device that does not keep real time (ALSA's "null") needs no silence
 // and is paced by the monotonic clock. A device that fails for good is
 // closed, and the cues go on silently in real time.
@@ -71,14 +74,19 @@ class AlsaBeeper : public SquareWaveBeeper {
   void Write(std::span<const int16_t> frames) override;
   // The first frames of a cue: wakes a resting stream and takes back the
   // silence queued after the last cue.
-  void BeginCue();
+  // On a paused plugin it writes what it can of `frames` before the stream
+  // plays, and takes that off `frames`.
+  void BeginCue(std::span<const int16_t>& frames);
+  // Counts `written` frames of a cue and takes them off `frames`.
+  void Accept(std::span<const int16_t>& frames, long written);
   // Fills the buffer with silence, as a sound server starts a stream only
   // once it holds nearly a buffer; false if the device failed.
   bool Prime();
   // The feeder thread: tops the stream up with silence until told to stop.
   void Feed();
-  // Writes silence while the device holds less than the lead.
-  void TopUp();
+  // Writes silence while the device holds less than the lead; true when
+  // what it holds is silence only.
+  bool TopUp();
   // Pauses (or stops) the stream between cues.
   void Rest();
   // Returns when the device holds no more than a few milliseconds of the
@@ -107,6 +115,7 @@ class AlsaBeeper : public SquareWaveBeeper {
   int64_t frames_this_cue_ = 0;    // what the next Drain has to wait for
   long lead_frames_;               // the silence kept queued between cues
   int64_t silence_after_cue_ = 0;  // written since the last frame of a cue
+  int64_t last_top_up_us_ = 0;     // the feeder's last write, on the monotonic clock
 };
 
 }  // namespace teno

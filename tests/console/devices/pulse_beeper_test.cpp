@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "console/devices/pulse_beeper.h"
 
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -137,6 +138,29 @@ TEST_F(PulseBeeperTest, GoesOnSilentlyInRealTimeWhenTheServerGoesAway) {
   PlayShortCue(*beeper_);
   EXPECT_GE(MonotonicMs() - start, 50);
   EXPECT_TRUE(beeper_->DeviceLost());
+}
+
+// ALSA's "pulse" device, the sound server's plugin: paused (the server's
+// stream corked) while no cue plays, never stopped, and woken by the next cue.
+TEST(AlsaOnTheServersPluginTest, PausesBetweenCuesAndIsNeverStopped) {
+  PrivateServer server;
+  ASSERT_TRUE(server.Answers()) << "pulseaudio did not start";
+  std::string error;
+  const auto beeper = AlsaBeeper::Open("pulse", error);
+  ASSERT_NE(beeper, nullptr) << error;
+  usleep(100'000);
+  EXPECT_TRUE(beeper->Resting());  // before any cue
+  for (const int pause_ms : {100, 20, 300, 5}) {
+    const double start = MonotonicMs();
+    PlayShortCue(*beeper);
+    EXPECT_GE(MonotonicMs() - start, 45);  // on the server's clock
+    usleep(pause_ms * 1000);
+  }
+  usleep(100'000);
+  EXPECT_TRUE(beeper->Resting());
+  EXPECT_EQ(snd_pcm_state(beeper->Handle()), SND_PCM_STATE_PAUSED);
+  EXPECT_EQ(beeper->FramesWritten(), 4 * 2400);
+  EXPECT_FALSE(beeper->DeviceLost());
 }
 
 TEST_F(PulseBeeperTest, TheFactoryChoosesTheServerWhenOneAnswers) {
