@@ -167,11 +167,8 @@ Chunk FullWidthText(std::string_view half_width, KanaForm form) {
   return result;
 }
 
-void ConvertChunkWidth(Teno& t) {
-  if (!FullWidthOutput(t.settings) || t.OutputChunk.empty() ||
-      IsShiftJisLeadByte(t.OutputChunk[0])) {
-    return;
-  }
+void ConvertChunkToFullWidth(Teno& t) {
+  if (t.OutputChunk.empty() || IsShiftJisLeadByte(t.OutputChunk[0])) return;
   t.OutputChunk = FullWidthText(
       t.OutputChunk.view(),
       t.settings.WidthKana == WidthKana::kFullKatakana ? KanaForm::kKatakana : KanaForm::kHiragana);

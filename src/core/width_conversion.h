@@ -26,8 +26,14 @@ Chunk FullWidthText(std::string_view half_width, KanaForm form);
 // none (a kanji).
 std::string_view HalfWidthForm(std::string_view character);
 
-// Rewrites the OutputChunk in full-width characters of the KanaForm
-// (WidthKana::kFullHiragana or kFullKatakana).
-void ConvertChunkWidth(Teno& t);
+// Rewrites the OutputChunk in full-width characters of the KanaForm that
+// WidthKana chooses (kFullHiragana or kFullKatakana).
+void ConvertChunkToFullWidth(Teno& t);
+
+// The OutputChunk in full-width characters where the settings ask for them;
+// untouched otherwise. Inline, as every chunk asks and most are not converted.
+inline void ConvertChunkWidth(Teno& t) {
+  if (FullWidthOutput(t.settings)) ConvertChunkToFullWidth(t);
+}
 
 }  // namespace teno

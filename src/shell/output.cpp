@@ -171,9 +171,7 @@ bool MakeRoomOnLine(Teno& t, size_t line_bytes, size_t stored) {
 void RunOutputPipeline(Teno& t, PipelineStep from) {
   if (from == PipelineStep::kCapitals) {
     ApplyCapitals(t);
-    // Only full-width output of decoded text is converted; the test is made
-    // here, as most chunks are not.
-    if (FullWidthOutput(t.settings)) ConvertChunkWidth(t);
+    ConvertChunkWidth(t);  // only full-width output of decoded text is converted
   }
   if (t.OutputChunk.empty()) return;
   const size_t stored = t.search.SearchOpen ? 0 : t.OutputChunk.size();
